@@ -1,0 +1,21 @@
+// The subcommands of the front command `gl`. Each takes the arguments after
+// its own name and returns the process exit status (2 for usage errors).
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace gl::front {
+
+using Args = std::vector<std::string>;
+
+int menuCommand(const Args& args);           // gl [--home DIR]
+int runCommand(const Args& args);            // gl run PROGRAM ...
+int initCommand(const Args& args);           // gl init
+int companyCommand(const Args& args);        // gl company create CODE ...
+int importCommand(const Args& args);         // gl import FILE [CSV]
+int exportCommand(const Args& args);         // gl export FILE
+int fieldsCommand(const Args& args);         // gl fields FILE
+int demoCommand(const Args& args);           // gl demo
+
+}  // namespace gl::front

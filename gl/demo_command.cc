@@ -1,0 +1,13 @@
+// Not built yet: each command says so plainly until its implementation lands.
+#include <cstdio>
+
+#include "gl/commands.h"
+
+namespace gl::front {
+
+int demoCommand(const Args&) {
+  std::fprintf(stderr, "gl: this command is not built yet\n");
+  return 2;
+}
+
+}  // namespace gl::front

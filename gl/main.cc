@@ -1,0 +1,56 @@
+// gl: the front command. With no subcommand it opens the system menu on the
+// data home; the subcommands set up data homes and companies, move data in
+// and out as CSV, and run one program in batch.
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "gl/commands.h"
+
+namespace {
+
+struct Subcommand {
+  std::string_view name;
+  int (*run)(const gl::front::Args&);
+  std::string_view usage;
+};
+
+constexpr Subcommand subcommands[] = {
+    {"run", gl::front::runCommand, "run PROGRAM [options]   run one program (gl run PROGRAM --help)"},
+    {"init", gl::front::initCommand, "init [--home DIR]        create a data home"},
+    {"company", gl::front::companyCommand,
+     "company create CODE [--name TEXT] [--home DIR]   add a company"},
+    {"import", gl::front::importCommand,
+     "import [--home DIR] [--company CODE] [--replace] FILE [CSV|-]   load records"},
+    {"export", gl::front::exportCommand,
+     "export [--home DIR] [--company CODE] FILE   write records as CSV"},
+    {"fields", gl::front::fieldsCommand, "fields FILE              list a file's fields"},
+    {"demo", gl::front::demoCommand, "demo [--home DIR] [--force]   create the demo data home"},
+};
+
+void usage(std::FILE* out) {
+  std::fprintf(out, "usage: gl [--home DIR]            open the system menu\n");
+  for (const auto& s : subcommands) {
+    std::fprintf(out, "       gl %.*s\n", static_cast<int>(s.usage.size()), s.usage.data());
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  gl::front::Args args(argv + 1, argv + argc);
+  if (!args.empty() && (args[0] == "--help" || args[0] == "-h" || args[0] == "help")) {
+    usage(stdout);
+    return 0;
+  }
+  if (!args.empty() && !args[0].starts_with("-")) {
+    for (const auto& s : subcommands) {
+      if (args[0] == s.name) return s.run(gl::front::Args(args.begin() + 1, args.end()));
+    }
+    std::fprintf(stderr, "gl: unknown command '%s'\n", args[0].c_str());
+    usage(stderr);
+    return 2;
+  }
+  return gl::front::menuCommand(args);
+}

@@ -1,0 +1,76 @@
+// The data access layer: the program's table of open files, the request
+// fields of the record manager, and the calls that open files in their
+// company or shared directory and filter the record manager's statuses.
+// Programs never call the record manager themselves.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/platform.h"
+
+namespace gl {
+
+class Framework;
+
+// Record-manager operation codes.
+namespace op {
+inline constexpr int open = 0, close = 1, insert = 2, update = 3, erase = 4, getEqual = 5,
+                     getNext = 6, getPrevious = 7, getGreaterOrEqual = 9, getFirst = 12,
+                     getLast = 13, create = 14, setDirectory = 17, getDirectory = 18,
+                     beginTransaction = 19, endTransaction = 20, abortTransaction = 21;
+}
+
+// Record-manager statuses the programs test.
+namespace status {
+inline constexpr int ok = 0, ioError = 2, notOpen = 3, keyNotFound = 4, duplicateKey = 5,
+                     invalidPosition = 8, endOfFile = 9, keyNotModifiable = 10,
+                     fileNotFound = 12, closeError = 17, notLoaded = 20;
+}
+
+// One slot of the file table (slots 0-16; 1-14 the program's files, 15 the
+// report output).
+struct FileSlot {
+  std::string name;           // e.g. "CHART" or "TRAN.TMP"
+  std::string recordBuffer;   // recordLength bytes
+  int recordLength = 0;
+  std::unique_ptr<platform::PositionBlock> controlBlock;   // record-manager file
+  std::unique_ptr<platform::RandomFile> workFile;          // plain work file
+  bool workFileOpen = false;  // open-flag of the journal-entry work file
+};
+
+struct DataAccess {
+  std::array<FileSlot, 17> files;
+  // Request fields, filled by the caller before each call.
+  int fileSlot = 0;
+  int operation = 0;
+  std::string keyBuffer;
+  int keyNumber = 0;
+  int status = 0;
+  std::string fileDrive;      // "X:"
+  std::string savedDirectory; // directory saved by enterCompanyDirectory
+  std::string lastCompanyDrive;  // drive last used for a company file
+};
+
+void openDataFile(Framework& fw);
+void callRecordManager(Framework& fw);
+void getDirectory(Framework& fw, int driveNumber);
+void setDirectory(Framework& fw, std::string_view path);
+void enterCompanyDirectory(Framework& fw);
+void leaveCompanyDirectory(Framework& fw);
+void openWorkFile(Framework& fw, int recordLength);
+void deleteWorkFile(Framework& fw);
+bool isSharedFile(std::string_view name);
+
+// Convenience forms used by the programs: fill the request fields and call.
+// open: slot, file name, record length (0 = 255), file code of its drive
+// (ignored for shared files).
+void openDataFile(Framework& fw, int slot, std::string_view name, int recordLength,
+                  int fileCode);
+// One call; returns the (quiet) status.
+int callRecordManager(Framework& fw, int slot, int operation, std::string_view key = {},
+                      int keyNumber = 0);
+
+}  // namespace gl

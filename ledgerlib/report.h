@@ -1,0 +1,53 @@
+// Report destination and printing: the destination dialog (full screens) or
+// the destination from the session block (compact screens), the report
+// output channel in file slot 15, printer setup sequences, and the paging
+// helpers the report programs share.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/platform.h"
+
+namespace gl {
+
+class Framework;
+
+struct ReportState {
+  std::array<std::string, 3> printerPorts{"LPT1", "LPT2", "LPT3"};
+  std::array<std::string, 3> printerDevices{"LPT1:", "LPT2:", "LPT3:"};
+  std::array<int, 3> printerType{};
+  std::array<std::string, 3> setupNormal, setupWide;
+  int destination = 1;  // 1-3 printer, 4 screen, 5 disk file
+  int outputKind = 0;   // 0 none, 1 printer, 2 screen, 3 disk file
+  std::string paperType;
+  int linesPerPage = 60;
+  bool residentPrinting = false;
+  std::string diskFileName;
+  int compactDestination = 1;       // compact programs: copied from the session block
+  std::string compactDiskFileName;  // compact programs: 8 characters from the block
+  std::unique_ptr<platform::OutputChannel> channel;  // slot 15
+  bool setupLoaded = false;
+};
+
+void loadPrinterSetup(Framework& fw);
+void selectReportDestination(Framework& fw);
+void finishReport(Framework& fw);
+// Writes text to the report output (to the screen for destination 4),
+// through the error trap's retry on failure.
+void reportWrite(Framework& fw, std::string_view text);
+// reportWrite of the text followed by a line end.
+void reportLine(Framework& fw, std::string_view text = {});
+void reportFormFeed(Framework& fw);
+// Shows the row-25 hint of a running report.
+void showReportHint(Framework& fw);
+// Page start: true when Esc is pending (the caller then calls finishReport
+// and returns to its first prompt). Handles the pause key.
+bool escapePendingAtPageStart(Framework& fw);
+// Before every page but the first: wait and clear on the screen, form feed
+// on a printer or disk file.
+void startNextPage(Framework& fw);
+
+}  // namespace gl

@@ -1,0 +1,75 @@
+// Screen and keyboard services: the 25 x 80 screen of the PC, the message
+// and prompt routine `showMessage` with its field editor, the key reader
+// `getKey`, `writeDirect` and `drawBox`. Full-screen and compact-screen
+// programs get different versions of showMessage and getKey, chosen by the
+// program's profile.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "platform/platform.h"
+
+namespace gl {
+
+class Framework;
+
+// Key codes that getKey returns (one character each).
+namespace key {
+inline constexpr unsigned char backspace = 8, enter = 13, escape = 27, f1 = 128, f2 = 129,
+                               f3 = 130, f4 = 131, f5 = 132, f6 = 133, f7 = 134, f8 = 135,
+                               f9 = 136, f10 = 137, up = 141, left = 144, right = 146,
+                               down = 149, shiftF2 = 154, ctrlF7 = 169, altF2 = 174,
+                               altF3 = 175, altF4 = 176, altF10 = 182, ctrlHome = 188,
+                               ctrlLeft = 29, ctrlRight = 28;
+}
+
+// The attribute byte of foreground f (0-15, +16 blinking) on background b.
+constexpr std::uint8_t attribute(int f, int b) {
+  return static_cast<std::uint8_t>((f & 16) * 8 + (f & 15) + b * 16);
+}
+
+struct ScreenState {
+  platform::VideoBuffer video;
+  int foreground = 7;  // current colours of cursor-based output
+  int background = 0;
+  std::array<std::string, 18> keyTable;  // entries 1-18 at indexes 0-17
+};
+
+// Request fields of showMessage.
+struct MessageRequest {
+  std::string text;
+  int row = 0;
+  int column = 0;
+  bool centre = false;
+  bool title = false;
+  bool clear = false;
+  int inputLength = 0;
+  bool flash = false;
+  bool reverse = false;
+  bool bright = false;
+  std::string answer;   // out
+  std::string lastKey;  // out
+  bool error = false;   // compact screens
+  int errorRow = 23;    // compact screens
+  bool wait = false;    // compact screens
+};
+
+void buildKeyTable(Framework& fw);
+void showMessage(Framework& fw);
+std::string getKey(Framework& fw);
+std::string getKeyShowingCursor(Framework& fw);
+// A key if one is pending, else an empty text (the reports' Esc checks).
+std::string pollKey(Framework& fw);
+void writeDirect(Framework& fw, std::string_view text, int row, int column, std::uint8_t attr);
+void drawBox(Framework& fw, int top, int left, int width, int height);
+// Cursor-based output in the current colours (the PC's LOCATE and PRINT).
+void locate(Framework& fw, int row, int column);
+void print(Framework& fw, std::string_view text);
+void setColour(Framework& fw, int foreground, int background);
+void showCursor(Framework& fw, bool visible);
+void clearScreen(Framework& fw);
+void refreshScreen(Framework& fw);  // make the screen visible on the console
+
+}  // namespace gl

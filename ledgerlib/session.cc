@@ -1,0 +1,15 @@
+#include "ledgerlib/session.h"
+
+namespace gl {
+
+std::string SessionBlock::text(std::size_t offset, std::size_t length) const {
+  std::string out;
+  for (std::size_t i = 0; i < length; ++i) out.push_back(static_cast<char>(bytes_.at(offset + i)));
+  return out;
+}
+
+std::uint16_t SessionBlock::word(std::size_t offset) const {
+  return static_cast<std::uint16_t>(bytes_.at(offset) | (bytes_.at(offset + 1) << 8));
+}
+
+}  // namespace gl

@@ -1,0 +1,46 @@
+// Helpers for end-to-end tests: temporary directories, running the built
+// programs as real processes, reading and writing whole files.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace gl::test {
+
+// A fresh directory under the system's temporary directory, removed with
+// everything in it when the object goes.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+struct RunResult {
+  int status = -1;  // exit status, or 128 + signal number
+  std::string out;  // standard output
+  std::string err;  // standard error
+};
+
+// Runs a program with arguments; `env` entries are added to (or replace) the
+// environment. Standard input is empty. Runs in `cwd` when given.
+RunResult runProcess(const std::filesystem::path& program, const std::vector<std::string>& args,
+                     const std::map<std::string, std::string>& env = {},
+                     const std::filesystem::path& cwd = {});
+
+// A built executable ("gl", "trial-balance", ...).
+std::filesystem::path binary(const std::string& name);
+// A file of the source tree, e.g. "tests/fixtures/...".
+std::filesystem::path sourceFile(const std::string& relative);
+
+std::string readFile(const std::filesystem::path& path);
+void writeFile(const std::filesystem::path& path, const std::string& content);
+
+}  // namespace gl::test
