@@ -1,6 +1,18 @@
 // Picture formatting: numbers and texts laid out by pictures, texts in which
 // "#", ",", ".", "-", "!" and backslash fields mark positions and every other
 // character is copied as it stands.
+//
+// Fields: "#" starts a number field that goes on over "#", "," (before the
+// point) and one "."; a "-" right after it is a trailing sign. "!" is the
+// first character of a text; a backslash, n blanks and a backslash is a text
+// of n + 2 positions. A backslash that no other backslash closes after
+// blanks is a literal.
+//
+// The values fill the fields from left to right. When they run out, the
+// output ends just before the first field left without a value; when there
+// are more values than fields, the picture is used again from its start.
+// A number field needs a double, a text field a string (std::invalid_argument
+// otherwise).
 #pragma once
 
 #include <string>

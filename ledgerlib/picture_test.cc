@@ -1,0 +1,120 @@
+#include "ledgerlib/picture.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace gl {
+namespace {
+
+struct NumberCase {
+  const char* picture;
+  double value;
+  const char* expected;
+};
+
+TEST(FormatPicture, NumberFields) {
+  const NumberCase cases[] = {
+      {"##,###,###,###.##", 1234567.891, "     1,234,567.89"},
+      {"##,###,###,###.##", -1234567.891, "    -1,234,567.89"},
+      {"##,###,###,###.##", 0.0, "             0.00"},
+      {"##.#", 0.5, " 0.5"},
+      {"##.#", -0.5, "-0.5"},
+      {"#.##", 0.5, "0.50"},
+      {"#.##", -0.5, "-.50"},  // the minus takes the only digit position
+      {"#.##", 2.375, "2.38"},
+      {"#.##", 2.3749, "2.37"},
+      {"#.##", -2.375, "%-2.38"},
+      {"#.##", 250, "%250.00"},
+      {"#.##", 9.996, "%10.00"},  // rounding carries into a new digit
+      {"#.##", 1.005, "1.01"},    // halves as the value reads
+      {"#.##", -0.001, "0.00"},   // rounds to zero: no minus sign
+      {"#####", 42, "   42"},
+      {"#####", 2.5, "    3"},
+      {"#####", -2.5, "   -3"},
+      {"#,###", 1234, "1,234"},
+      {"#,###", 12345, "%12,345"},
+      {"###,###", 999999.5, "%1,000,000"},
+      {"  ###########,.##", 1234567.5, "     1,234,567.50"},
+      {"  ###########,.##", 12.5, "            12.50"},
+      {"###########.##", 1234567.5, "    1234567.50"},
+      {"HASH TOTAL           #,###,###,###.####", 12345.6789,
+       "HASH TOTAL                  12,345.6789"},
+      {"Page ###", 7, "Page   7"},
+      {"(#,###.##)", 1234.5, "(1,234.50)"},
+      {"(#.##)", 5, "(5.00)"},
+      {"#", 0, "0"},
+      {"###.#", 33.33, " 33.3"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(formatPicture(c.picture, {c.value}), c.expected) << c.picture << " " << c.value;
+}
+
+TEST(FormatPicture, TrailingSign) {
+  const NumberCase cases[] = {
+      {" ##,###,###,###.##-", -12.5, "             12.50-"},
+      {" ##,###,###,###.##-", 12.5, "             12.50 "},
+      {" ##,###,###,###.##-", 0, "              0.00 "},
+      {"$##,###,###.##-", -1234.5, "$     1,234.50-"},
+      {"$#,###,###,###.##-", 5, "$            5.00 "},
+      {"##.##-", -123.456, "%123.46-"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(formatPicture(c.picture, {c.value}), c.expected) << c.picture << " " << c.value;
+}
+
+TEST(FormatPicture, TextFields) {
+  struct Case {
+    const char* picture;
+    const char* value;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"\\   \\", "ABCDEFG", "ABCDE"},
+      {"\\   \\", "AB", "AB   "},
+      {"\\\\", "ABC", "AB"},
+      {"\\\\", "", "  "},
+      {"!", "XYZ", "X"},
+      {"!", "", " "},
+      {"a\\b", "", "a\\b"},  // a lone backslash is a literal, as is everything else
+      {"$()/:=>% \\", "", "$()/:=>% \\"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(formatPicture(c.picture, {std::string(c.value)}), c.expected) << c.picture;
+}
+
+TEST(FormatPicture, SeveralFieldsAndDates) {
+  EXPECT_EQ(formatPicture("##,###,###,###.##  ##,###,###,###.##", {1500.0, -20.25}),
+            "         1,500.00             -20.25");
+  EXPECT_EQ(formatPicture("Current Date: \\\\/\\\\/\\\\ ",
+                          {std::string("03"), std::string("31"), std::string("86")}),
+            "Current Date: 03/31/86 ");
+  // Entry line: journal, date, description, reference, account, "!", sub-account, debit, credit.
+  EXPECT_EQ(
+      formatPicture(" \\\\ \\\\/\\\\/\\\\ \\                \\ \\   \\ \\  \\!\\  \\ "
+                    "###########.## ###########.##",
+                    {std::string("07"), std::string("01"), std::string("15"), std::string("86"),
+                     std::string("Rent received for January"), std::string("1234"),
+                     std::string("4010"), std::string("-"), std::string("0000"), 0.0, 1250.0}),
+      " 07 01/15/86 Rent received for  1234  4010-0000           0.00        1250.00");
+  EXPECT_EQ(formatPicture("     \\   \\ Total Errors   ======>  ####", {std::string("ACME"), 3.0}),
+            "     ACME  Total Errors   ======>     3");
+}
+
+TEST(FormatPicture, RunningOutOfValuesAndReusingThePicture) {
+  // Output stops at the first field without a value.
+  EXPECT_EQ(formatPicture("A ## B ## C", {5.0}), "A  5 B ");
+  EXPECT_EQ(formatPicture("Total: ##", {}), "Total: ");
+  EXPECT_EQ(formatPicture("no fields", {}), "no fields");
+  // More values than fields: the picture starts again.
+  EXPECT_EQ(formatPicture("[##]", {1.0, 2.0}), "[ 1][ 2]");
+}
+
+TEST(FormatPicture, WrongValueKindIsRefused) {
+  EXPECT_THROW(formatPicture("###", {std::string("12")}), std::invalid_argument);
+  EXPECT_THROW(formatPicture("\\ \\", {1.0}), std::invalid_argument);
+  EXPECT_THROW(formatPicture("!", {1.0}), std::invalid_argument);
+}
+
+}  // namespace
+}  // namespace gl
