@@ -1,0 +1,58 @@
+// CHART, the chart of accounts of a company: one 87-byte record per account
+// and per layout or control record of the statements, keyed by account
+// number (key 0), description (key 1), the index field in two departmental
+// orders (keys 2 and 3) and the divisional order (key 4). Also the layout of
+// the consolidation work files PORT1.TMP and PORT2.TMP, which hold chart
+// records by record number.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "ledgerlib/files/layout.h"
+
+namespace gl::files {
+
+const Layout& chartLayout();
+// PORT1.TMP and PORT2.TMP: plain work files of chart records.
+const Layout& portWorkLayout(std::string_view name);
+
+struct ChartRecord {
+  std::string account = "0000";  // general number, 4 digits
+  std::string sub = "0000";      // sub-account, 4 digits; "0000" = none
+  std::string description;       // up to 25 characters
+  int type = 0;                  // numeric value of positions 34-35
+  std::int16_t statementCode = 0;
+  std::array<double, 5> amount{};  // amount[0] is amount 1
+  std::string indexField;          // up to 10 characters
+
+  // The 8-character key: account followed by sub-account.
+  std::string key() const { return account + sub; }
+  // Balance at the start of the year of a balance-sheet account.
+  double beginningBalance() const { return amount[0] - amount[1] - amount[2]; }
+  bool departmental() const { return sub > "0000"; }
+  // Types 1-10, 21 and 22 take journal postings.
+  bool postingType() const { return (type >= 1 && type <= 10) || type == 21 || type == 22; }
+};
+
+// Takes a record apart. The type is the number that positions 34-35 begin
+// with ("  " and non-digits read as 0); texts are kept as stored, full width.
+ChartRecord decodeChart(std::string_view record);
+// Builds the 87-byte record. Throws FieldError when a text is too long, the
+// type is not 0-99, or an amount cannot be held as an MBF double.
+std::string encodeChart(const ChartRecord& chart);
+
+// Key 0 of an account: the general number and sub-account, each as 4
+// characters ("1010", "0000" -> "10100000").
+std::string chartKey(std::string_view account, std::string_view sub);
+// The index field that puts an account into both departmental orders:
+// sub-account, account, first two characters of the sub-account. Key 2
+// (positions 78-85) is then sub-account + account; key 3 (80-87) is the last
+// two sub-account characters + account + the first two.
+std::string chartIndexField(std::string_view account, std::string_view sub);
+// Key 4 start of a division ("DV07" -> "07000000").
+std::string divisionStartKey(std::string_view divisionCode);
+
+}  // namespace gl::files

@@ -1,0 +1,212 @@
+#include "ledgerlib/files/journal.h"
+
+#include "ledgerlib/files/layout_tables.h"
+
+namespace gl::files {
+namespace {
+
+Layout makeTransaction() {
+  using namespace table;
+  Layout l;
+  l.name = "JOURTRAN";
+  l.recordLength = 59;
+  l.fileCode = 3;
+  const Field journal = text("journal", 1, 2);
+  const Field seq = number("seq", 3, 4);
+  l.fields = {journal,
+              seq,
+              copy(journal, 7),
+              digits("date", 9, 6),
+              text("reference", 15, 5),
+              text("description", 20, 20),
+              digits("account", 40, 4),
+              digits("sub", 44, 4),
+              copy(seq, 48),
+              mbf("amount", 52)};
+  l.keys = {key({{3, 4}}),                  // sequence number
+            key({{1, 6}}),                  // journal code, sequence number
+            key({{7, 8}}, true),            // journal code, date
+            key({{40, 12}}),                // account key, sequence number
+            key({{40, 8}, {9, 6}}, true)};  // account key, date
+  return l;
+}
+
+Layout makeHistory() {
+  using namespace table;
+  Layout l;
+  l.name = "JOURHIST";
+  l.recordLength = 49;
+  l.fileCode = 4;
+  l.fields = {digits("account", 1, 4), digits("sub", 5, 4),         digits("date", 9, 6),
+              text("journal", 15, 2),  text("description", 17, 20), text("reference", 37, 5),
+              mbf("amount", 42)};
+  l.keys = {key({{1, 14}}, true)};
+  return l;
+}
+
+Layout makeName() {
+  using namespace table;
+  Layout l;
+  l.name = "JOURNAME";
+  l.recordLength = 27;
+  l.pageSize = 512;
+  l.fileCode = 13;
+  l.fields = {text("code", 1, 2), text("name", 3, 25)};
+  l.keys = {key({{1, 2}})};
+  return l;
+}
+
+Layout makeEntryWork() {
+  using namespace table;
+  Layout l;
+  l.name = "TRAN.TMP";
+  l.recordLength = 60;
+  l.placement = Placement::work;
+  l.fileCode = 0;
+  l.fields = {text("journal", 1, 2),
+              text("month", 3, 2),
+              text("day", 5, 2),
+              text("year", 7, 2),
+              text("description", 9, 20),
+              text("reference", 29, 5),
+              text("account", 34, 4),
+              text("sub", 38, 4),
+              mbf("debit", 42),
+              mbf("credit", 50),
+              unused(58, 3)};
+  return l;
+}
+
+}  // namespace
+
+const Layout& journalTransactionLayout() {
+  static const Layout layout = makeTransaction();
+  return layout;
+}
+const Layout& journalHistoryLayout() {
+  static const Layout layout = makeHistory();
+  return layout;
+}
+const Layout& journalNameLayout() {
+  static const Layout layout = makeName();
+  return layout;
+}
+const Layout& entryWorkLayout() {
+  static const Layout layout = makeEntryWork();
+  return layout;
+}
+
+std::string sequenceText(int sequence) {
+  return numberText(journalTransactionLayout().field("seq"), sequence);
+}
+
+JournalTransaction decodeJournalTransaction(std::string_view record) {
+  const Layout& l = journalTransactionLayout();
+  JournalTransaction t;
+  t.journal = getText(l.field("journal"), record);
+  t.sequence = leadingNumber(l.field("seq").in(record));
+  t.date = getText(l.field("date"), record);
+  t.reference = getText(l.field("reference"), record);
+  t.description = getText(l.field("description"), record);
+  t.account = getText(l.field("account"), record);
+  t.sub = getText(l.field("sub"), record);
+  t.amount = getReal(l.field("amount"), record);
+  return t;
+}
+
+std::string encodeJournalTransaction(const JournalTransaction& t) {
+  const Layout& l = journalTransactionLayout();
+  std::string record = l.emptyRecord();
+  putText(l.field("journal"), record, t.journal);
+  putText(l.field("seq"), record, sequenceText(t.sequence));
+  putText(l.field("date"), record, t.date);
+  putText(l.field("reference"), record, t.reference);
+  putText(l.field("description"), record, t.description);
+  putText(l.field("account"), record, t.account);
+  putText(l.field("sub"), record, t.sub);
+  putReal(l.field("amount"), record, t.amount);
+  fillDerived(l, record);
+  return record;
+}
+
+JournalHistory decodeJournalHistory(std::string_view record) {
+  const Layout& l = journalHistoryLayout();
+  JournalHistory h;
+  h.account = getText(l.field("account"), record);
+  h.sub = getText(l.field("sub"), record);
+  h.date = getText(l.field("date"), record);
+  h.journal = getText(l.field("journal"), record);
+  h.description = getText(l.field("description"), record);
+  h.reference = getText(l.field("reference"), record);
+  h.amount = getReal(l.field("amount"), record);
+  return h;
+}
+
+std::string encodeJournalHistory(const JournalHistory& h) {
+  const Layout& l = journalHistoryLayout();
+  std::string record = l.emptyRecord();
+  putText(l.field("account"), record, h.account);
+  putText(l.field("sub"), record, h.sub);
+  putText(l.field("date"), record, h.date);
+  putText(l.field("journal"), record, h.journal);
+  putText(l.field("description"), record, h.description);
+  putText(l.field("reference"), record, h.reference);
+  putReal(l.field("amount"), record, h.amount);
+  return record;
+}
+
+std::string historyFromTransaction(std::string_view jourtranRecord) {
+  const Layout& from = journalTransactionLayout();
+  const Layout& to = journalHistoryLayout();
+  std::string record = to.emptyRecord();
+  // Every history field has a JOURTRAN field of the same name and width.
+  for (const Field& f : to.fields) putText(f, record, getText(from.field(f.name), jourtranRecord));
+  return record;
+}
+
+JournalName decodeJournalName(std::string_view record) {
+  const Layout& l = journalNameLayout();
+  return {getText(l.field("code"), record), getText(l.field("name"), record)};
+}
+
+std::string encodeJournalName(const JournalName& n) {
+  const Layout& l = journalNameLayout();
+  std::string record = l.emptyRecord();
+  putText(l.field("code"), record, n.code);
+  putText(l.field("name"), record, n.name);
+  return record;
+}
+
+EntryLine decodeEntryLine(std::string_view record) {
+  const Layout& l = entryWorkLayout();
+  EntryLine e;
+  e.journal = getText(l.field("journal"), record);
+  e.month = getText(l.field("month"), record);
+  e.day = getText(l.field("day"), record);
+  e.year = getText(l.field("year"), record);
+  e.description = getText(l.field("description"), record);
+  e.reference = getText(l.field("reference"), record);
+  e.account = getText(l.field("account"), record);
+  e.sub = getText(l.field("sub"), record);
+  e.debit = getReal(l.field("debit"), record);
+  e.credit = getReal(l.field("credit"), record);
+  return e;
+}
+
+std::string encodeEntryLine(const EntryLine& e) {
+  const Layout& l = entryWorkLayout();
+  std::string record = l.emptyRecord();
+  putText(l.field("journal"), record, e.journal);
+  putText(l.field("month"), record, e.month);
+  putText(l.field("day"), record, e.day);
+  putText(l.field("year"), record, e.year);
+  putText(l.field("description"), record, e.description);
+  putText(l.field("reference"), record, e.reference);
+  putText(l.field("account"), record, e.account);
+  putText(l.field("sub"), record, e.sub);
+  putReal(l.field("debit"), record, e.debit);
+  putReal(l.field("credit"), record, e.credit);
+  return record;
+}
+
+}  // namespace gl::files

@@ -1,0 +1,88 @@
+// The journal files: JOURTRAN (current transactions, 59 bytes), JOURHIST
+// (journal history, 49 bytes), JOURNAME (journal names, 27 bytes) and the
+// entry session's work file TRAN.TMP (60 bytes). Dates are YYMMDD in
+// JOURTRAN and JOURHIST, month, day, year in TRAN.TMP.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "ledgerlib/files/layout.h"
+
+namespace gl::files {
+
+const Layout& journalTransactionLayout();  // JOURTRAN
+const Layout& journalHistoryLayout();      // JOURHIST
+const Layout& journalNameLayout();         // JOURNAME
+const Layout& entryWorkLayout();           // TRAN.TMP
+
+// JOURTRAN keys (key numbers as passed to the record manager).
+namespace jourtranKey {
+inline constexpr int sequence = 0;         // positions 3-6, unique
+inline constexpr int journal = 1;          // positions 1-6: journal code, sequence
+inline constexpr int journalDate = 2;      // positions 7-14: journal code, date (unused)
+inline constexpr int accountSequence = 3;  // positions 40-51
+inline constexpr int accountDate = 4;      // positions 40-47 then 9-14
+}  // namespace jourtranKey
+
+struct JournalTransaction {
+  std::string journal;      // 2
+  int sequence = 0;         // 0-9999, stored twice as 4 digits
+  std::string date;         // YYMMDD
+  std::string reference;    // 5
+  std::string description;  // 20
+  std::string account;      // 4 digits
+  std::string sub;          // 4 digits
+  double amount = 0;        // debit positive, credit negative
+
+  std::string accountKey() const { return account + sub; }
+};
+
+// Texts as stored, full width; the sequence is the number in positions 3-6.
+JournalTransaction decodeJournalTransaction(std::string_view record);
+// Throws FieldError when a text is too long, the sequence is not 0-9999 or
+// the amount cannot be held as an MBF double.
+std::string encodeJournalTransaction(const JournalTransaction& t);
+// The 4-digit sequence text ("0042").
+std::string sequenceText(int sequence);
+
+struct JournalHistory {
+  std::string account, sub;  // 4 digits each
+  std::string date;          // YYMMDD
+  std::string journal;       // 2
+  std::string description;   // 20
+  std::string reference;     // 5
+  double amount = 0;
+};
+
+JournalHistory decodeJournalHistory(std::string_view record);
+std::string encodeJournalHistory(const JournalHistory& h);
+// The history record of a JOURTRAN record: its positions 40-47, 9-14, 1-2,
+// 20-39, 15-19 and 52-59 in that order (the sequence number is dropped).
+std::string historyFromTransaction(std::string_view jourtranRecord);
+
+struct JournalName {
+  std::string code;  // 2
+  std::string name;  // 25
+};
+
+JournalName decodeJournalName(std::string_view record);
+std::string encodeJournalName(const JournalName& n);
+
+// One line of an entry session in TRAN.TMP.
+struct EntryLine {
+  std::string journal;           // 2
+  std::string month, day, year;  // 2 digits each, the screen's order
+  std::string description;       // 20
+  std::string reference;         // 5
+  std::string account, sub;      // 4 each
+  double debit = 0, credit = 0;  // zero or positive
+
+  // The date as JOURTRAN holds it.
+  std::string yymmdd() const { return year + month + day; }
+};
+
+EntryLine decodeEntryLine(std::string_view record);
+std::string encodeEntryLine(const EntryLine& line);
+
+}  // namespace gl::files
