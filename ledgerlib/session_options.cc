@@ -1,0 +1,201 @@
+#include "ledgerlib/session_options.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <charconv>
+#include <cstdlib>
+
+namespace gl {
+namespace {
+
+using E = OptionEncoding;
+
+constexpr std::array incomeStatementOptions{
+    SessionOption{"kind", 69, E::binary, 1, 1, 6, "", "1",
+                  "Report kind (1 statement, 2 wide, 3/4 budget, 5/6 last year)"},
+    SessionOption{"posted", 506, E::binary, 1, 0, 1, "", "0",
+                  "Current period already posted (0 no, 1 yes)"},
+    SessionOption{"columns", 507, E::character, 1, 0, 0, "123", "3",
+                  "Columns (1 period, 2 year to date, 3 both)"},
+    SessionOption{"zeros", 508, E::character, 1, 0, 0, "yn", "n",
+                  "Print accounts with zero amounts"},
+    SessionOption{"per-sqft", 509, E::character, 1, 0, 0, "yn", "n", "Amounts per square foot"},
+    SessionOption{"percent", 510, E::character, 1, 0, 0, "yn", "n", "Percent columns"},
+    SessionOption{"sqft", 150, E::real, 8, 0, 99999999, "", "0", "Square feet of the property"},
+    SessionOption{"heading", 512, E::text, 50, 0, 0, "", "For the Period Ended {date}",
+                  "Period line of the heading"},
+};
+
+constexpr std::array specialIncomeOptions{
+    SessionOption{"departmental", 69, E::flag, 1, 1, 8, "yn", "n", "One statement per department"},
+    SessionOption{"posted", 506, E::binary, 1, 0, 1, "", "0",
+                  "Current period already posted (0 no, 1 yes)"},
+    SessionOption{"zeros", 508, E::character, 1, 0, 0, "yn", "y",
+                  "Print lines whose amounts are all zero"},
+    SessionOption{"heading", 512, E::text, 50, 0, 0, "", "For the Period Ended {date}",
+                  "Period line of the heading"},
+};
+
+constexpr std::array balanceSheetOptions{
+    SessionOption{"source", 506, E::binary, 1, 0, 1, "", "0",
+                  "Balances from (0 this year, 1 last year)"},
+    SessionOption{"period", 507, E::word, 2, 0, 13, "", "0",
+                  "Balances at the end of period (0 current)"},
+    SessionOption{"zeros", 509, E::character, 1, 0, 0, "yn", "n",
+                  "Print accounts with a zero balance"},
+    SessionOption{"heading", 511, E::text, 50, 0, 0, "", "As of {date}",
+                  "Period line of the heading"},
+};
+
+constexpr std::span<const SessionOption> none{};
+
+const std::array programs{
+    ProgramSessionOptions{"journal-entry", "Enter Journal Transactions", {}, {}, true, none},
+    ProgramSessionOptions{"posting-prep", "Journal Posting Preparation", 506, 507, false, none},
+    ProgramSessionOptions{"inventory-adjust", "Post Inventory Adjustment", {}, {}, false, none},
+    ProgramSessionOptions{"period-update", "Prior Period Update", {}, {}, false, none},
+    ProgramSessionOptions{"trial-balance", "Working Trial Balance", {}, {}, false, none},
+    ProgramSessionOptions{"ytd-ledger", "Year-To-Date General Ledger", {}, {}, false, none},
+    ProgramSessionOptions{"income-statement", "Income Statement", 511, 562, false,
+                          incomeStatementOptions},
+    ProgramSessionOptions{"special-income", "Special Income Statement", 511, 562, false,
+                          specialIncomeOptions},
+    ProgramSessionOptions{"balance-sheet", "Balance Sheet", 510, 561, false, balanceSheetOptions},
+    ProgramSessionOptions{"changes-statement", "Statement of Changes", {}, {}, false, none},
+    ProgramSessionOptions{"schedules", "Subsidiary Schedules", {}, {}, false, none},
+    ProgramSessionOptions{"consolidate", "Consolidation Process", {}, {}, false, none},
+};
+
+std::string_view trimmed(std::string_view text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  return text;
+}
+
+// A whole number in low..high, written with digits only.
+std::optional<long> wholeNumber(std::string_view text, long low, long high) {
+  if (text.empty() || text.size() > 9) return std::nullopt;
+  long value = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc{} || end != text.data() + text.size() || text.front() == '-') {
+    return std::nullopt;
+  }
+  if (value < low || value > high) return std::nullopt;
+  return value;
+}
+
+// A plain decimal number (digits, at most one point) in low..high.
+std::optional<std::string> decimalNumber(std::string_view text, double low, double high) {
+  if (text.empty() || text.size() > 15) return std::nullopt;
+  int points = 0, digits = 0;
+  for (char c : text) {
+    if (c == '.') {
+      ++points;
+    } else if (std::isdigit(static_cast<unsigned char>(c))) {
+      ++digits;
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (points > 1 || digits == 0) return std::nullopt;
+  double value = std::strtod(std::string(text).c_str(), nullptr);
+  if (value < low || value > high) return std::nullopt;
+  return std::string(text);
+}
+
+}  // namespace
+
+std::span<const ProgramSessionOptions> sessionPrograms() {
+  return programs;
+}
+
+const ProgramSessionOptions* sessionOptionsOf(std::string_view program) {
+  for (const auto& p : programs) {
+    if (p.program == program) return &p;
+  }
+  return nullptr;
+}
+
+const SessionOption* findOption(const ProgramSessionOptions& program, std::string_view name) {
+  for (const auto& o : program.options) {
+    if (o.name == name) return &o;
+  }
+  return nullptr;
+}
+
+std::string allowedText(const SessionOption& option) {
+  switch (option.encoding) {
+    case E::binary:
+    case E::word:
+    case E::real:
+      return std::to_string(option.low) + " to " + std::to_string(option.high);
+    case E::flag:
+      return "y or n";
+    case E::character: {
+      std::string out;
+      for (std::size_t i = 0; i < option.choices.size(); ++i) {
+        if (i > 0) out += i + 1 == option.choices.size() ? " or " : ", ";
+        out += option.choices[i];
+      }
+      return out;
+    }
+    case E::text:
+      return "up to " + std::to_string(option.width) + " characters";
+  }
+  return {};
+}
+
+std::optional<std::string> checkOptionValue(const SessionOption& option, std::string_view value,
+                                            std::string& error) {
+  std::string_view v = option.encoding == E::text ? value : trimmed(value);
+  std::optional<std::string> result;
+  switch (option.encoding) {
+    case E::binary:
+    case E::word:
+      if (auto n = wholeNumber(v, option.low, option.high)) result = std::to_string(*n);
+      break;
+    case E::real:
+      result = decimalNumber(v, option.low, option.high);
+      break;
+    case E::flag:
+    case E::character:
+      if (v.size() == 1) {
+        char c = static_cast<char>(std::tolower(static_cast<unsigned char>(v[0])));
+        if (option.choices.find(c) != std::string_view::npos) result = std::string(1, c);
+      }
+      break;
+    case E::text: {
+      while (!v.empty() && v.back() == ' ') v.remove_suffix(1);
+      bool printable = std::all_of(v.begin(), v.end(), [](char c) {
+        return static_cast<unsigned char>(c) >= 32 && static_cast<unsigned char>(c) < 127;
+      });
+      if (printable && v.size() <= option.width) result = std::string(v);
+      break;
+    }
+  }
+  if (!result) {
+    error = "The value \"" + std::string(value) + "\" is not allowed for " +
+            std::string(option.name) + ": use " + allowedText(option) +
+            (option.encoding == E::text ? " of plain text." : ".");
+  }
+  return result;
+}
+
+std::string defaultFor(const SessionOption& option, std::string_view runDate) {
+  std::string out(option.defaultValue);
+  if (auto at = out.find("{date}"); at != std::string::npos) out.replace(at, 6, runDate);
+  return out;
+}
+
+std::string checkDiskFileName(std::string_view name) {
+  bool safe = !name.empty() && name.size() <= diskFileNameWidth &&
+              std::all_of(name.begin(), name.end(), [](char c) {
+                return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_';
+              });
+  if (safe) return {};
+  return "The disk file name \"" + std::string(name) +
+         "\" is not allowed: use 1 to 8 letters, digits, - or _ (.OUT is added).";
+}
+
+}  // namespace gl
