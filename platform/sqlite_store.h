@@ -1,0 +1,109 @@
+// The keyed record store on SQLite: the record manager behind
+// platform::RecordManager, with the operation codes and statuses the data
+// access layer expects, plus the file specification used to create files.
+//
+// One data file is one SQLite database at the file's own path and name (no
+// extension). It describes itself: table gl_file holds the record length and
+// page size, gl_keys the key segments and flags, and records(id, data) the
+// fixed-length records as BLOBs, with one expression index per key
+// (key0, key1, ...). docs/record-store.md describes the format, statuses,
+// transactions, concurrency and durability.
+//
+// Creating a file, two ways (both replace an existing file):
+//  - through the record manager: operation 14 with the key buffer holding
+//    the DOS file name and a zero byte ("C:CHART\0") and the data buffer
+//    holding the file specification bytes, e.g. encodeFileSpec(spec);
+//  - directly in C++: createDataFile(hostPath, spec).
+// A FileSpec is built like
+//   FileSpec chart{87, 1536, {KeySpec{{{1, 8}}}, KeySpec{{{9, 10}}, true, true}}};
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace gl::platform {
+
+// Statuses of the store beyond those the programs test by name (see
+// ledgerlib/recordmanager.h for 0-20).
+namespace storeStatus {
+inline constexpr int ok = 0, invalidOperation = 1, ioError = 2, notOpen = 3, keyNotFound = 4,
+                     duplicateKey = 5, invalidKeyNumber = 6, invalidPosition = 8, endOfFile = 9,
+                     keyNotModifiable = 10, invalidFileName = 11, fileNotFound = 12, diskFull = 18,
+                     notLoaded = 20, dataBufferLength = 22, pageSize = 24, numberOfKeys = 26,
+                     keyPosition = 27, recordLength = 28, keyLength = 29, transactionActive = 37,
+                     noTransaction = 39, keyFlags = 45, conflict = 80, fileInUse = 85,
+                     tooManyFiles = 86;
+}
+
+// Key flags in the file specification's notation.
+namespace keyFlag {
+inline constexpr int duplicates = 1, modifiable = 2, binary = 4, segmented = 16;
+}
+
+// Bytes `position` (from 1) to position + length - 1 of the record.
+struct KeySegment {
+  int position = 1;
+  int length = 1;
+};
+
+// A key: its segments, compared as one byte string in segment order.
+struct KeySpec {
+  std::vector<KeySegment> segments;
+  bool duplicates = false;
+  bool modifiable = false;
+
+  int length() const;
+  // The key's value in a record (which must hold every segment).
+  std::string valueOf(std::string_view record) const;
+};
+
+struct FileSpec {
+  int recordLength = 0;
+  int pageSize = 1024;
+  std::vector<KeySpec> keys;
+};
+
+// The file specification bytes of the create operation: a 16-byte header
+// (record length, page size, number of keys: 16-bit little-endian words at
+// 0, 2 and 4; the rest zero) and 16 bytes per key segment (position, length,
+// flags at 0, 2, 4; the rest zero). Every segment but a key's last carries
+// the segmented flag. A 4-key chart takes 80 bytes.
+std::string encodeFileSpec(const FileSpec& spec);
+// Reads specification bytes; returns 0 and fills `spec`, or the status that
+// refuses them (22 too short, 24 page size, 26 number of keys, 27 key
+// position, 28 record length, 29 key length, 45 unsupported key flags).
+int decodeFileSpec(std::string_view bytes, FileSpec& spec);
+// The same checks on a spec built in C++.
+int checkFileSpec(const FileSpec& spec);
+
+struct StoreOptions {
+  // How long an operation waits for a file another process holds before it
+  // answers status 85 (file in use).
+  std::chrono::milliseconds busyTimeout{5000};
+  // How long records read ahead for get next / get previous are served
+  // without looking at the file again (other processes' changes show up
+  // after at most this long; this process's own changes at once).
+  std::chrono::milliseconds readAhead{20};
+  // Directory of the store's own small database, beside which SQLite keeps
+  // the journals of transactions over several files; must be on the same
+  // durable disk as the data. Empty: the root of the default drive.
+  std::filesystem::path anchor;
+};
+
+// The record manager over the given drives (which must outlive it).
+std::unique_ptr<RecordManager> makeSqliteRecordManager(Drives& drives, StoreOptions options = {});
+
+// Creates the data file at a host path, replacing any existing file (an
+// existing data file is emptied and redefined in one transaction). Returns a
+// status: 0, a spec status as decodeFileSpec, 12 when the directory does not
+// exist, 85 when another process holds the file, 2 for other failures.
+int createDataFile(const std::filesystem::path& path, const FileSpec& spec,
+                   const StoreOptions& options = {});
+
+}  // namespace gl::platform

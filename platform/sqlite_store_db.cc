@@ -1,0 +1,262 @@
+#include "platform/sqlite_store_db.h"
+
+#include <unistd.h>
+
+#include <system_error>
+#include <vector>
+
+namespace gl::platform::sqlite {
+
+Database::~Database() {
+  if (db_) sqlite3_close_v2(db_);
+}
+
+Database& Database::operator=(Database&& other) noexcept {
+  if (this != &other) {
+    if (db_) sqlite3_close_v2(db_);
+    db_ = other.db_;
+    other.db_ = nullptr;
+  }
+  return *this;
+}
+
+int Database::open(const std::string& path, int flags) {
+  if (db_) sqlite3_close_v2(db_);
+  db_ = nullptr;
+  int rc = sqlite3_open_v2(path.c_str(), &db_, flags, nullptr);
+  if (db_) sqlite3_extended_result_codes(db_, 1);
+  if (rc != SQLITE_OK && db_) {
+    sqlite3_close_v2(db_);
+    db_ = nullptr;
+  }
+  return rc;
+}
+
+int Database::exec(const std::string& sql) {
+  return sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr);
+}
+
+Statement::~Statement() {
+  if (stmt_) sqlite3_finalize(stmt_);
+}
+
+Statement& Statement::operator=(Statement&& other) noexcept {
+  if (this != &other) {
+    if (stmt_) sqlite3_finalize(stmt_);
+    stmt_ = other.stmt_;
+    other.stmt_ = nullptr;
+  }
+  return *this;
+}
+
+int Statement::prepare(sqlite3* db, const std::string& sql) {
+  if (stmt_) sqlite3_finalize(stmt_);
+  stmt_ = nullptr;
+  return sqlite3_prepare_v3(db, sql.c_str(), static_cast<int>(sql.size()),
+                            SQLITE_PREPARE_PERSISTENT, &stmt_, nullptr);
+}
+
+void Statement::bindBlob(int index, std::string_view bytes) {
+  // A zero-length BLOB must still be a BLOB (every BLOB sorts after TEXT).
+  static const char empty = 0;
+  sqlite3_bind_blob(stmt_, index, bytes.empty() ? &empty : bytes.data(),
+                    static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
+}
+
+void Statement::bindInt(int index, std::int64_t value) {
+  sqlite3_bind_int64(stmt_, index, value);
+}
+
+void Statement::reset() {
+  if (stmt_) sqlite3_reset(stmt_);
+}
+
+std::string_view Statement::blobColumn(int column) const {
+  const void* data = sqlite3_column_blob(stmt_, column);
+  int size = sqlite3_column_bytes(stmt_, column);
+  if (!data) return {};
+  return {static_cast<const char*>(data), static_cast<std::size_t>(size)};
+}
+
+std::string keyExpression(const KeySpec& key) {
+  auto segment = [](const KeySegment& s) {
+    return "substr(data, " + std::to_string(s.position) + ", " + std::to_string(s.length) + ")";
+  };
+  if (key.segments.size() == 1) return segment(key.segments.front());
+  // || joins as text; CAST gives back the same bytes as a BLOB.
+  std::string joined;
+  for (const auto& s : key.segments) joined += (joined.empty() ? "" : " || ") + segment(s);
+  return "CAST(" + joined + " AS BLOB)";
+}
+
+int statusOf(int rc) {
+  switch (rc & 0xff) {
+    case SQLITE_OK:
+    case SQLITE_ROW:
+    case SQLITE_DONE:
+      return storeStatus::ok;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+      return storeStatus::fileInUse;
+    case SQLITE_FULL:
+      return storeStatus::diskFull;
+    case SQLITE_CONSTRAINT:
+      return rc == SQLITE_CONSTRAINT_UNIQUE || rc == SQLITE_CONSTRAINT_PRIMARYKEY
+                 ? storeStatus::duplicateKey
+                 : storeStatus::ioError;
+    case SQLITE_CANTOPEN:
+      return storeStatus::fileNotFound;
+    default:
+      return storeStatus::ioError;
+  }
+}
+
+int configureSchema(Database& db, const std::string& schema) {
+  int rc = db.exec("PRAGMA " + schema + ".journal_mode = DELETE");
+  if (rc == SQLITE_OK) rc = db.exec("PRAGMA " + schema + ".synchronous = FULL");
+  return rc;
+}
+
+int readFileSpec(Database& db, const std::string& schema, FileSpec& spec) {
+  FileSpec result;
+  Statement file;
+  int rc = file.prepare(db.get(), "SELECT record_length, page_size FROM " + schema + ".gl_file");
+  if (rc != SQLITE_OK)
+    return statusOf(rc) == storeStatus::fileInUse ? storeStatus::fileInUse : storeStatus::ioError;
+  rc = file.step();
+  if (rc != SQLITE_ROW) return rc == SQLITE_DONE ? storeStatus::ioError : statusOf(rc);
+  result.recordLength = static_cast<int>(file.intColumn(0));
+  result.pageSize = static_cast<int>(file.intColumn(1));
+  file.reset();
+
+  Statement keys;
+  rc = keys.prepare(db.get(), "SELECT key_number, position, length, duplicates, modifiable FROM " +
+                                  schema + ".gl_keys ORDER BY key_number, segment");
+  if (rc != SQLITE_OK) return storeStatus::ioError;
+  while ((rc = keys.step()) == SQLITE_ROW) {
+    auto number = keys.intColumn(0);
+    if (number == static_cast<std::int64_t>(result.keys.size())) {
+      result.keys.push_back(KeySpec{{}, keys.intColumn(3) != 0, keys.intColumn(4) != 0});
+    } else if (number + 1 != static_cast<std::int64_t>(result.keys.size())) {
+      return storeStatus::ioError;  // key numbers must run 0, 1, 2, ...
+    }
+    result.keys.back().segments.push_back(
+        {static_cast<int>(keys.intColumn(1)), static_cast<int>(keys.intColumn(2))});
+  }
+  if (rc != SQLITE_DONE) return statusOf(rc);
+  if (checkFileSpec(result) != storeStatus::ok) return storeStatus::ioError;
+  spec = std::move(result);
+  return storeStatus::ok;
+}
+
+std::string fileUri(const std::filesystem::path& path) {
+  static const char hex[] = "0123456789ABCDEF";
+  std::string uri = "file:";
+  for (unsigned char c : std::filesystem::absolute(path).string()) {
+    bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                 c == '/' || c == '-' || c == '_' || c == '.' || c == '~';
+    if (plain) {
+      uri += static_cast<char>(c);
+    } else {
+      uri += '%';
+      uri += hex[c >> 4];
+      uri += hex[c & 15];
+    }
+  }
+  return uri + "?mode=rw";
+}
+
+namespace {
+
+// Drops every table and view of the main schema (indexes go with tables).
+int dropEverything(Database& db) {
+  std::vector<std::pair<std::string, std::string>> objects;
+  Statement list;
+  int rc = list.prepare(db.get(),
+                        "SELECT type, name FROM sqlite_schema WHERE type IN ('table', 'view') "
+                        "AND name NOT LIKE 'sqlite_%'");
+  if (rc != SQLITE_OK) return rc;
+  while ((rc = list.step()) == SQLITE_ROW) {
+    auto type = list.blobColumn(0);
+    auto name = list.blobColumn(1);
+    objects.emplace_back(std::string(type), std::string(name));
+  }
+  list.reset();
+  if (rc != SQLITE_DONE) return rc;
+  for (const auto& [type, name] : objects) {
+    std::string quoted = "\"";
+    for (char c : name) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+    quoted += "\"";
+    rc = db.exec("DROP " + std::string(type == "view" ? "VIEW " : "TABLE ") + quoted);
+    if (rc != SQLITE_OK) return rc;
+  }
+  return SQLITE_OK;
+}
+
+int writeSchema(Database& db, const FileSpec& spec) {
+  std::string sql =
+      "CREATE TABLE gl_file(record_length INTEGER NOT NULL, page_size INTEGER NOT NULL, "
+      "format INTEGER NOT NULL);"
+      "CREATE TABLE gl_keys(key_number INTEGER NOT NULL, segment INTEGER NOT NULL, "
+      "position INTEGER NOT NULL, length INTEGER NOT NULL, duplicates INTEGER NOT NULL, "
+      "modifiable INTEGER NOT NULL, PRIMARY KEY(key_number, segment));"
+      "CREATE TABLE records(id INTEGER PRIMARY KEY, data BLOB NOT NULL CHECK("
+      "typeof(data) = 'blob' AND length(data) = " +
+      std::to_string(spec.recordLength) + "));";
+  sql += "INSERT INTO gl_file VALUES(" + std::to_string(spec.recordLength) + ", " +
+         std::to_string(spec.pageSize) + ", 1);";
+  for (std::size_t k = 0; k < spec.keys.size(); ++k) {
+    const auto& key = spec.keys[k];
+    for (std::size_t s = 0; s < key.segments.size(); ++s) {
+      sql += "INSERT INTO gl_keys VALUES(" + std::to_string(k) + ", " + std::to_string(s) + ", " +
+             std::to_string(key.segments[s].position) + ", " +
+             std::to_string(key.segments[s].length) + ", " + (key.duplicates ? "1" : "0") + ", " +
+             (key.modifiable ? "1" : "0") + ");";
+    }
+    sql += std::string("CREATE ") + (key.duplicates ? "" : "UNIQUE ") + "INDEX key" +
+           std::to_string(k) + " ON records(" + keyExpression(key) + ");";
+  }
+  return db.exec(sql);
+}
+
+// One attempt; SQLITE_NOTADB when the existing file is no database.
+int tryCreate(const std::filesystem::path& path, const FileSpec& spec,
+              const StoreOptions& options) {
+  Database db;
+  int rc = db.open(path.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+  if (rc != SQLITE_OK) return rc;
+  sqlite3_busy_timeout(db.get(), static_cast<int>(options.busyTimeout.count()));
+  rc = configureSchema(db, "main");
+  if (rc == SQLITE_OK) rc = db.exec("BEGIN IMMEDIATE");
+  if (rc != SQLITE_OK) return rc;
+  rc = dropEverything(db);
+  if (rc == SQLITE_OK) rc = writeSchema(db, spec);
+  if (rc == SQLITE_OK) rc = db.exec("COMMIT");
+  if (rc != SQLITE_OK && !sqlite3_get_autocommit(db.get())) db.exec("ROLLBACK");
+  return rc;
+}
+
+}  // namespace
+
+}  // namespace gl::platform::sqlite
+
+namespace gl::platform {
+
+int createDataFile(const std::filesystem::path& path, const FileSpec& spec,
+                   const StoreOptions& options) {
+  int status = checkFileSpec(spec);
+  if (status != storeStatus::ok) return status;
+  std::error_code ec;
+  auto parent = path.parent_path().empty() ? std::filesystem::path(".") : path.parent_path();
+  if (!std::filesystem::is_directory(parent, ec)) return storeStatus::fileNotFound;
+  int rc = sqlite::tryCreate(path, spec, options);
+  if ((rc & 0xff) == SQLITE_NOTADB) {
+    // Not a database of ours or anyone's: replace the file outright.
+    if (::unlink(path.c_str()) != 0) return storeStatus::ioError;
+    rc = sqlite::tryCreate(path, spec, options);
+  }
+  return sqlite::statusOf(rc) == storeStatus::duplicateKey ? storeStatus::ioError
+                                                           : sqlite::statusOf(rc);
+}
+
+}  // namespace gl::platform
