@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -17,12 +18,11 @@ class Framework;
 
 // Key codes that getKey returns (one character each).
 namespace key {
-inline constexpr unsigned char backspace = 8, enter = 13, escape = 27, f1 = 128, f2 = 129,
-                               f3 = 130, f4 = 131, f5 = 132, f6 = 133, f7 = 134, f8 = 135,
-                               f9 = 136, f10 = 137, up = 141, left = 144, right = 146,
-                               down = 149, shiftF2 = 154, ctrlF7 = 169, altF2 = 174,
-                               altF3 = 175, altF4 = 176, altF10 = 182, ctrlHome = 188,
-                               ctrlLeft = 29, ctrlRight = 28;
+inline constexpr unsigned char backspace = 8, enter = 13, escape = 27, f1 = 128, f2 = 129, f3 = 130,
+                               f4 = 131, f5 = 132, f6 = 133, f7 = 134, f8 = 135, f9 = 136,
+                               f10 = 137, up = 141, left = 144, right = 146, down = 149,
+                               shiftF2 = 154, ctrlF7 = 169, altF2 = 174, altF3 = 175, altF4 = 176,
+                               altF10 = 182, ctrlHome = 188, ctrlLeft = 29, ctrlRight = 28;
 }
 
 // The attribute byte of foreground f (0-15, +16 blinking) on background b.
@@ -34,6 +34,9 @@ struct ScreenState {
   platform::VideoBuffer video;
   int foreground = 7;  // current colours of cursor-based output
   int background = 0;
+  // After a character in column 80 the cursor waits there; the next
+  // character or line end moves it to the next row (scrolling rows 1-24).
+  bool pendingWrap = false;
   std::array<std::string, 18> keyTable;  // entries 1-18 at indexes 0-17
 };
 
@@ -66,9 +69,15 @@ void writeDirect(Framework& fw, std::string_view text, int row, int column, std:
 void drawBox(Framework& fw, int top, int left, int width, int height);
 // Cursor-based output in the current colours (the PC's LOCATE and PRINT).
 void locate(Framework& fw, int row, int column);
+// Prints at the cursor and moves it on. Character 13 or 10 ends the line,
+// 12 clears the screen, 7 sounds the bell; every other code is shown as its
+// glyph. Past row 24 the rows 1-24 scroll up (row 25 stays).
 void print(Framework& fw, std::string_view text);
+// Moves the cursor to column 1 of the next row, scrolling as print does.
+void newLine(Framework& fw);
 void setColour(Framework& fw, int foreground, int background);
 void showCursor(Framework& fw, bool visible);
+// Blanks in the current colours; the cursor goes to row 1, column 1.
 void clearScreen(Framework& fw);
 void refreshScreen(Framework& fw);  // make the screen visible on the console
 

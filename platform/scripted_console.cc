@@ -1,0 +1,180 @@
+#include "platform/scripted_console.h"
+
+#include <algorithm>
+#include <cctype>
+#include <deque>
+#include <fstream>
+#include <stdexcept>
+
+#include "platform/cp437.h"
+#include "platform/keys.h"
+
+namespace gl::platform {
+
+namespace {
+
+struct NamedKey {
+  std::string_view name;
+  RawKey key;
+};
+
+const std::vector<NamedKey>& namedKeys() {
+  static const std::vector<NamedKey> keys = [] {
+    std::vector<NamedKey> k = {
+        {"Enter", "\r"},
+        {"Esc", "\x1b"},
+        {"Tab", "\t"},
+        {"Backspace", "\b"},
+        {"lt", "<"},
+        {"Up", extendedKey(scan::up)},
+        {"Down", extendedKey(scan::down)},
+        {"Left", extendedKey(scan::left)},
+        {"Right", extendedKey(scan::right)},
+        {"Shift-F2", extendedKey(scan::shiftF2)},
+        {"Ctrl-F7", extendedKey(scan::ctrlF7)},
+        {"Alt-F2", extendedKey(scan::altF2)},
+        {"Alt-F3", extendedKey(scan::altF3)},
+        {"Alt-F4", extendedKey(scan::altF4)},
+        {"Alt-F10", extendedKey(scan::altF10)},
+        {"Ctrl-Home", extendedKey(scan::ctrlHome)},
+        {"Pause", extendedKey(scan::pause)},
+    };
+    static const char* fnames[] = {"F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10"};
+    for (int i = 0; i < 10; ++i) k.push_back({fnames[i], extendedKey(scan::f1 + i)});
+    return k;
+  }();
+  return keys;
+}
+
+bool sameName(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) ==
+                  std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+class ScriptedConsole : public Console {
+ public:
+  ScriptedConsole(std::vector<ScriptKey> keys, std::optional<std::filesystem::path> screenFile)
+      : keys_(keys.begin(), keys.end()), screenFile_(std::move(screenFile)) {}
+  ~ScriptedConsole() override { close(); }
+
+  void show(const VideoBuffer& screen) override {
+    last_ = screenText(screen);
+    if (last_ != written_) writeScreen();
+  }
+
+  std::optional<RawKey> readKey(bool wait) override {
+    if (!wait && (keys_.empty() || !keys_.front().forPoll)) return std::nullopt;
+    if (keys_.empty()) {
+      writeScreen();
+      throw KeysExhausted{};
+    }
+    RawKey key = keys_.front().key;
+    keys_.pop_front();
+    return key;
+  }
+
+  // Script keys are typed only as the program asks for them: nothing is
+  // pending to be emptied.
+  void flushKeys() override {}
+  void beep() override {}
+  void close() override {
+    if (!last_.empty() && last_ != written_) writeScreen();
+  }
+
+ private:
+  void writeScreen() {
+    if (!screenFile_ || last_.empty()) return;
+    std::ofstream out(*screenFile_, std::ios::binary | std::ios::trunc);
+    out << last_;
+    if (out.flush()) written_ = last_;
+  }
+
+  std::deque<ScriptKey> keys_;
+  std::optional<std::filesystem::path> screenFile_;
+  std::string last_;
+  std::string written_;
+};
+
+}  // namespace
+
+std::optional<std::vector<ScriptKey>> parseKeyScript(std::string_view script, std::string& error) {
+  std::vector<ScriptKey> keys;
+  bool pollMark = false;
+  std::size_t i = 0;
+  auto add = [&](RawKey key) {
+    keys.push_back({key, pollMark || isPauseKey(key)});
+    pollMark = false;
+  };
+  while (i < script.size()) {
+    const char c = script[i];
+    if (c == '\n' || c == '\r') {
+      ++i;
+      continue;
+    }
+    if (c == '<') {
+      const auto close = script.find('>', i + 1);
+      const std::string_view name = close == std::string_view::npos
+                                        ? std::string_view{}
+                                        : script.substr(i + 1, close - i - 1);
+      if (sameName(name, "Poll")) {
+        pollMark = true;
+        i = close + 1;
+        continue;
+      }
+      const auto& table = namedKeys();
+      auto found = std::find_if(table.begin(), table.end(),
+                                [&](const NamedKey& k) { return sameName(k.name, name); });
+      if (close == std::string_view::npos || found == table.end()) {
+        const auto shown = script.substr(i, std::min<std::size_t>(12, script.size() - i));
+        error = "key script: unknown key name at character " + std::to_string(i + 1) + " (\"" +
+                std::string(shown) + "\"); write <lt> for a \"<\"";
+        return std::nullopt;
+      }
+      add(found->key);
+      i = close + 1;
+      continue;
+    }
+    // One UTF-8 character, typed as its PC code.
+    std::size_t length = 1;
+    const auto lead = static_cast<unsigned char>(c);
+    if (lead >= 0xF0)
+      length = 4;
+    else if (lead >= 0xE0)
+      length = 3;
+    else if (lead >= 0xC0)
+      length = 2;
+    std::string convertError;
+    auto code = utf8ToCp437(script.substr(i, std::min(length, script.size() - i)), convertError);
+    if (!code || code->size() != 1) {
+      error = "key script: character " + std::to_string(i + 1) + ": " +
+              (convertError.empty() ? "not one PC character" : convertError);
+      return std::nullopt;
+    }
+    add(*code);
+    i += length;
+  }
+  return keys;
+}
+
+std::string screenText(const VideoBuffer& screen) {
+  std::string out;
+  out.reserve(screenRows * (screenColumns + 1));
+  for (int row = 1; row <= screenRows; ++row) {
+    for (int column = 1; column <= screenColumns; ++column)
+      appendUtf8(out, cp437Glyph(screen.at(row, column).ch));
+    out.push_back('\n');
+  }
+  return out;
+}
+
+std::unique_ptr<Console> makeScriptedConsole(std::string script,
+                                             std::optional<std::filesystem::path> screenFile) {
+  std::string error;
+  auto keys = parseKeyScript(script, error);
+  if (!keys) throw std::invalid_argument(error);
+  return std::make_unique<ScriptedConsole>(std::move(*keys), std::move(screenFile));
+}
+
+}  // namespace gl::platform
