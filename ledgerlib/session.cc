@@ -12,4 +12,16 @@ std::uint16_t SessionBlock::word(std::size_t offset) const {
   return static_cast<std::uint16_t>(bytes_.at(offset) | (bytes_.at(offset + 1) << 8));
 }
 
+bool SessionBlock::writeBack(platform::SessionStore& store, std::size_t offset,
+                             std::uint8_t value) {
+  bytes_.at(offset) = value;
+  return store.writeByte(offset, value);
+}
+
+std::optional<SessionBlock> readSessionBlock(platform::SessionStore& store, std::string& message) {
+  auto bytes = store.read(message);
+  if (!bytes) return std::nullopt;
+  return SessionBlock(*bytes);
+}
+
 }  // namespace gl

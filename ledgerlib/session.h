@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -24,7 +25,16 @@ inline constexpr std::size_t amount = 150;          // 8-byte MBF real
 inline constexpr std::size_t driveTable1 = 100;     // 30 bytes per table; 130, 160, 190
 inline constexpr std::size_t printer1 = 258;        // 78 bytes per printer
 inline constexpr std::size_t printerRecordSize = 78;
+// Far addresses (offset word, then segment word) of the resident routines.
+inline constexpr std::size_t printerType6Routine = 80, beforePrintingRoutine = 84,
+                             afterPrintingRoutine = 88, lockRoutine = 92, unlockRoutine = 96,
+                             lockRequestBlock = 126, printerType7Routine = 142,
+                             printerType8Routine = 146;
 }  // namespace sessionOffset
+
+// A far address whose segment word is this names bytes of the session block
+// itself (offset = position in the block), e.g. the lock request block.
+inline constexpr std::uint16_t sessionBlockSegment = 0x5342;  // "SB"
 
 class SessionBlock {
  public:
@@ -39,8 +49,17 @@ class SessionBlock {
   const platform::SessionBytes& bytes() const { return bytes_; }
   platform::SessionBytes& bytes() { return bytes_; }
 
+  // Sets a byte here and in the stored block (the report-aborted flag);
+  // false when the store could not write it (the copy here is set anyway).
+  bool writeBack(platform::SessionStore& store, std::size_t offset, std::uint8_t value);
+
  private:
   platform::SessionBytes bytes_;
 };
+
+// Reads the block from the store; nothing, with the reason, when there is
+// none. On this platform the block never moves, so one read at start-up
+// serves the whole run.
+std::optional<SessionBlock> readSessionBlock(platform::SessionStore& store, std::string& message);
 
 }  // namespace gl

@@ -10,10 +10,13 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 
+#include "ledgerlib/numbers.h"
 #include "ledgerlib/recordmanager.h"
 #include "ledgerlib/report.h"
 #include "ledgerlib/screen.h"
@@ -30,15 +33,24 @@ struct FrameworkProfile {
   bool optionalSlot5 = false;
   bool compactScreens = false;
   bool backspaceMovesLeft = false;
+  bool workFileInSlot1 = false;  // exit deletes the work file of slot 1
 };
 
 // The profile of a program by its deliverable name; throws std::out_of_range
 // for an unknown name.
 const FrameworkProfile& profileOf(std::string_view program);
+// Every program's profile, in the order of the programs' titles table.
+std::span<const FrameworkProfile> allProfiles();
 
 // Thrown by exitToMenu to unwind to runProgram, which ends the process.
 struct ProgramEnd {
   int status = 0;
+};
+
+// Thrown when a program cannot start (no readable session block); runProgram
+// prints the message on one line and exits with status 2.
+struct SetupError {
+  std::string message;
 };
 
 inline constexpr int exitNormal = 0;
@@ -71,17 +83,22 @@ class Framework {
   char escapeKey = 27;
   char enterKey = 13;
   std::string progressDots;
-  std::string companyLabel;  // compact screens only
+  std::string companyLabel;     // compact screens only
   int exitStatus = exitNormal;  // exitAfterError once an error screen was shown
+  int exitStep = 0;             // last step of the exit sequence begun (0 = none)
 
-  DataAccess data;       // file table and record-manager request fields
-  ScreenState screen;    // video buffer, colours, keyTable
-  MessageRequest msg;    // showMessage request fields
-  ReportState report;    // report output state
+  DataAccess data;     // file table and record-manager request fields
+  ScreenState screen;  // video buffer, colours, keyTable
+  MessageRequest msg;  // showMessage request fields
+  ReportState report;  // report output state
 };
 
 // Runs the start-up sequence: title, error trap, session block, state.
 void startProgram(Framework& fw, std::string_view title);
+
+// The part of start-up that only reads the session block (already in
+// fw.session): date, company code and label, shared drive, colours, keys.
+void buildSessionState(Framework& fw);
 
 // The only way a program ends: finishes report output, closes every file,
 // restores the start-up directory, then unwinds to runProgram. Never returns.
@@ -94,12 +111,24 @@ void startProgram(Framework& fw, std::string_view title);
 // `mainPart`, and returns the exit status. Used by every program's main().
 int runProgram(std::string_view program, const std::function<void(Framework&)>& mainPart);
 
+// Calls the resident routine whose far address (offset word, segment word)
+// is at `offsetOfFarAddress` in the session block. Segment
+// platform::routineSegment names a platform routine by number: the printer
+// routines return at once; lock and unlock take the 12-byte name from bytes
+// 1-12 of the request block and lock leaves its answer in byte 0 (1 granted,
+// 0 refused). The request block is `requestBlock`, or when that is empty the
+// block whose far address is at session offset 126 (segment
+// sessionBlockSegment: inside the session block). 0:0 or any other address
+// names nothing, and the call does nothing.
+void callResidentRoutine(Framework& fw, std::size_t offsetOfFarAddress,
+                         std::span<std::uint8_t> requestBlock = {});
+
 // Small helpers.
 std::string clearToEndOfLine(const Framework& fw);  // 80 - cursor column blanks
 int centreColumn(std::string_view text, int width);
 std::string zeroPad(std::string_view text, int n);
 double roundTo(double x, double factor);
-double roundCents(std::string_view amountField);  // 8-byte MBF field
+double roundCents(std::string_view amountField);           // 8-byte MBF field
 std::string dataDrive(const Framework& fw, int fileCode);  // "X:"
 
 }  // namespace gl

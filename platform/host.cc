@@ -1,0 +1,124 @@
+#include "platform/host.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "platform/clock.h"
+#include "platform/drives.h"
+#include "platform/locks.h"
+#include "platform/session_store.h"
+#include "platform/sqlite_store.h"
+#include "platform/work_files.h"
+
+namespace gl::platform {
+namespace {
+
+std::optional<std::string> variable(const char* name) {
+  const char* value = std::getenv(name);
+  if (!value) return std::nullopt;
+  return std::string(value);
+}
+
+// Stand-ins until the consoles and report devices are built: a console that
+// shows nothing and has no keys, and devices that open nothing.
+class NoConsole : public Console {
+ public:
+  void show(const VideoBuffer&) override {}
+  std::optional<RawKey> readKey(bool wait) override {
+    if (wait) throw KeysExhausted{};
+    return std::nullopt;
+  }
+  void flushKeys() override {}
+  void beep() override {}
+};
+
+class NoDevices : public Devices {
+ public:
+  OpenResult open(std::string_view dosName) override {
+    return {nullptr, IoError{ENODEV, "no report device " + std::string(dosName)}};
+  }
+};
+
+class Host : public HostPlatform {
+ public:
+  Host(Config config, std::unique_ptr<Clock> clock, std::unique_ptr<SessionStore> session)
+      : config_(std::move(config)),
+        clock_(std::move(clock)),
+        drives_(makeDrives(hostDriveMap(config_), config_.defaultDrive)),
+        recordManager_(makeSqliteRecordManager(*drives_)),
+        files_(makeHostFiles(*drives_)),
+        locks_(makeFileLocks(config_.home / ".locks")),
+        session_(std::move(session)),
+        console_(std::make_unique<NoConsole>()),
+        devices_(std::make_unique<NoDevices>()),
+        platform_{*console_, *clock_, *drives_, *recordManager_,
+                  *devices_, *files_, *locks_,  *session_} {}
+
+  Platform& platform() override { return platform_; }
+  const Config& config() const override { return config_; }
+
+ private:
+  Config config_;
+  std::unique_ptr<Clock> clock_;
+  std::unique_ptr<Drives> drives_;
+  std::unique_ptr<RecordManager> recordManager_;
+  std::unique_ptr<Files> files_;
+  std::unique_ptr<Locks> locks_;
+  std::unique_ptr<SessionStore> session_;
+  std::unique_ptr<Console> console_;
+  std::unique_ptr<Devices> devices_;
+  Platform platform_;
+};
+
+}  // namespace
+
+HostEnvironment hostEnvironment() {
+  HostEnvironment env;
+  if (auto home = variable("GL_HOME"); home && !home->empty())
+    env.home = *home;
+  else
+    env.home = std::filesystem::current_path();
+  env.sessionFile = variable("GL_SESSION").value_or("");
+  env.fixedTime = variable("GL_TIME");
+  if (auto keys = variable("GL_KEYS")) env.keyFile = *keys;
+  env.keyText = variable("GL_TYPE");
+  if (auto screen = variable("GL_SCREEN")) env.screenFile = *screen;
+  return env;
+}
+
+std::unique_ptr<HostPlatform> makeHostPlatform(const HostEnvironment& env, std::string& error) {
+  std::error_code ec;
+  if (!std::filesystem::is_directory(env.home, ec)) {
+    error = "the data home " + env.home.string() + " is not a directory";
+    return nullptr;
+  }
+  const auto home = std::filesystem::absolute(env.home, ec).lexically_normal();
+  auto config = loadConfig(home, error);
+  if (!config) return nullptr;
+  std::optional<LocalTime> fixed;
+  if (env.fixedTime) {
+    fixed = parseTimeOfDay(*env.fixedTime);
+    if (!fixed) {
+      error = "GL_TIME must be HH:MM:SS, not \"" + *env.fixedTime + "\"";
+      return nullptr;
+    }
+  }
+  if (env.keyFile) {
+    std::ifstream in(*env.keyFile, std::ios::binary);
+    if (!in) {
+      error = "cannot read the key script " + env.keyFile->string() + ": " + std::strerror(errno);
+      return nullptr;
+    }
+  }
+  return std::make_unique<Host>(std::move(*config), makeHostClock(fixed),
+                                makeFileSessionStore(env.sessionFile));
+}
+
+std::unique_ptr<HostPlatform> makeHostPlatform(std::string& error) {
+  return makeHostPlatform(hostEnvironment(), error);
+}
+
+}  // namespace gl::platform
