@@ -4,8 +4,12 @@
 #include "ledgerlib/files/chart.h"
 #include "ledgerlib/files/checking.h"
 #include "ledgerlib/files/company.h"
+#include "ledgerlib/files/history.h"
+#include "ledgerlib/files/inventory.h"
 #include "ledgerlib/files/journal.h"
 #include "ledgerlib/files/layout.h"
+#include "ledgerlib/files/schedule.h"
+#include "ledgerlib/files/statement.h"
 
 namespace gl::files {
 namespace {
@@ -17,9 +21,23 @@ struct Catalog {
 const Catalog& catalog() {
   static const Catalog c = [] {
     Catalog c;
-    c.company = {&chartLayout(), &companyLayout(), &journalTransactionLayout(),
-                 &journalHistoryLayout(), &journalNameLayout()};
-    c.shared = {&checkingAccountLayout(), &checkingTransactionLayout(), &checkingXrefLayout()};
+    c.company = {&chartLayout(),
+                 &companyLayout(),
+                 &journalTransactionLayout(),
+                 &journalHistoryLayout(),
+                 &journalNameLayout(),
+                 &historyLayout("CHARTHST"),
+                 &historyLayout("LASTYEAR"),
+                 &historyLayout("BUDGL"),
+                 &titleLayout("INCTITL"),
+                 &titleLayout("BALTITL"),
+                 &titleLayout("CNGTITL"),
+                 &specialLayout(),
+                 &departmentNameLayout(),
+                 &scheduleLayout(),
+                 &grossProfitLayout()};
+    c.shared = {&portfolioLayout(), &portfolioMemberLayout(), &checkingAccountLayout(),
+                &checkingTransactionLayout(), &checkingXrefLayout()};
     c.all = c.company;
     c.all.insert(c.all.end(), c.shared.begin(), c.shared.end());
     for (const Layout* work :

@@ -6,38 +6,23 @@
 namespace gl::files {
 namespace {
 
-std::vector<Field> chartFields() {
-  using namespace table;
-  return {text("account", 1, 4), text("sub", 5, 4),           text("description", 9, 25),
-          number("type", 34, 2), int16("statement_code", 36), mbf("amount1", 38),
-          mbf("amount2", 46),    mbf("amount3", 54),          mbf("amount4", 62),
-          mbf("amount5", 70),    text("index_field", 78, 10)};
-}
-
 Layout makeChart() {
-  using table::key;
+  using namespace table;
   Layout l;
   l.name = "CHART";
   l.recordLength = 87;
   l.pageSize = 1536;
   l.placement = Placement::company;
   l.fileCode = 1;
-  l.fields = chartFields();
+  l.fields = {text("account", 1, 4), text("sub", 5, 4),           text("description", 9, 25),
+              number("type", 34, 2), int16("statement_code", 36), mbf("amount1", 38),
+              mbf("amount2", 46),    mbf("amount3", 54),          mbf("amount4", 62),
+              mbf("amount5", 70),    text("index_field", 78, 10)};
   l.keys = {key({{1, 8}}),                   // account number
             key({{9, 10}}, true, true),      // description, first 10 characters
             key({{78, 8}}),                  // four-digit departmental order
             key({{80, 8}}),                  // "DP" departmental order
             key({{5, 2}, {1, 4}, {7, 2}})};  // divisional order
-  return l;
-}
-
-Layout makePortWork(std::string name) {
-  Layout l;
-  l.name = std::move(name);
-  l.recordLength = 87;
-  l.placement = Placement::work;
-  l.fileCode = 1;  // lies on the chart's drive of the portfolio
-  l.fields = chartFields();
   return l;
 }
 
@@ -66,12 +51,6 @@ const ChartFields& fields() {
 const Layout& chartLayout() {
   static const Layout layout = makeChart();
   return layout;
-}
-
-const Layout& portWorkLayout(std::string_view name) {
-  static const Layout port1 = makePortWork("PORT1.TMP");
-  static const Layout port2 = makePortWork("PORT2.TMP");
-  return name == "PORT2.TMP" ? port2 : port1;
 }
 
 ChartRecord decodeChart(std::string_view record) {

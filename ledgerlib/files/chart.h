@@ -1,9 +1,7 @@
 // CHART, the chart of accounts of a company: one 87-byte record per account
 // and per layout or control record of the statements, keyed by account
 // number (key 0), description (key 1), the index field in two departmental
-// orders (keys 2 and 3) and the divisional order (key 4). Also the layout of
-// the consolidation work files PORT1.TMP and PORT2.TMP, which hold chart
-// records by record number.
+// orders (keys 2 and 3) and the divisional order (key 4).
 #pragma once
 
 #include <array>
@@ -16,8 +14,6 @@
 namespace gl::files {
 
 const Layout& chartLayout();
-// PORT1.TMP and PORT2.TMP: plain work files of chart records.
-const Layout& portWorkLayout(std::string_view name);
 
 struct ChartRecord {
   std::string account = "0000";  // general number, 4 digits
