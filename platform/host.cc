@@ -9,6 +9,7 @@
 #include "platform/clock.h"
 #include "platform/drives.h"
 #include "platform/locks.h"
+#include "platform/scripted_console.h"
 #include "platform/session_store.h"
 #include "platform/sqlite_store.h"
 #include "platform/work_files.h"
@@ -22,8 +23,8 @@ std::optional<std::string> variable(const char* name) {
   return std::string(value);
 }
 
-// Stand-ins until the consoles and report devices are built: a console that
-// shows nothing and has no keys, and devices that open nothing.
+// Stand-ins until the terminal console and the report devices are built: a
+// console that shows nothing and has no keys, and devices that open nothing.
 class NoConsole : public Console {
  public:
   void show(const VideoBuffer&) override {}
@@ -44,7 +45,8 @@ class NoDevices : public Devices {
 
 class Host : public HostPlatform {
  public:
-  Host(Config config, std::unique_ptr<Clock> clock, std::unique_ptr<SessionStore> session)
+  Host(Config config, std::unique_ptr<Clock> clock, std::unique_ptr<SessionStore> session,
+       std::unique_ptr<Console> console)
       : config_(std::move(config)),
         clock_(std::move(clock)),
         drives_(makeDrives(hostDriveMap(config_), config_.defaultDrive)),
@@ -52,7 +54,7 @@ class Host : public HostPlatform {
         files_(makeHostFiles(*drives_)),
         locks_(makeFileLocks(config_.home / ".locks")),
         session_(std::move(session)),
-        console_(std::make_unique<NoConsole>()),
+        console_(console ? std::move(console) : std::make_unique<NoConsole>()),
         devices_(std::make_unique<NoDevices>()),
         platform_{*console_, *clock_, *drives_, *recordManager_,
                   *devices_, *files_, *locks_,  *session_} {}
@@ -106,15 +108,29 @@ std::unique_ptr<HostPlatform> makeHostPlatform(const HostEnvironment& env, std::
       return nullptr;
     }
   }
+  // Headless: the key script of GL_KEYS (a file) or else GL_TYPE (the text).
+  std::unique_ptr<Console> console;
+  std::optional<std::string> script = env.keyText;
   if (env.keyFile) {
     std::ifstream in(*env.keyFile, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
     if (!in) {
       error = "cannot read the key script " + env.keyFile->string() + ": " + std::strerror(errno);
       return nullptr;
     }
+    script = text.str();
+  }
+  if (script) {
+    std::string parseError;
+    if (!parseKeyScript(*script, parseError)) {
+      error = "key script: " + parseError;
+      return nullptr;
+    }
+    console = makeScriptedConsole(std::move(*script), env.screenFile);
   }
   return std::make_unique<Host>(std::move(*config), makeHostClock(fixed),
-                                makeFileSessionStore(env.sessionFile));
+                                makeFileSessionStore(env.sessionFile), std::move(console));
 }
 
 std::unique_ptr<HostPlatform> makeHostPlatform(std::string& error) {
