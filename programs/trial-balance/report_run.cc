@@ -1,0 +1,206 @@
+// The report run: the chart walk in account order with the current
+// transactions, the two sections with their closing lines, paging with its
+// heading, the Esc abort and the end of the report.
+#include <cmath>
+
+#include "ledgerlib/files/chart.h"
+#include "ledgerlib/files/journal.h"
+#include "programs/trial-balance/trial_balance.h"
+
+namespace gl::trialbalance {
+namespace {
+
+constexpr int emptyEntryLines = 10;
+constexpr int headingLines = 11;
+
+// Esc seen before a chart record or at a page start: the run stops.
+struct Aborted {};
+
+bool isBalanceSheetType(int type) {
+  return (type >= 1 && type <= 7) || type == 21;
+}
+bool isIncomeType(int type) {
+  return (type >= 8 && type <= 10) || type == 22;
+}
+
+void printLine(TrialBalance& tb, std::string_view text) {
+  reportLine(tb.fw, text);
+  ++tb.lineCount;
+}
+
+// A line that the page test does not count (the section's total lines).
+void printUncounted(TrialBalance& tb, std::string_view text) {
+  reportLine(tb.fw, text);
+}
+
+void checkEscapeBeforeRecord(TrialBalance& tb) {
+  const std::string pending = pollKey(tb.fw);
+  if (pending.size() == 1 && pending[0] == tb.fw.escapeKey) throw Aborted{};
+}
+
+void newPage(TrialBalance& tb) {
+  Framework& fw = tb.fw;
+  if (escapePendingAtPageStart(fw)) throw Aborted{};
+  if (tb.firstPageDone)
+    startNextPage(fw);
+  else if (fw.report.outputKind == 2)
+    clearScreen(fw);
+  tb.firstPageDone = true;
+  showReportHint(fw);
+
+  ++tb.pageNumber;
+  const FixedTexts& t = tb.texts;
+  reportLine(fw, t.ruleLine);
+  reportLine(fw, pageTitleLine(t, tb.pageNumber));
+  reportLine(fw, timeLine(fw.platform.clock.now()));
+  reportLine(fw, tb.companyLine);
+  reportLine(fw, " ");
+  reportLine(fw, tb.options.reportDateLine);
+  reportLine(fw, t.ruleLine);
+  reportLine(fw, t.headingLine1);
+  reportLine(fw, t.separatorLine);
+  reportLine(fw, t.headingLine2);
+  reportLine(fw, t.separatorLine);
+  tb.lineCount = headingLines;
+}
+
+void pageTest(TrialBalance& tb) {
+  if (tb.lineCount > tb.fw.report.linesPerPage - 5) newPage(tb);
+}
+
+bool expanded(const TrialBalance& tb) {
+  return tb.options.expanded == 'Y';
+}
+bool skeleton(const TrialBalance& tb) {
+  return tb.options.skeleton == 'Y';
+}
+
+// The lines below an account or empty entry line.
+void closeEntry(TrialBalance& tb) {
+  if (expanded(tb)) printLine(tb, tb.texts.blankRuledLine);
+  printLine(tb, tb.texts.separatorLine);
+}
+
+void printAccount(TrialBalance& tb, const files::ChartRecord& r, double balance) {
+  pageTest(tb);
+  if (expanded(tb)) printLine(tb, tb.texts.blankRuledLine);
+  std::optional<double> shown;
+  if (!skeleton(tb)) {
+    shown = balance;
+    if (balance >= 0)
+      tb.debitTotal += balance;
+    else
+      tb.creditTotal += std::fabs(balance);
+  }
+  printLine(tb, accountLine(r.account, r.sub, r.description, shown));
+  closeEntry(tb);
+}
+
+[[noreturn]] void reportEnd(TrialBalance& tb) {
+  Framework& fw = tb.fw;
+  reportLine(fw, " ");
+  reportLine(fw, " ");
+  reportLine(fw, "End of Report");
+  if (fw.report.outputKind != 2) reportFormFeed(fw);
+  exitToMenu(fw);
+}
+
+// A type 20 record: the ten empty entry lines, the totals, then the next
+// section on a new page or, after the second section, the end.
+void sectionEnd(TrialBalance& tb) {
+  for (int i = 0; i < emptyEntryLines; ++i) {
+    pageTest(tb);
+    printLine(tb, emptyEntryLine());
+    closeEntry(tb);
+  }
+  printUncounted(tb, totalLine(skeleton(tb), tb.debitTotal, tb.creditTotal));
+  if (!skeleton(tb)) printUncounted(tb, differenceLine(tb.debitTotal, tb.creditTotal));
+  tb.debitTotal = 0;
+  tb.creditTotal = 0;
+  ++tb.section;
+  if (tb.section == 2) reportEnd(tb);
+  newPage(tb);
+}
+
+// One chart record: its balance (with the current transactions when asked),
+// then its account line, a section end, or nothing.
+void takeRecord(TrialBalance& tb, files::ChartRecord r) {
+  const bool includeCurrent = tb.options.includeCurrent == 'y';
+  double balance = 0;
+  if (isBalanceSheetType(r.type)) {
+    if (includeCurrent) r.amount[0] = roundTo(r.amount[0] + currentSum(tb, r.key()), 100);
+    balance = r.amount[0];
+  } else if (isIncomeType(r.type)) {
+    if (includeCurrent) r.amount[1] = roundTo(r.amount[1] + currentSum(tb, r.key()), 100);
+    balance = r.amount[1];
+  } else {
+    if (r.type == 20) sectionEnd(tb);
+    return;
+  }
+  if (tb.options.printZero == 'N' && std::fabs(balance) < 0.005) return;
+  printAccount(tb, r, roundTo(balance, 100));
+}
+
+[[noreturn]] void emptyChart(Framework& fw) {
+  fw.msg.title = true;
+  fw.msg.text = "No Accounts in Chart.";
+  fw.msg.row = 13;
+  fw.msg.column = 0;
+  showMessage(fw);
+  do {
+    fw.msg.text = "Press <ENTER> to Return to Menu";
+    fw.msg.row = 15;
+    fw.msg.column = 0;
+    fw.msg.inputLength = 1;
+    showMessage(fw);
+  } while (fw.msg.answer != std::string(1, fw.enterKey));
+  exitToMenu(fw);
+}
+
+}  // namespace
+
+double currentSum(TrialBalance& tb, const std::string& accountKey) {
+  Framework& fw = tb.fw;
+  static const files::Field& amountField = files::journalTransactionLayout().field("amount");
+  const std::string last = accountKey + tb.currentDate;
+  const std::string& record = fw.data.files[journalSlot].recordBuffer;
+  double sum = 0;
+  int st = callRecordManager(fw, journalSlot, op::getGreaterOrEqual, accountKey + "      ",
+                             files::jourtranKey::accountDate);
+  while (st == status::ok && std::string_view(fw.data.keyBuffer).substr(0, last.size()) <= last) {
+    sum += files::getReal(amountField, record);
+    st = callRecordManager(fw, journalSlot, op::getNext, std::string(fw.data.keyBuffer),
+                           files::jourtranKey::accountDate);
+  }
+  return sum;
+}
+
+void runReport(TrialBalance& tb) {
+  Framework& fw = tb.fw;
+  tb.pageNumber = 0;
+  tb.firstPageDone = false;
+  tb.lineCount = 66;
+  tb.section = 0;
+  tb.debitTotal = 0;
+  tb.creditTotal = 0;
+
+  try {
+    int st = callRecordManager(fw, chartSlot, op::getFirst, {}, 0);
+    if (st == status::endOfFile) emptyChart(fw);
+    const std::string& record = fw.data.files[chartSlot].recordBuffer;
+    while (st == status::ok) {
+      // The JOURTRAN look-ups reuse the key buffer; the chart walk keeps its own.
+      const std::string chartPosition = fw.data.keyBuffer;
+      checkEscapeBeforeRecord(tb);
+      takeRecord(tb, files::decodeChart(record));
+      st = callRecordManager(fw, chartSlot, op::getNext, chartPosition, 0);
+    }
+  } catch (const Aborted&) {
+    fw.msg.lastKey = std::string(1, fw.escapeKey);
+    finishReport(fw);
+    return;
+  }
+  reportEnd(tb);
+}
+
+}  // namespace gl::trialbalance
