@@ -1,0 +1,5 @@
+#include "journal_entry.h"
+
+int main() {
+  return gl::runProgram("journal-entry", gl::journal::mainPart);
+}
