@@ -1,4 +1,4 @@
-// Not built yet: each command says so plainly until its implementation lands.
+// Not built yet: the menu says so plainly until its implementation lands.
 #include <cstdio>
 
 #include "gl/commands.h"
@@ -6,12 +6,7 @@
 namespace gl::front {
 
 int menuCommand(const Args&) {
-  std::fprintf(stderr, "gl: this command is not built yet\n");
-  return 2;
-}
-
-int runCommand(const Args&) {
-  std::fprintf(stderr, "gl: this command is not built yet\n");
+  std::fprintf(stderr, "gl: the menu is not built yet\n");
   return 2;
 }
 

@@ -129,7 +129,8 @@ std::string allowedText(const SessionOption& option) {
     case E::binary:
     case E::word:
     case E::real:
-      return std::to_string(option.low) + " to " + std::to_string(option.high);
+      return std::to_string(option.low) + (option.high - option.low == 1 ? " or " : " to ") +
+             std::to_string(option.high);
     case E::flag:
       return "y or n";
     case E::character: {

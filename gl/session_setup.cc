@@ -1,0 +1,111 @@
+#include "gl/session_setup.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <set>
+
+#include "ledgerlib/files/company.h"
+#include "ledgerlib/recordmanager.h"
+#include "platform/drives.h"
+#include "platform/sqlite_store.h"
+
+namespace gl::front {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int nameFileCode = 5;  // NAMEGL
+constexpr int nameRecordLength = 255;
+
+std::optional<std::string> variable(const char* name) {
+  const char* value = std::getenv(name);
+  if (!value || !*value) return std::nullopt;
+  return std::string(value);
+}
+
+// The company name from its NAMEGL record, read through the record manager
+// as the programs read it; empty when the file or record cannot be read.
+std::string companyName(platform::RecordManager& store, char drive, std::string_view code) {
+  std::unique_ptr<platform::PositionBlock> block;
+  std::string data(nameRecordLength, ' ');
+  std::string key = std::string(1, drive) + ":\\" + std::string(code) + "\\NAMEGL";
+  key.push_back('\0');
+  if (store.call(op::open, block, data, key, 0) != status::ok) return {};
+  std::string onerec(files::onerecKeyText);
+  std::string name;
+  if (store.call(op::getEqual, block, data, onerec, 0) == status::ok) {
+    name = files::decodeCompany(data).companyName();
+  }
+  std::string none;
+  store.call(op::close, block, data, none, 0);
+  return name;
+}
+
+}  // namespace
+
+fs::path dataHome(const std::optional<std::string>& homeOption) {
+  if (homeOption && !homeOption->empty()) return *homeOption;
+  if (auto home = variable("GL_HOME")) return *home;
+  if (auto xdg = variable("XDG_DATA_HOME")) return fs::path(*xdg) / "gl";
+  if (auto home = variable("HOME")) return fs::path(*home) / ".local" / "share" / "gl";
+  return fs::current_path() / "gl";
+}
+
+std::optional<fs::path> companyFilePath(const platform::Config& config, std::string_view code,
+                                        int fileCode, std::string_view fileName) {
+  std::string table = platform::companyDriveTable(config, code);
+  auto drives = platform::hostDriveMap(config);
+  auto drive = drives.find(table.at(static_cast<std::size_t>(fileCode)));
+  if (drive == drives.end()) return std::nullopt;
+  return drive->second / std::string(code) / std::string(fileName);
+}
+
+std::vector<Company> listCompanies(const platform::Config& config) {
+  auto driveMap = platform::hostDriveMap(config);
+  std::set<std::string> candidates;
+  for (const auto& [code, table] : config.companyDrives) candidates.insert(code);
+  std::set<fs::path> roots;
+  for (const auto& [letter, path] : driveMap) roots.insert(path);
+  for (const auto& root : roots) {
+    std::error_code ec;
+    for (fs::directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
+      std::string name = it->path().filename().string();
+      if (it->is_directory(ec) && platform::isSafeCompanyCode(name)) candidates.insert(name);
+    }
+  }
+  auto drives = platform::makeDrives(driveMap, config.defaultDrive);
+  auto store = platform::makeSqliteRecordManager(*drives);
+  std::vector<Company> companies;
+  for (const auto& code : candidates) {
+    auto path = companyFilePath(config, code, nameFileCode, "NAMEGL");
+    std::error_code ec;
+    if (!path || !fs::is_regular_file(*path, ec)) continue;
+    char drive = platform::companyDriveTable(config, code).at(nameFileCode);
+    companies.push_back({code, companyName(*store, drive, code)});
+  }
+  return companies;
+}
+
+std::string todayRunDate(platform::Clock& clock) {
+  platform::LocalTime now = clock.now();
+  char text[16];
+  std::snprintf(text, sizeof text, "%02d/%02d/%02d", now.month % 100, now.day % 100,
+                now.year % 100);
+  return text;
+}
+
+SessionChoices baseChoices(const platform::Config& config, std::string_view program,
+                           std::string_view companyCode, std::string_view date) {
+  SessionChoices choices;
+  choices.program = std::string(program);
+  choices.date = std::string(date);
+  choices.companyCode = std::string(companyCode);
+  choices.sharedDrive = config.sharedDrive;
+  choices.driveTable = platform::companyDriveTable(config, companyCode);
+  for (std::size_t p = 0; p < choices.printers.size(); ++p)
+    choices.printers[p] = config.printers[p];
+  return choices;
+}
+
+}  // namespace gl::front

@@ -1,0 +1,45 @@
+// What the menu and `gl run` share before a program starts: the data home,
+// the companies found in it (code and name from each company's NAMEGL), the
+// run date of today, and the session choices that follow from the data
+// home's configuration (shared drive, the company's drive table, printers).
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ledgerlib/session_builder.h"
+#include "platform/config.h"
+#include "platform/platform.h"
+
+namespace gl::front {
+
+// The data home: `--home DIR` when given, else $GL_HOME, else
+// $XDG_DATA_HOME/gl, else ~/.local/share/gl.
+std::filesystem::path dataHome(const std::optional<std::string>& homeOption);
+
+struct Company {
+  std::string code;
+  std::string name;  // from NAMEGL, trailing blanks removed; empty when unreadable
+};
+
+// The host directory of a company's file of the given file code.
+std::optional<std::filesystem::path> companyFilePath(const platform::Config& config,
+                                                     std::string_view code, int fileCode,
+                                                     std::string_view fileName);
+
+// The companies of the data home, by code: every directory with a safe
+// company code whose NAMEGL file exists where the company's drive table puts
+// it.
+std::vector<Company> listCompanies(const platform::Config& config);
+
+// Today as MM/DD/YY.
+std::string todayRunDate(platform::Clock& clock);
+
+// The choices every program gets from the configuration for a company.
+SessionChoices baseChoices(const platform::Config& config, std::string_view program,
+                           std::string_view companyCode, std::string_view date);
+
+}  // namespace gl::front
