@@ -1,33 +1,157 @@
-// Not built yet: each command says so plainly until its implementation lands.
+// The data tools of the front command: gl init, gl company create, gl
+// import, gl export and gl fields. This file reads their command lines and
+// prints; the work is in data_files.cc.
 #include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <map>
+#include <optional>
+#include <set>
+#include <sstream>
 
 #include "gl/commands.h"
+#include "gl/data_files.h"
+#include "gl/home.h"
+#include "ledgerlib/files/layout.h"
 
 namespace gl::front {
+namespace {
 
-int initCommand(const Args&) {
-  std::fprintf(stderr, "gl: this command is not built yet\n");
+struct Parsed {
+  std::map<std::string, std::string> values;  // --home DIR and the like
+  std::set<std::string> flags;                // --replace
+  std::vector<std::string> positional;
+};
+
+// Splits arguments into options that take a value, flags and the rest.
+// Nothing, after a message on stderr, for an unknown option or a missing
+// value.
+std::optional<Parsed> parse(const char* command, const Args& args,
+                            const std::set<std::string>& valued,
+                            const std::set<std::string>& flags = {}) {
+  Parsed p;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a.size() > 1 && a[0] == '-' && a != "-") {
+      if (valued.count(a)) {
+        if (i + 1 >= args.size()) {
+          std::fprintf(stderr, "gl %s: %s needs a value\n", command, a.c_str());
+          return std::nullopt;
+        }
+        p.values[a] = args[++i];
+      } else if (flags.count(a)) {
+        p.flags.insert(a);
+      } else {
+        std::fprintf(stderr, "gl %s: unknown option %s\n", command, a.c_str());
+        return std::nullopt;
+      }
+    } else {
+      p.positional.push_back(a);
+    }
+  }
+  return p;
+}
+
+std::optional<std::string> value(const Parsed& p, const std::string& name) {
+  auto it = p.values.find(name);
+  if (it == p.values.end()) return std::nullopt;
+  return it->second;
+}
+
+int usage(const char* text) {
+  std::fprintf(stderr, "usage: gl %s\n", text);
   return 2;
 }
 
-int companyCommand(const Args&) {
-  std::fprintf(stderr, "gl: this command is not built yet\n");
-  return 2;
+int failed(const char* command, const std::string& error) {
+  std::fprintf(stderr, "gl %s: %s\n", command, error.c_str());
+  return 1;
 }
 
-int importCommand(const Args&) {
-  std::fprintf(stderr, "gl: this command is not built yet\n");
-  return 2;
+}  // namespace
+
+int initCommand(const Args& args) {
+  auto p = parse("init", args, {"--home"});
+  if (!p || !p->positional.empty()) return usage("init [--home DIR]");
+  const auto home = resolveDataHome(value(*p, "--home"));
+  std::string created, error;
+  if (!initHome(home, created, error)) return failed("init", error);
+  std::printf("data home %s\n", home.string().c_str());
+  std::istringstream lines(created);
+  for (std::string line; std::getline(lines, line);) std::printf("  created %s\n", line.c_str());
+  if (created.empty()) std::printf("  nothing to create: everything was there\n");
+  return 0;
 }
 
-int exportCommand(const Args&) {
-  std::fprintf(stderr, "gl: this command is not built yet\n");
-  return 2;
+int companyCommand(const Args& args) {
+  const char* text = "company create CODE [--name TEXT] [--home DIR]";
+  auto p = parse("company", args, {"--home", "--name"});
+  if (!p || p->positional.size() != 2 || p->positional[0] != "create") return usage(text);
+  const std::string& code = p->positional[1];
+  std::string error;
+  if (!createCompany(resolveDataHome(value(*p, "--home")), code, value(*p, "--name").value_or(""),
+                     error))
+    return failed("company create", error);
+  std::printf("company %s created\n", code.c_str());
+  return 0;
 }
 
-int fieldsCommand(const Args&) {
-  std::fprintf(stderr, "gl: this command is not built yet\n");
-  return 2;
+int importCommand(const Args& args) {
+  const char* text = "import [--home DIR] [--company CODE] [--replace] FILE [CSV|-]";
+  auto p = parse("import", args, {"--home", "--company"}, {"--replace"});
+  if (!p || p->positional.empty() || p->positional.size() > 2) return usage(text);
+  ImportRequest request;
+  request.company = value(*p, "--company");
+  request.file = p->positional[0];
+  request.replace = p->flags.count("--replace") > 0;
+  const std::string source = p->positional.size() == 2 ? p->positional[1] : "-";
+  if (source == "-") {
+    request.csv.assign(std::istreambuf_iterator<char>(std::cin), {});
+  } else {
+    std::ifstream in(source, std::ios::binary);
+    if (!in) return failed("import", "cannot read " + source);
+    request.csv.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  int count = 0;
+  std::string error;
+  if (!importRecords(resolveDataHome(value(*p, "--home")), request, count, error))
+    return failed("import", error + "; nothing was written");
+  std::printf("%d record%s written to %s\n", count, count == 1 ? "" : "s", request.file.c_str());
+  return 0;
+}
+
+int exportCommand(const Args& args) {
+  auto p = parse("export", args, {"--home", "--company"});
+  if (!p || p->positional.size() != 1) return usage("export [--home DIR] [--company CODE] FILE");
+  std::string csv, error;
+  if (!exportRecords(resolveDataHome(value(*p, "--home")), value(*p, "--company"), p->positional[0],
+                     csv, error))
+    return failed("export", error);
+  std::fwrite(csv.data(), 1, csv.size(), stdout);
+  return 0;
+}
+
+int fieldsCommand(const Args& args) {
+  auto p = parse("fields", args, {});
+  if (!p || p->positional.size() > 1) return usage("fields [FILE]");
+  if (p->positional.empty()) {
+    std::printf("company files:");
+    for (const auto* l : files::companyFiles()) std::printf(" %s", l->name.c_str());
+    std::printf("\nshared files:");
+    for (const auto* l : files::sharedFiles()) std::printf(" %s", l->name.c_str());
+    std::printf("\nwork files:");
+    for (const auto* l : files::allLayouts())
+      if (l->placement == files::Placement::work) std::printf(" %s", l->name.c_str());
+    std::printf("\n");
+    return 0;
+  }
+  std::string name = p->positional[0];
+  for (auto& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  const files::Layout* layout = files::findLayout(name);
+  if (!layout) return failed("fields", "no data file is called " + name);
+  std::fputs(describeLayout(*layout).c_str(), stdout);
+  return 0;
 }
 
 }  // namespace gl::front

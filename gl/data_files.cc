@@ -1,0 +1,488 @@
+#include "gl/data_files.h"
+
+#include <algorithm>
+#include <map>
+#include <memory>
+
+#include "gl/csv.h"
+#include "ledgerlib/files/chart.h"
+#include "ledgerlib/files/company.h"
+#include "ledgerlib/files/encoding.h"
+#include "ledgerlib/recordmanager.h"
+#include "platform/config.h"
+#include "platform/cp437.h"
+#include "platform/drives.h"
+#include "platform/sqlite_store.h"
+
+namespace gl::front {
+namespace fs = std::filesystem;
+namespace st = gl::status;
+using files::Layout;
+using files::Placement;
+
+namespace {
+
+// The services of a data home the tools need: its configuration, drives and
+// record manager.
+struct HomeStore {
+  platform::Config config;
+  std::unique_ptr<platform::Drives> drives;
+  std::unique_ptr<platform::RecordManager> store;
+};
+
+std::unique_ptr<HomeStore> openHome(const fs::path& home, std::string& error) {
+  std::error_code ec;
+  if (!fs::is_directory(home, ec)) {
+    error = "the data home " + home.string() + " does not exist (create it with gl init)";
+    return nullptr;
+  }
+  auto config = platform::loadConfig(fs::absolute(home, ec).lexically_normal(), error);
+  if (!config) return nullptr;
+  auto h = std::make_unique<HomeStore>();
+  h->config = *config;
+  h->drives = platform::makeDrives(platform::hostDriveMap(h->config), h->config.defaultDrive);
+  h->store = platform::makeSqliteRecordManager(*h->drives);
+  return h;
+}
+
+// Where one data file lives: its DOS name for the record manager and its
+// host path.
+struct Location {
+  std::string dosPath;
+  fs::path hostPath;
+};
+
+std::optional<Location> locate(const HomeStore& h, const Layout& layout,
+                               const std::optional<std::string>& company, std::string& error) {
+  if (layout.placement == Placement::work) {
+    error = layout.name + " is a work file of the programs, not a data file";
+    return std::nullopt;
+  }
+  const bool shared = layout.placement == Placement::shared;
+  if (shared && company) {
+    error = layout.name + " is shared by all companies: leave out --company";
+    return std::nullopt;
+  }
+  if (!shared && !company) {
+    error = layout.name + " is a company file: name the company with --company CODE";
+    return std::nullopt;
+  }
+  if (!shared && !platform::isSafeCompanyCode(*company)) {
+    error = "\"" + *company + "\" is not a company code (1 to 6 letters, digits, - or _)";
+    return std::nullopt;
+  }
+  const char drive = shared ? h.config.sharedDrive
+                            : platform::companyDriveTable(
+                                  h.config, *company)[static_cast<std::size_t>(layout.fileCode)];
+  const auto map = platform::hostDriveMap(h.config);
+  const auto root = map.find(static_cast<char>(std::toupper(static_cast<unsigned char>(drive))));
+  if (root == map.end()) {
+    error = std::string("drive ") + drive + ": of " + layout.name + " is not in the drive map";
+    return std::nullopt;
+  }
+  Location l;
+  l.dosPath = std::string(1, drive) + ":\\" + (shared ? "" : *company + "\\") + layout.name;
+  l.hostPath = shared ? root->second / layout.name : root->second / *company / layout.name;
+  return l;
+}
+
+// One file open through the record manager, closed when it goes.
+class OpenFile {
+ public:
+  explicit OpenFile(platform::RecordManager& store) : store_(store) {}
+  ~OpenFile() {
+    if (block_) call(op::close, scratch_, scratch_);
+  }
+  OpenFile(const OpenFile&) = delete;
+  OpenFile& operator=(const OpenFile&) = delete;
+
+  int open(const std::string& dosPath) {
+    std::string data, key = dosPath + '\0';
+    return call(op::open, data, key);
+  }
+  int call(int operation, std::string& data, std::string& key, int keyNumber = 0) {
+    return store_.call(operation, block_, data, key, keyNumber);
+  }
+
+ private:
+  platform::RecordManager& store_;
+  std::unique_ptr<platform::PositionBlock> block_;
+  std::string scratch_;
+};
+
+int transaction(platform::RecordManager& store, int operation) {
+  std::unique_ptr<platform::PositionBlock> none;
+  std::string data, key;
+  return store.call(operation, none, data, key, 0);
+}
+
+int createFile(const fs::path& path, const Layout& layout) {
+  platform::FileSpec spec;
+  const int status = platform::decodeFileSpec(files::fileSpecification(layout), spec);
+  return status != 0 ? status : platform::createDataFile(path, spec);
+}
+
+const Layout* layoutNamed(std::string name, std::string& error) {
+  std::transform(name.begin(), name.end(), name.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  const Layout* layout = files::findLayout(name);
+  if (!layout) error = "no data file is called " + name + " (gl fields lists them)";
+  return layout;
+}
+
+std::string where(const std::optional<std::string>& company) {
+  return company ? "company " + *company : "the data home";
+}
+
+// One CSV row as a record of the layout; throws FieldError naming the field.
+std::string recordOf(const Layout& layout, const std::vector<const files::Field*>& columns,
+                     const CsvRow& row) {
+  std::string record = layout.emptyRecord();
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    std::string reason;
+    const auto pc = platform::utf8ToCp437(row[i], reason);
+    if (!pc) throw files::FieldError(columns[i]->name, reason);
+    files::fieldFromText(*columns[i], record, *pc);
+  }
+  // A chart record needs its index field for the departmental keys, which
+  // allow no duplicates; a row that leaves it empty gets the usual one.
+  if (layout.name == "CHART") {
+    const auto& index = layout.field("index_field");
+    if (trimRight(index.in(record)).empty()) {
+      files::putText(index, record,
+                     files::chartIndexField(layout.field("account").in(record),
+                                            layout.field("sub").in(record)));
+    }
+  }
+  files::fillDerived(layout, record);
+  return record;
+}
+
+// Writes the records inside the open transaction; the CSV line of the
+// record that failed goes into `error`.
+bool writeRecords(OpenFile& file, const Layout& layout, const std::vector<std::string>& records,
+                  const std::vector<int>& lines, bool replace, std::string& error) {
+  const files::Key& key0 = layout.keys.front();
+  const bool replaceByKey = layout.singleRecord || (replace && !key0.duplicates);
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    const std::string where = "line " + std::to_string(lines[i]);
+    if (replaceByKey) {
+      std::string found(static_cast<std::size_t>(layout.recordLength), ' ');
+      std::string key = key0.of(records[i]);
+      int status = file.call(op::getEqual, found, key, 0);
+      if (status == st::ok) status = file.call(op::erase, found, key, 0);
+      if (status != st::ok && status != st::keyNotFound) {
+        error = where + ": the record manager answered status " + std::to_string(status);
+        return false;
+      }
+    }
+    std::string data = records[i];
+    std::string key;
+    const int status = file.call(op::insert, data, key, 0);
+    if (status == st::duplicateKey) {
+      error = where + ": duplicate key: " + layout.name +
+              " already holds a record with one of this record's unique keys (key 0 \"" +
+              key0.of(records[i]) + "\")";
+      return false;
+    }
+    if (status != st::ok) {
+      error = where + ": the record manager answered status " + std::to_string(status);
+      return false;
+    }
+  }
+  return true;
+}
+
+std::string encodingName(files::Encoding e) {
+  using files::Encoding;
+  switch (e) {
+    case Encoding::text:
+      return "text";
+    case Encoding::digits:
+      return "digits";
+    case Encoding::number:
+      return "number (digits, leading zeros)";
+    case Encoding::int16:
+      return "16-bit integer";
+    case Encoding::mbfDouble:
+      return "MBF double";
+    case Encoding::mbfSingle:
+      return "MBF single";
+    case Encoding::ieeeSingle:
+      return "IEEE single";
+    case Encoding::bytes:
+      return "bytes (hexadecimal)";
+    case Encoding::unused:
+      return "not used";
+  }
+  return {};
+}
+
+std::string span(int position, int width) {
+  return width == 1 ? std::to_string(position)
+                    : std::to_string(position) + "-" + std::to_string(position + width - 1);
+}
+
+std::string padded(std::string text, std::size_t width) {
+  if (text.size() < width) text.resize(width, ' ');
+  return text;
+}
+
+}  // namespace
+
+bool initHome(const fs::path& home, std::string& created, std::string& error) {
+  std::error_code ec;
+  fs::create_directories(home, ec);
+  if (ec) {
+    error = "cannot create " + home.string() + ": " + ec.message();
+    return false;
+  }
+  const fs::path absolute = fs::absolute(home, ec).lexically_normal();
+  if (!fs::exists(absolute / "gl.conf", ec)) {
+    if (!platform::saveConfig(platform::defaultConfig(absolute), error)) return false;
+    created += "gl.conf\n";
+  }
+  auto h = openHome(home, error);
+  if (!h) return false;
+  for (const Layout* layout : files::sharedFiles()) {
+    auto location = locate(*h, *layout, std::nullopt, error);
+    if (!location) return false;
+    if (fs::exists(location->hostPath, ec)) continue;  // keep what is there
+    const int status = createFile(location->hostPath, *layout);
+    if (status != 0) {
+      error = "cannot create " + location->hostPath.string() + " (status " +
+              std::to_string(status) + ")";
+      return false;
+    }
+    created += layout->name + "\n";
+  }
+  return true;
+}
+
+bool createCompany(const fs::path& home, std::string_view code, std::string_view name,
+                   std::string& error) {
+  const std::string company(code);
+  if (!platform::isSafeCompanyCode(company)) {
+    error = "\"" + company + "\" is not a company code (1 to 6 letters, digits, - or _)";
+    return false;
+  }
+  std::string record;
+  try {
+    std::string reason;
+    const auto pcName = platform::utf8ToCp437(name, reason);
+    if (!pcName) throw files::FieldError("name", reason);
+    files::CompanyRecord c;
+    c.name = *pcName;
+    record = files::encodeCompany(c);
+  } catch (const files::FieldError& e) {
+    error = "the company name: " + e.reason();
+    return false;
+  }
+  auto h = openHome(home, error);
+  if (!h) return false;
+  std::vector<std::pair<const Layout*, Location>> targets;
+  std::error_code ec;
+  for (const Layout* layout : files::companyFiles()) {
+    auto location = locate(*h, *layout, company, error);
+    if (!location) return false;
+    if (fs::exists(location->hostPath, ec)) {
+      error = "company " + company + " already exists (it has " + layout->name + ")";
+      return false;
+    }
+    targets.emplace_back(layout, *location);
+  }
+  std::vector<fs::path> made;
+  auto undo = [&made] {
+    std::error_code ignored;
+    for (const auto& path : made) fs::remove(path, ignored);
+  };
+  for (const auto& [layout, location] : targets) {
+    fs::create_directories(location.hostPath.parent_path(), ec);
+    const int status = createFile(location.hostPath, *layout);
+    if (status != 0) {
+      error = "cannot create " + location.hostPath.string() + " (status " + std::to_string(status) +
+              ")";
+      undo();
+      return false;
+    }
+    made.push_back(location.hostPath);
+  }
+  const auto& namegl = *std::find_if(targets.begin(), targets.end(),
+                                     [](const auto& t) { return t.first->name == "NAMEGL"; });
+  OpenFile file(*h->store);
+  std::string key;
+  int status = file.open(namegl.second.dosPath);
+  if (status == 0) status = file.call(op::insert, record, key, 0);
+  if (status != 0) {
+    error = "cannot write the NAMEGL record (status " + std::to_string(status) + ")";
+    undo();
+    return false;
+  }
+  return true;
+}
+
+bool importRecords(const fs::path& home, const ImportRequest& request, int& count,
+                   std::string& error) {
+  count = 0;
+  const Layout* layout = layoutNamed(request.file, error);
+  if (!layout) return false;
+  auto parsed = parseCsv(request.csv, error);
+  if (!parsed) return false;
+  if (parsed->rows.empty()) {
+    error = "the CSV has no header row";
+    return false;
+  }
+  std::vector<const files::Field*> columns;
+  for (const auto& name : parsed->rows[0]) {
+    const files::Field* f = layout->findField(name);
+    if (!f || !f->visible()) {
+      error = "line 1, column \"" + name + "\": unknown column for " + layout->name;
+      return false;
+    }
+    if (std::find(columns.begin(), columns.end(), f) != columns.end()) {
+      error = "line 1, column \"" + name + "\": named twice";
+      return false;
+    }
+    columns.push_back(f);
+  }
+  std::vector<std::string> records;
+  std::vector<int> lines;
+  for (std::size_t r = 1; r < parsed->rows.size(); ++r) {
+    const CsvRow& row = parsed->rows[r];
+    const int line = parsed->lines[r];
+    if (row.size() != columns.size()) {
+      error = "line " + std::to_string(line) + ": " + std::to_string(row.size()) +
+              " values, the header names " + std::to_string(columns.size());
+      return false;
+    }
+    try {
+      records.push_back(recordOf(*layout, columns, row));
+    } catch (const files::FieldError& e) {
+      error = "line " + std::to_string(line) + ", field " + e.fieldName() + ": " + e.reason();
+      return false;
+    }
+    lines.push_back(line);
+  }
+  if (layout->singleRecord && records.size() != 1) {
+    error = layout->name + " holds a single record: give exactly one row (the CSV has " +
+            std::to_string(records.size()) + ")";
+    return false;
+  }
+  auto h = openHome(home, error);
+  if (!h) return false;
+  auto location = locate(*h, *layout, request.company, error);
+  if (!location) return false;
+  std::error_code ec;
+  if (!fs::exists(location->hostPath, ec)) {
+    error = layout->name + " does not exist in " + where(request.company) +
+            (request.company ? " (gl company create " + *request.company + ")" : " (gl init)");
+    return false;
+  }
+  OpenFile file(*h->store);
+  int status = file.open(location->dosPath);
+  if (status != 0) {
+    error = "cannot open " + layout->name + " (status " + std::to_string(status) + ")";
+    return false;
+  }
+  status = transaction(*h->store, op::beginTransaction);
+  if (status != 0) {
+    error = "cannot begin the transaction (status " + std::to_string(status) + ")";
+    return false;
+  }
+  if (!writeRecords(file, *layout, records, lines, request.replace, error)) {
+    transaction(*h->store, op::abortTransaction);
+    return false;
+  }
+  status = transaction(*h->store, op::endTransaction);
+  if (status != 0) {
+    transaction(*h->store, op::abortTransaction);
+    error = "cannot commit (status " + std::to_string(status) + ")";
+    return false;
+  }
+  count = static_cast<int>(records.size());
+  return true;
+}
+
+bool exportRecords(const fs::path& home, const std::optional<std::string>& company,
+                   std::string_view fileName, std::string& csv, std::string& error) {
+  const Layout* layout = layoutNamed(std::string(fileName), error);
+  if (!layout) return false;
+  auto h = openHome(home, error);
+  if (!h) return false;
+  auto location = locate(*h, *layout, company, error);
+  if (!location) return false;
+  OpenFile file(*h->store);
+  int status = file.open(location->dosPath);
+  if (status == st::fileNotFound) {
+    error = layout->name + " does not exist in " + where(company);
+    return false;
+  }
+  if (status != 0) {
+    error = "cannot open " + layout->name + " (status " + std::to_string(status) + ")";
+    return false;
+  }
+  std::vector<const files::Field*> columns;
+  CsvRow header;
+  for (const auto& f : layout->fields) {
+    if (!f.visible()) continue;
+    columns.push_back(&f);
+    header.push_back(f.name);
+  }
+  csv = csvLine(header);
+  std::string data(static_cast<std::size_t>(layout->recordLength), ' ');
+  std::string key(static_cast<std::size_t>(layout->keys.front().length()), ' ');
+  for (status = file.call(op::getFirst, data, key, 0); status == st::ok;
+       status = file.call(op::getNext, data, key, 0)) {
+    CsvRow row;
+    for (const auto* f : columns)
+      row.push_back(platform::cp437ToUtf8(files::fieldToText(*f, data)));
+    csv += csvLine(row);
+  }
+  if (status != st::endOfFile) {
+    error = "cannot read " + layout->name + " (status " + std::to_string(status) + ")";
+    return false;
+  }
+  return true;
+}
+
+std::string describeLayout(const Layout& layout) {
+  std::string out = layout.name + ": ";
+  switch (layout.placement) {
+    case Placement::company:
+      out += "company file, file code " + std::to_string(layout.fileCode);
+      break;
+    case Placement::shared:
+      out += "shared file in the data home";
+      break;
+    case Placement::work:
+      out += "work file of the programs (plain fixed-length records, not a data file)";
+      break;
+  }
+  out += "\nrecord length " + std::to_string(layout.recordLength);
+  if (layout.placement != Placement::work) out += ", page size " + std::to_string(layout.pageSize);
+  if (layout.singleRecord) out += ", a single record with key \"ONEREC\"";
+  out += "\n\n" + padded("field", 22) + padded("positions", 11) + padded("width", 7) + "encoding\n";
+  for (const auto& f : layout.fields) {
+    std::string note;
+    if (!f.copyOf.empty()) note = ", copy of " + f.copyOf;
+    if (!f.fixed.empty()) note = ", always the same";
+    if (!f.visible()) note += " (not a CSV column)";
+    out += padded(f.name, 22) + padded(span(f.position, f.width), 11) +
+           padded(std::to_string(f.width), 7) + encodingName(f.encoding) + note + "\n";
+  }
+  if (!layout.keys.empty()) out += "\n";
+  for (std::size_t k = 0; k < layout.keys.size(); ++k) {
+    const auto& key = layout.keys[k];
+    out += "key " + std::to_string(k) + ": ";
+    for (std::size_t s = 0; s < key.segments.size(); ++s) {
+      if (s > 0) out += " + ";
+      out += span(key.segments[s].position, key.segments[s].length);
+    }
+    out += key.duplicates ? ", duplicates" : ", unique";
+    if (key.modifiable) out += ", modifiable";
+    out += "\n";
+  }
+  return out;
+}
+
+}  // namespace gl::front

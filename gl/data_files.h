@@ -1,0 +1,53 @@
+// The data tools' work on a data home, apart from their command lines:
+// creating a home with its shared files, creating a company with every
+// company file, loading CSV into a data file in one transaction, writing a
+// data file out as CSV and describing a layout. Each returns false with a
+// message in `error` when it cannot do its work; nothing is half done.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "ledgerlib/files/layout.h"
+
+namespace gl::front {
+
+// Creates the home directory, its gl.conf (the default configuration) when
+// it has none, and every shared file that does not exist yet. `created`
+// lists what was made, one name a line.
+bool initHome(const std::filesystem::path& home, std::string& created, std::string& error);
+
+// Creates company CODE: its directory on each file's drive, every company
+// file empty with its keys, and the NAMEGL record ("ONEREC") with the name.
+// Refuses an unsafe code and a company that already has files.
+bool createCompany(const std::filesystem::path& home, std::string_view code, std::string_view name,
+                   std::string& error);
+
+struct ImportRequest {
+  std::optional<std::string> company;  // none: a shared file
+  std::string file;                    // "CHART", "PORT", ...
+  std::string csv;                     // the whole CSV text, UTF-8
+  bool replace = false;                // records whose key 0 exists are replaced
+};
+
+// Loads the rows of the CSV into the file in one transaction; on any bad
+// value nothing is written and `error` names the CSV line, the field and the
+// reason. `count` is the number of records written. A CHART row with an
+// empty index field gets chartIndexField's, which keys 2 and 3 need to stay
+// unique. A single-record file takes exactly one row, which replaces its
+// record; with `replace`, a row whose key 0 is in a file with a unique key 0
+// replaces that record.
+bool importRecords(const std::filesystem::path& home, const ImportRequest& request, int& count,
+                   std::string& error);
+
+// Every record of the file in key 0 order as CSV with a header row.
+bool exportRecords(const std::filesystem::path& home, const std::optional<std::string>& company,
+                   std::string_view file, std::string& csv, std::string& error);
+
+// What `gl fields` shows for a file: where it lives, its record length,
+// every field with positions, width and encoding, and its keys.
+std::string describeLayout(const files::Layout& layout);
+
+}  // namespace gl::front

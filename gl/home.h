@@ -1,0 +1,13 @@
+// Where the data home is: `--home DIR` when given, else $GL_HOME, else
+// $XDG_DATA_HOME/gl, else ~/.local/share/gl. Shared by every subcommand.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace gl::front {
+
+std::filesystem::path resolveDataHome(const std::optional<std::string>& homeOption);
+
+}  // namespace gl::front
