@@ -6,6 +6,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -30,7 +31,20 @@ struct ReportState {
   std::string compactDiskFileName;  // compact programs: 8 characters from the block
   std::unique_ptr<platform::OutputChannel> channel;  // slot 15
   bool setupLoaded = false;
+  bool hintShown = false;  // the row-25 hint is up (shown again after a page clears)
 };
+
+// The line end of report output (as DOS writes it).
+inline constexpr std::string_view reportLineEnd = "\r\n";
+// The line a report aborted with Esc ends with, before its form feed.
+inline constexpr std::string_view abortLine = "** PRINTING ABORTED **";
+inline constexpr std::string_view reportHint =
+    "  Press <ESC> to quit.    <CTRL NUM LOCK> to pause.     <ANY KEY> to continue.";
+
+// A disk-file name as the dialog and the session block give it: one plain
+// name of 1 to 8 letters, digits or _ - $ # & @ ! % ( ) { } ' ^ `. Returns
+// it in upper case (as DOS names files), or nothing when refused.
+std::optional<std::string> diskFileBaseName(std::string_view name);
 
 void loadPrinterSetup(Framework& fw);
 void selectReportDestination(Framework& fw);
@@ -49,5 +63,10 @@ bool escapePendingAtPageStart(Framework& fw);
 // Before every page but the first: wait and clear on the screen, form feed
 // on a printer or disk file.
 void startNextPage(Framework& fw);
+// Before the first page: the screen is cleared when the report goes to it.
+void startFirstPage(Framework& fw);
+// The time of day for report headings, "HH:MM:SS", from the platform clock
+// (fixed by GL_TIME in test runs).
+std::string reportTime(Framework& fw);
 
 }  // namespace gl

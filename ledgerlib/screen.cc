@@ -71,9 +71,13 @@ void locate(Framework& fw, int row, int column) {
 }
 
 void print(Framework& fw, std::string_view text) {
-  for (char c : text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
     switch (c) {
       case '\r':
+        newLine(fw);
+        if (i + 1 < text.size() && text[i + 1] == '\n') ++i;  // CR LF is one line end
+        break;
       case '\n':
         newLine(fw);
         break;

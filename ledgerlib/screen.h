@@ -69,9 +69,9 @@ void writeDirect(Framework& fw, std::string_view text, int row, int column, std:
 void drawBox(Framework& fw, int top, int left, int width, int height);
 // Cursor-based output in the current colours (the PC's LOCATE and PRINT).
 void locate(Framework& fw, int row, int column);
-// Prints at the cursor and moves it on. Character 13 or 10 ends the line,
-// 12 clears the screen, 7 sounds the bell; every other code is shown as its
-// glyph. Past row 24 the rows 1-24 scroll up (row 25 stays).
+// Prints at the cursor and moves it on. Character 13, 10 or the pair 13 10
+// ends the line, 12 clears the screen, 7 sounds the bell; every other code is
+// shown as its glyph. Past row 24 the rows 1-24 scroll up (row 25 stays).
 void print(Framework& fw, std::string_view text);
 // Moves the cursor to column 1 of the next row, scrolling as print does.
 void newLine(Framework& fw);

@@ -1,0 +1,338 @@
+// Choosing the report destination: the printer records of the session
+// block, the destination dialog of the full-screen programs, the destination
+// the compact programs take from the session block, and opening slot 15.
+#include "ledgerlib/report.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "ledgerlib/errors.h"
+#include "ledgerlib/shell.h"
+#include "platform/keys.h"
+
+namespace gl {
+
+namespace {
+
+constexpr int destinationScreen = 4, destinationDisk = 5;
+
+// Columns of the five choices on row 13 of the dialog.
+struct Choice {
+  int column;
+  std::string_view text;
+};
+constexpr Choice choices[5] = {{33, "1"}, {37, "2"}, {41, "3"}, {45, "Screen"}, {54, "Disk File"}};
+
+// A setup sequence of a printer record: two-byte cells, the character in the
+// low byte; a cell whose high byte is not zero ends it.
+std::string setupSequence(const SessionBlock& block, std::size_t offset) {
+  std::string out;
+  for (std::size_t cell = 0; cell < 19; ++cell) {
+    if (block.byte(offset + 2 * cell + 1) != 0) break;
+    out.push_back(static_cast<char>(block.byte(offset + 2 * cell)));
+  }
+  return out;
+}
+
+void closeOutput(Framework& fw) {
+  auto& r = fw.report;
+  if (r.channel) {
+    auto error = r.channel->close();
+    r.channel.reset();
+    if (error) errorTrap(fw, *error, r.outputKind == 1);
+  }
+  r.outputKind = 0;
+}
+
+void message(Framework& fw, std::string_view text, int row, int column, bool bright = false) {
+  fw.msg.text = std::string(text);
+  fw.msg.row = row;
+  fw.msg.column = column;
+  fw.msg.bright = bright;
+  showMessage(fw);
+}
+
+void openDevice(Framework& fw, std::string_view name, std::string_view fallback = {}) {
+  auto& r = fw.report;
+  withRetry(fw, r.outputKind == 1, [&]() -> std::optional<platform::IoError> {
+    auto opened = fw.platform.devices.open(name);
+    if (!opened.channel && !fallback.empty()) opened = fw.platform.devices.open(fallback);
+    if (!opened.channel) return opened.error;
+    r.channel = std::move(opened.channel);
+    return std::nullopt;
+  });
+}
+
+// Opens printer p (1-3) as its type says. False for a printer that cannot be
+// chosen (type 9, or a type outside 0-9).
+bool openPrinter(Framework& fw, int p) {
+  auto& r = fw.report;
+  const int type = r.printerType[static_cast<std::size_t>(p - 1)];
+  if (type == 5) return false;  // the caller treats it as the screen
+  if (type < 0 || type > 8) return false;
+  r.outputKind = 1;
+  if (type <= 2) {
+    openDevice(fw, r.printerPorts[static_cast<std::size_t>(type)],
+               r.printerDevices[static_cast<std::size_t>(type)]);
+  } else if (type == 3) {
+    openDevice(fw, "COM1:1200,N,8");
+  } else if (type == 4) {
+    openDevice(fw, "COM2:1200,N,8");
+  } else {
+    callResidentRoutine(fw, sessionOffset::beforePrintingRoutine);
+    constexpr std::size_t routines[] = {sessionOffset::printerType6Routine,
+                                        sessionOffset::printerType7Routine,
+                                        sessionOffset::printerType8Routine};
+    callResidentRoutine(fw, routines[type - 6]);
+    r.residentPrinting = true;
+    openDevice(fw, "LPT1");
+  }
+  return true;
+}
+
+void openScreen(Framework& fw) {
+  fw.report.outputKind = 2;
+  fw.report.linesPerPage = 22;
+}
+
+// Creates NAME.OUT in the company directory of the drive last used for a
+// company file.
+void openDiskFile(Framework& fw, const std::string& baseName) {
+  auto& r = fw.report;
+  r.diskFileName = baseName + ".OUT";
+  r.outputKind = 3;
+  auto& d = fw.data;
+  if (!d.lastCompanyDrive.empty())
+    d.fileDrive = d.lastCompanyDrive;
+  else if (d.fileDrive.empty())
+    d.fileDrive = dataDrive(fw, 0);
+  enterCompanyDirectory(fw);
+  openDevice(fw, d.fileDrive + r.diskFileName);
+  leaveCompanyDirectory(fw);
+  r.destination = 3;
+}
+
+void writeSetup(Framework& fw) {
+  const auto& r = fw.report;
+  const auto p = static_cast<std::size_t>(r.destination - 1);
+  reportWrite(fw, r.paperType == "W" ? r.setupWide[p] : r.setupNormal[p]);
+}
+
+void highlight(Framework& fw, int choice, bool on) {
+  const auto& c = choices[choice - 1];
+  writeDirect(fw, c.text, 13, c.column, on ? attribute(16, 7) : attribute(7, 0));
+}
+
+void drawSingleFrame(Framework& fw, int top, int left, int width, int height) {
+  const auto inner = static_cast<std::size_t>(std::max(0, width - 2));
+  locate(fw, top, left);
+  print(fw, "\xDA" + std::string(inner, '\xC4') + "\xBF");
+  for (int row = top + 1; row <= top + height - 2; ++row) {
+    locate(fw, row, left);
+    print(fw, "\xB3");
+    locate(fw, row, left + width - 1);
+    print(fw, "\xB3");
+  }
+  locate(fw, top + height - 1, left);
+  print(fw, "\xC0" + std::string(inner, '\xC4') + "\xD9");
+}
+
+platform::RawKey readRawKey(Framework& fw) {
+  refreshScreen(fw);
+  for (;;) {
+    if (auto k = fw.platform.console.readKey(true)) {
+      fw.msg.lastKey = *k;
+      return *k;
+    }
+  }
+}
+
+void drawDialog(Framework& fw) {
+  const auto& paper = fw.report.paperType;
+  const std::string paperText = paper == "W"   ? "Standard 132 Columns"
+                                : paper == "S" ? "Special"
+                                               : "8 1/2'' X 11''";
+  fw.msg.title = true;
+  message(fw, "Report Destination   : 1 / 2 / 3 / Screen / Disk File", 13, 10);
+  message(fw, "Disk File Name       :", 14, 10);
+  message(fw, "Suggested Paper Type : " + paperText, 15, 10);
+  message(fw, "Press <F10> to start printing.    <Esc> to quit.", 18, 16, true);
+  drawSingleFrame(fw, 11, 1, 79, 7);
+  for (int c = 1; c <= 5; ++c) highlight(fw, c, c == fw.report.destination);
+}
+
+// The dialog's key loop: returns the chosen destination.
+int chooseDestination(Framework& fw) {
+  namespace scan = platform::scan;
+  auto& r = fw.report;
+  for (;;) {
+    const auto k = readRawKey(fw);
+    int next = r.destination;
+    if (k == platform::extendedKey(scan::f10) || (k == "\r" && r.destination == destinationDisk)) {
+      return r.destination;
+    } else if (k == "\x1b") {
+      exitToMenu(fw);
+    } else if (k == "1" || k == "2" || k == "3") {
+      next = k[0] - '0';
+    } else if (k == "S" || k == "s") {
+      next = destinationScreen;
+    } else if (k == "D" || k == "d") {
+      next = destinationDisk;
+    } else if (k == "\t" || k == " " || k == platform::extendedKey(scan::right)) {
+      next = r.destination % 5 + 1;
+    } else if (k == platform::extendedKey(scan::left)) {
+      next = (r.destination + 3) % 5 + 1;
+    }
+    if (next != r.destination) {
+      highlight(fw, r.destination, false);
+      r.destination = next;
+      highlight(fw, r.destination, true);
+    }
+  }
+}
+
+// Asks for the disk file's name; nothing after Esc.
+std::optional<std::string> askDiskFileName(Framework& fw) {
+  for (;;) {
+    fw.msg.inputLength = 8;
+    message(fw, ": ", 14, 31);
+    const auto& answer = fw.msg.answer;
+    if (answer == "\x1b") return std::nullopt;
+    if (answer == "\r") continue;
+    if (auto name = diskFileBaseName(answer)) return name;
+    writeDirect(fw, std::string(45, ' '), 14, 33, attribute(7, 0));
+    message(fw, "Use a plain name of up to 8 letters or digits", 16, 0);
+  }
+}
+
+void showPrintingFull(Framework& fw) {
+  writeDirect(fw, std::string(80, ' '), 18, 1, attribute(7, 0));
+  fw.msg.flash = true;
+  message(fw, "Printing", 18, 0);
+}
+
+void selectFull(Framework& fw) {
+  auto& r = fw.report;
+  for (;;) {
+    closeOutput(fw);
+    r.destination = 1;
+    r.linesPerPage = 60;
+    drawDialog(fw);
+    for (;;) {
+      const int chosen = chooseDestination(fw);
+      if (chosen <= 3) {
+        if (r.printerType[static_cast<std::size_t>(chosen - 1)] == 5) {
+          openScreen(fw);
+          return;
+        }
+        if (!openPrinter(fw, chosen)) continue;  // type 9: choose again
+        showPrintingFull(fw);
+        writeSetup(fw);
+        return;
+      }
+      if (chosen == destinationScreen) {
+        openScreen(fw);
+        return;
+      }
+      auto name = askDiskFileName(fw);
+      if (!name) break;  // Esc: the dialog again from the start
+      openDiskFile(fw, *name);
+      showPrintingFull(fw);
+      writeSetup(fw);
+      return;
+    }
+  }
+}
+
+void showPrintingCompact(Framework& fw) {
+  const int top = fw.msg.errorRow;
+  writeDirect(fw, std::string(static_cast<std::size_t>(std::max(0, 26 - top)) * 80, ' '), top, 1,
+              attribute(7, 0));
+  fw.msg.flash = true;
+  message(fw, "Printing " + fw.companyLabel, top, 0);
+}
+
+void selectCompact(Framework& fw) {
+  auto& r = fw.report;
+  closeOutput(fw);
+  // Nothing has been read for this report yet: a stale Esc from an earlier
+  // prompt must not mark it aborted.
+  fw.msg.lastKey.clear();
+  r.linesPerPage = 60;
+  r.destination = r.compactDestination;
+  if (r.destination < 1 || r.destination > 5) r.destination = 1;
+  if (r.destination <= 3 && r.printerType[static_cast<std::size_t>(r.destination - 1)] == 5)
+    r.destination = destinationScreen;
+  if (r.destination == destinationScreen) {
+    openScreen(fw);
+    return;
+  }
+  if (r.destination <= 3) {
+    if (!openPrinter(fw, r.destination)) return;  // type 9: no output
+  } else {
+    std::string stored = r.compactDiskFileName;
+    while (!stored.empty() && (stored.back() == ' ' || stored.back() == '\0')) stored.pop_back();
+    auto name = diskFileBaseName(stored);
+    if (!name) {
+      fw.msg.error = true;
+      fw.msg.text = "Disk file name \"" + stored + "\" is not a plain name of up to 8 characters";
+      showMessage(fw);
+      fw.exitStatus = exitAfterError;
+      exitToMenu(fw);
+    }
+    openDiskFile(fw, *name);
+  }
+  showPrintingCompact(fw);
+  writeSetup(fw);
+}
+
+}  // namespace
+
+std::optional<std::string> diskFileBaseName(std::string_view name) {
+  constexpr std::string_view punctuation = "_-$#&@!%(){}'^`";
+  if (name.empty() || name.size() > 8) return std::nullopt;
+  std::string out;
+  for (char c : name) {
+    const auto u = static_cast<unsigned char>(c);
+    if (!std::isalnum(u) && punctuation.find(c) == std::string_view::npos) return std::nullopt;
+    out.push_back(static_cast<char>(std::toupper(u)));
+  }
+  return out;
+}
+
+void loadPrinterSetup(Framework& fw) {
+  auto& r = fw.report;
+  for (std::size_t p = 0; p < 3; ++p) {
+    const std::size_t base = sessionOffset::printer1 + sessionOffset::printerRecordSize * p;
+    r.printerType[p] = fw.session.byte(base);
+    r.setupNormal[p] = setupSequence(fw.session, base + 2);
+    r.setupWide[p] = setupSequence(fw.session, base + 40);
+  }
+  r.setupLoaded = true;
+}
+
+void selectReportDestination(Framework& fw) {
+  if (!fw.report.setupLoaded) loadPrinterSetup(fw);
+  if (fw.profile.compactScreens)
+    selectCompact(fw);
+  else
+    selectFull(fw);
+}
+
+void finishReport(Framework& fw) {
+  auto& r = fw.report;
+  if (r.outputKind != 0 && fw.msg.lastKey == "\x1b") {
+    fw.platform.console.flushKeys();
+    reportLine(fw, abortLine);
+    reportWrite(fw, "\f");
+    fw.session.bytes()[sessionOffset::reportAborted] = 1;
+    fw.platform.session.writeByte(sessionOffset::reportAborted, 1);
+  }
+  closeOutput(fw);
+  if (r.residentPrinting) {
+    r.residentPrinting = false;
+    callResidentRoutine(fw, sessionOffset::afterPrintingRoutine);
+  }
+}
+
+}  // namespace gl

@@ -1,0 +1,82 @@
+// Writing report output to slot 15 (the console for the screen), and the
+// paging conventions the report programs share: the row-25 hint, the Esc and
+// pause check at page starts, and what happens between pages.
+#include <cstdio>
+
+#include "ledgerlib/errors.h"
+#include "ledgerlib/report.h"
+#include "ledgerlib/shell.h"
+#include "platform/keys.h"
+
+namespace gl {
+
+void reportWrite(Framework& fw, std::string_view text) {
+  auto& r = fw.report;
+  if (text.empty()) return;
+  if (r.outputKind == 2) {
+    print(fw, text);
+    return;
+  }
+  if (r.outputKind == 0 || !r.channel) return;
+  withRetry(fw, r.outputKind == 1, [&] { return r.channel->write(text); });
+}
+
+void reportLine(Framework& fw, std::string_view text) {
+  std::string line(text);
+  line += reportLineEnd;
+  reportWrite(fw, line);
+}
+
+void reportFormFeed(Framework& fw) {
+  reportWrite(fw, "\f");
+}
+
+void showReportHint(Framework& fw) {
+  writeDirect(fw, std::string(80, ' '), 25, 1, attribute(7, 0));
+  writeDirect(fw, reportHint, 25, 1, attribute(0, 7));
+  fw.report.hintShown = true;
+}
+
+bool escapePendingAtPageStart(Framework& fw) {
+  std::string k = pollKey(fw);
+  if (k.empty()) return false;
+  fw.msg.lastKey = k;
+  if (platform::isPauseKey(k)) {
+    // Paused until any key; Esc then aborts as well.
+    refreshScreen(fw);
+    for (;;) {
+      if (auto next = fw.platform.console.readKey(true)) {
+        k = *next;
+        break;
+      }
+    }
+    fw.msg.lastKey = k;
+  }
+  return k == "\x1b";
+}
+
+void startNextPage(Framework& fw) {
+  if (fw.report.outputKind == 2) {
+    // The PC paused briefly here; the page is shown before it is cleared.
+    refreshScreen(fw);
+    clearScreen(fw);
+    if (fw.report.hintShown) showReportHint(fw);
+  } else {
+    reportFormFeed(fw);
+  }
+}
+
+void startFirstPage(Framework& fw) {
+  if (fw.report.outputKind != 2) return;
+  clearScreen(fw);
+  if (fw.report.hintShown) showReportHint(fw);
+}
+
+std::string reportTime(Framework& fw) {
+  const auto t = fw.platform.clock.now();
+  char text[16];
+  std::snprintf(text, sizeof text, "%02d:%02d:%02d", t.hour, t.minute, t.second);
+  return text;
+}
+
+}  // namespace gl

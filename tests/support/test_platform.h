@@ -1,0 +1,126 @@
+// A platform for tests: a console fed from a key script that keeps what it
+// was shown, a fixed clock, the session block in memory, report devices that
+// keep their output in memory, and the real drives, record store, work files
+// and locks over a temporary data home. `TestProgram` adds a framework over
+// it for a named program.
+#pragma once
+
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ledgerlib/session_builder.h"
+#include "ledgerlib/shell.h"
+#include "platform/platform.h"
+#include "platform/scripted_console.h"
+#include "tests/support/harness.h"
+
+namespace gl::test {
+
+// Keys from a key script (the scripted console's syntax and poll rule); every
+// screen shown is kept, beeps and flushes are counted.
+class TestConsole : public platform::Console {
+ public:
+  // Appends keys; a malformed script fails the test at once.
+  void type(std::string_view script);
+  // Appends one raw key as the keyboard delivers it (also keys no script
+  // names, such as Home).
+  void pushRaw(platform::RawKey key, bool forPoll = false) { keys_.push_back({key, forPoll}); }
+  std::size_t keysLeft() const { return keys_.size(); }
+
+  void show(const platform::VideoBuffer& screen) override;
+  std::optional<platform::RawKey> readKey(bool wait) override;
+  void flushKeys() override { ++flushes; }
+  void beep() override { ++beeps; }
+
+  std::vector<platform::VideoBuffer> shown;
+  int beeps = 0;
+  int flushes = 0;
+
+ private:
+  std::deque<platform::ScriptKey> keys_;
+};
+
+class FixedClock : public platform::Clock {
+ public:
+  platform::LocalTime now() override { return time; }
+  platform::LocalTime time{1991, 3, 15, 10, 30, 0};
+};
+
+class MemorySessionStore : public platform::SessionStore {
+ public:
+  std::optional<platform::SessionBytes> read(std::string& message) override;
+  bool writeByte(std::size_t offset, std::uint8_t value) override;
+
+  std::optional<platform::SessionBytes> bytes;  // nothing: no block to read
+  std::vector<std::pair<std::size_t, std::uint8_t>> writes;
+};
+
+// Report devices that keep what each opened name was sent. A name listed in
+// `refuse` fails to open with that errno.
+class MemoryDevices : public platform::Devices {
+ public:
+  platform::OpenResult open(std::string_view dosName) override;
+
+  std::vector<std::string> opened;          // names in the order opened
+  std::map<std::string, std::string> sent;  // bytes sent, by name as opened
+  std::map<std::string, int> refuse;
+  int closes = 0;
+};
+
+// The services over one temporary data home (every drive letter is the home).
+class TestPlatform {
+ public:
+  explicit TestPlatform(std::string_view keys = {});
+  TestPlatform(const TestPlatform&) = delete;
+  TestPlatform& operator=(const TestPlatform&) = delete;
+
+  const std::filesystem::path& home() const { return home_.path(); }
+  platform::Platform& platform() { return platform_; }
+
+  TestConsole console;
+  FixedClock clock;
+  MemorySessionStore session;
+  MemoryDevices devices;
+
+ private:
+  TempDir home_;
+  std::unique_ptr<platform::Drives> drives_;
+  std::unique_ptr<platform::RecordManager> recordManager_;
+  std::unique_ptr<platform::Files> files_;
+  std::unique_ptr<platform::Locks> locks_;
+  platform::Platform platform_;
+};
+
+// A session block for tests: run date 03/15/91, company "ACME", the given
+// program's defaults. Fails the test when the choices are refused.
+platform::SessionBytes testSessionBlock(std::string_view program,
+                                        const SessionChoices* choices = nullptr);
+
+// A framework for a program over a test platform, with the state start-up
+// builds for the screen services (title, run date, key table, company label)
+// but without reading any file; `start()` runs the real startProgram.
+class TestProgram {
+ public:
+  explicit TestProgram(std::string_view program, std::string_view keys = {});
+
+  void start();  // startProgram over the in-memory session block
+  // Runs `body`, returning the exit status when it ends the program through
+  // exitToMenu (ProgramEnd), or -1 when it returns.
+  int run(const std::function<void()>& body);
+
+  // Text of a screen row (UTF-8, 80 characters) and the cells of the screen.
+  std::string row(int r) const;
+  const platform::VideoBuffer& video() const { return fw.screen.video; }
+
+  TestPlatform host;
+  Framework fw;
+};
+
+// Text of one row of a video buffer as UTF-8 glyphs.
+std::string rowText(const platform::VideoBuffer& screen, int row);
+
+}  // namespace gl::test
