@@ -1,0 +1,213 @@
+// The data tools through the gl command: creating homes and companies,
+// importing and exporting CSV, listing fields.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "tests/support/harness.h"
+
+namespace gl::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class DataTools : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    home_ = dir_.path() / "home";
+    ASSERT_EQ(gl({"init"}).status, 0);
+    ASSERT_EQ(gl({"company", "create", "ACME", "--name", "Acme Properties"}).status, 0);
+  }
+
+  // Runs gl with --home of the test's data home after the subcommand.
+  RunResult gl(std::vector<std::string> args) {
+    if (args[0] == "fields") return runProcess(binary("gl"), args);
+    std::size_t at = args[0] == "company" ? 2 : 1;
+    args.insert(args.begin() + static_cast<long>(std::min(at, args.size())),
+                {"--home", home_.string()});
+    return runProcess(binary("gl"), args);
+  }
+
+  RunResult import(const std::string& file, const std::string& csv,
+                   std::vector<std::string> options = {"--company", "ACME"}) {
+    const fs::path source = dir_.path() / "in.csv";
+    writeFile(source, csv);
+    std::vector<std::string> args = {"import"};
+    args.insert(args.end(), options.begin(), options.end());
+    args.push_back(file);
+    args.push_back(source.string());
+    return gl(args);
+  }
+
+  std::string exported(const std::string& file, const std::string& company = "ACME") {
+    RunResult r =
+        company.empty() ? gl({"export", file}) : gl({"export", "--company", company, file});
+    EXPECT_EQ(r.status, 0) << r.err;
+    return r.out;
+  }
+
+  TempDir dir_;
+  fs::path home_;
+};
+
+const std::string chartHeader =
+    "account,sub,description,type,statement_code,amount1,amount2,amount3,amount4,amount5,"
+    "index_field\r\n";
+
+const std::string nameglHeader =
+    "name,address,city,state,zip,period,current_date,fiscal_year_end,option1,option2,option3,"
+    "option4,type20_account,comparison_account,dept_form,prior_period_journal,status\r\n";
+
+TEST_F(DataTools, InitAndCompanyCreateMakeEveryFile) {
+  for (const char* name : {"gl.conf", "PORT", "PREL", "CHKACCT", "CHKTRAN", "CHKXREF"})
+    EXPECT_TRUE(fs::is_regular_file(home_ / name)) << name;
+  for (const char* name :
+       {"CHART", "NAMEGL", "JOURTRAN", "JOURHIST", "JOURNAME", "CHARTHST", "LASTYEAR", "BUDGL",
+        "INCTITL", "BALTITL", "CNGTITL", "SPECIAL", "DEPTNAME", "SCHEDULE", "GRSSCALC"})
+    EXPECT_TRUE(fs::is_regular_file(home_ / "ACME" / name)) << name;
+  const std::string company = nameglHeader + "Acme Properties,,,,,,,,,,,,,,,,\r\n";
+  EXPECT_EQ(exported("NAMEGL"), company);
+  EXPECT_EQ(exported("CHART"), chartHeader);
+
+  // A second init keeps the shared files' records; a second create refuses.
+  ASSERT_EQ(import("PORT", "number,name\nP1,Downtown\n", {}).status, 0);
+  EXPECT_EQ(gl({"init"}).status, 0);
+  EXPECT_EQ(exported("PORT", ""), "number,name\r\nP1,Downtown\r\n");
+  const RunResult again = gl({"company", "create", "ACME"});
+  EXPECT_EQ(again.status, 1);
+  EXPECT_NE(again.err.find("already exists"), std::string::npos) << again.err;
+  EXPECT_EQ(exported("NAMEGL"), company);
+}
+
+TEST_F(DataTools, UnsafeCompanyCodesAreRefused) {
+  for (const char* code : {"", "SEVENCH", "../UP", "A/B", "A\\B", "A B", "C:", ".."}) {
+    const RunResult r = gl({"company", "create", code});
+    EXPECT_EQ(r.status, 1) << code;
+    EXPECT_NE(r.err.find("is not a company code"), std::string::npos) << code << ": " << r.err;
+  }
+  EXPECT_FALSE(fs::exists(dir_.path() / "UP"));
+  EXPECT_FALSE(fs::exists(home_ / "A"));
+  const RunResult r = import("CHART", "account\n1010\n", {"--company", "../ACME"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("is not a company code"), std::string::npos) << r.err;
+}
+
+// Two good rows before a bad one: the bad one is reported with its line,
+// field and reason, and the file stays as it was.
+TEST_F(DataTools, ImportRefusedOnABadRowWritesNothing) {
+  ASSERT_EQ(import("CHART", "account,sub,description,type\n9000,0000,Before,8\n").status, 0);
+  const std::string before = exported("CHART");
+  struct Case {
+    std::string file, csv, message;
+  };
+  const std::string good = "1010,0000,Cash\n1020,0000,Bank\n";
+  const Case cases[] = {
+      {"CHART", "account,sub,description\n" + good + "1030,0000,Twenty-six characters long!\n",
+       "line 4, field description: longer than 25 characters"},
+      {"CHART", "account,sub,description,amount1\n" + good + "1030,0000,X,12,50\n",
+       "line 2: 3 values, the header names 4"},
+      {"CHART", "account,sub,amount1\n1010,0000,1\n1020,0000,2\n1030,0000,12.5x\n",
+       "line 4, field amount1: not a number"},
+      {"CHART", "account,sub,colour\n1010,0000,red\n", "line 1, column \"colour\": unknown column"},
+      {"CHART", "account,sub,description\n" + good + "1010,0000,Again\n", "line 4: duplicate key"},
+      {"CHART", "account,sub,description\n" + good + "9000,0000,Before\n", "line 4: duplicate key"},
+      {"JOURTRAN",
+       "journal,seq,date,account,sub,amount\nGJ,1,880301,1010,0000,1\nGJ,2,880302,1010,0000,-1\n"
+       "GJ,3,8803x5,1010,0000,1\n",
+       "line 4, field date: not 6 digits"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.csv);
+    const RunResult r = import(c.file, c.csv);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("nothing was written"), std::string::npos) << r.err;
+  }
+  EXPECT_EQ(exported("CHART"), before);
+  EXPECT_EQ(exported("JOURTRAN"), "journal,seq,date,reference,description,account,sub,amount\r\n");
+}
+
+TEST_F(DataTools, ExportedTextIsWorkedOutFromTheRecords) {
+  ASSERT_EQ(import("JOURTRAN",
+                   "journal,seq,date,reference,description,account,sub,amount\n"
+                   "GJ,2,880315,R-7,\"Rent, \"\"March\"\"\",5010,0000,-1250.5\n"
+                   "GJ,1,880301,,Caf\xc3\xa9 supplies,1010,0000,0.1\n")
+                .status,
+            0);
+  // Key 0 order (sequence), sequence with leading zeros, quotes doubled.
+  EXPECT_EQ(exported("JOURTRAN"),
+            "journal,seq,date,reference,description,account,sub,amount\r\n"
+            "GJ,0001,880301,,Caf\xc3\xa9 supplies,1010,0000,0.1\r\n"
+            "GJ,0002,880315,R-7,\"Rent, \"\"March\"\"\",5010,0000,-1250.5\r\n");
+}
+
+TEST_F(DataTools, ExportImportRoundTrip) {
+  const std::string chart =
+      chartHeader +
+      "1010,0000,\"Cash, operating\",1,256,1234567.89,-0.01,0.5,1e-9,-98765.4321,\r\n"
+      "1010,0701,\"  Two\nlines \"\"quoted\"\"\",21,-3,1,2,3,4,5,\r\n"
+      "4000,0000,\xc2\xbd price \xe2\x94\x80 sales,8,0,0,0,0,0,0,CUSTOM0001\r\n";
+  ASSERT_EQ(import("CHART", chart).status, 0);
+  const std::string first = exported("CHART");
+  ASSERT_EQ(gl({"company", "create", "COPY"}).status, 0);
+  ASSERT_EQ(import("CHART", first, {"--company", "COPY"}).status, 0) << first;
+  EXPECT_EQ(exported("CHART", "COPY"), first);
+  EXPECT_NE(first.find("\"  Two\nlines \"\"quoted\"\"\",21,-3,1,2,3,4,5,0701101007\r\n"),
+            std::string::npos)
+      << first;
+  EXPECT_NE(first.find(",08,0,0,0,0,0,0,CUSTOM0001\r\n"), std::string::npos) << first;
+  // A character the PC set lacks is refused, not mangled.
+  const RunResult r = import("JOURNAME", "code,name\nGJ,General \xe2\x82\xac\n");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("line 2, field name"), std::string::npos) << r.err;
+}
+
+TEST_F(DataTools, ReplaceAndSingleRecordFiles) {
+  ASSERT_EQ(import("JOURNAME", "code,name\nGJ,General\nCD,Cash\n").status, 0);
+  EXPECT_EQ(import("JOURNAME", "code,name\nGJ,General journal\n").status, 1);
+  ASSERT_EQ(import("JOURNAME", "code,name\nGJ,General journal\nPP,Prior period\n",
+                   {"--company", "ACME", "--replace"})
+                .status,
+            0);
+  EXPECT_EQ(exported("JOURNAME"),
+            "code,name\r\nCD,Cash\r\nGJ,General journal\r\nPP,Prior period\r\n");
+
+  ASSERT_EQ(import("NAMEGL", "name,period,current_date,status\nAcme Two,3,033188,1\n").status, 0);
+  EXPECT_EQ(exported("NAMEGL"), nameglHeader + "Acme Two,,,,,03,033188,,,,,,,,,,1\r\n");
+  const RunResult two = import("NAMEGL", "name\nOne\nTwo\n");
+  EXPECT_EQ(two.status, 1);
+  EXPECT_NE(two.err.find("single record"), std::string::npos) << two.err;
+}
+
+TEST_F(DataTools, CompanyAndSharedFilesAreNamedRightly) {
+  const RunResult shared = import("PORT", "number,name\nP1,X\n");
+  EXPECT_EQ(shared.status, 1);
+  EXPECT_NE(shared.err.find("leave out --company"), std::string::npos) << shared.err;
+  const RunResult company = import("CHART", "account\n1010\n", {});
+  EXPECT_EQ(company.status, 1);
+  EXPECT_NE(company.err.find("--company CODE"), std::string::npos) << company.err;
+  const RunResult missing = import("CHART", "account\n1010\n", {"--company", "NONE"});
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_NE(missing.err.find("does not exist"), std::string::npos) << missing.err;
+  const RunResult work = import("TRAN.TMP", "journal\nGJ\n");
+  EXPECT_EQ(work.status, 1);
+  EXPECT_NE(work.err.find("work file"), std::string::npos) << work.err;
+}
+
+TEST_F(DataTools, FieldsDescribesALayout) {
+  const RunResult r = gl({"fields", "journame"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out,
+            "JOURNAME: company file, file code 13\n"
+            "record length 27, page size 512\n"
+            "\n"
+            "field                 positions  width  encoding\n"
+            "code                  1-2        2      text\n"
+            "name                  3-27       25     text\n"
+            "\n"
+            "key 0: 1-2, unique\n");
+  EXPECT_EQ(gl({"fields", "NOSUCH"}).status, 1);
+}
+
+}  // namespace
+}  // namespace gl::test
