@@ -43,6 +43,53 @@ class NoDevices : public Devices {
   }
 };
 
+// The scripted console, counting the keys read so that the unread part of
+// the script can be left for whoever started the program.
+class ScriptConsole : public Console {
+ public:
+  ScriptConsole(std::string script, std::optional<std::filesystem::path> screenFile,
+                std::optional<std::filesystem::path> restFile)
+      : script_(script),
+        inner_(makeScriptedConsole(std::move(script), std::move(screenFile))),
+        restFile_(std::move(restFile)) {}
+  ~ScriptConsole() override { close(); }
+
+  void show(const VideoBuffer& screen) override { inner_->show(screen); }
+  std::optional<RawKey> readKey(bool wait) override {
+    auto key = inner_->readKey(wait);
+    if (key) ++read_;
+    return key;
+  }
+  void flushKeys() override { inner_->flushKeys(); }
+  void beep() override { inner_->beep(); }
+  void close() override {
+    inner_->close();
+    if (!restFile_ || closed_) return;
+    closed_ = true;
+    std::ofstream(*restFile_, std::ios::binary | std::ios::trunc) << unreadScript();
+  }
+
+ private:
+  // The script text after the keys read: it starts at the shortest prefix
+  // that parses to exactly that many keys (so a marker such as <Poll> stays
+  // with the key it marks).
+  std::string unreadScript() const {
+    std::string ignored;
+    for (std::size_t at = 0; at <= script_.size(); ++at) {
+      auto keys = parseKeyScript(std::string_view(script_).substr(0, at), ignored);
+      if (keys && keys->size() == read_) return script_.substr(at);
+      if (keys && keys->size() > read_) break;
+    }
+    return {};
+  }
+
+  std::string script_;
+  std::unique_ptr<Console> inner_;
+  std::optional<std::filesystem::path> restFile_;
+  std::size_t read_ = 0;
+  bool closed_ = false;
+};
+
 class Host : public HostPlatform {
  public:
   Host(Config config, std::unique_ptr<Clock> clock, std::unique_ptr<SessionStore> session,
@@ -88,6 +135,7 @@ HostEnvironment hostEnvironment() {
   if (auto keys = variable("GL_KEYS")) env.keyFile = *keys;
   env.keyText = variable("GL_TYPE");
   if (auto screen = variable("GL_SCREEN")) env.screenFile = *screen;
+  if (auto rest = variable("GL_KEYS_REST")) env.keysRestFile = *rest;
   return env;
 }
 
@@ -127,7 +175,7 @@ std::unique_ptr<HostPlatform> makeHostPlatform(const HostEnvironment& env, std::
       error = "key script: " + parseError;
       return nullptr;
     }
-    console = makeScriptedConsole(std::move(*script), env.screenFile);
+    console = std::make_unique<ScriptConsole>(std::move(*script), env.screenFile, env.keysRestFile);
   }
   return std::make_unique<Host>(std::move(*config), makeHostClock(fixed),
                                 makeFileSessionStore(env.sessionFile), std::move(console));

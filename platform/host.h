@@ -2,7 +2,8 @@
 // data home (GL_HOME, else the current directory) and its gl.conf, the
 // session block file (GL_SESSION), the clock (GL_TIME fixes the time of
 // day), and the console: the terminal, or for headless runs a key script
-// (GL_KEYS file or GL_TYPE text) with the last screen written to GL_SCREEN.
+// (GL_KEYS file or GL_TYPE text) with the last screen written to GL_SCREEN
+// and the unread keys left in GL_KEYS_REST.
 #pragma once
 
 #include <filesystem>
@@ -22,6 +23,10 @@ struct HostEnvironment {
   std::optional<std::filesystem::path> keyFile;     // GL_KEYS
   std::optional<std::string> keyText;               // GL_TYPE
   std::optional<std::filesystem::path> screenFile;  // GL_SCREEN
+  // GL_KEYS_REST: where a headless program leaves, as key script text, the
+  // keys it did not read, when its console is closed (so that one script
+  // can drive the menu, a program and the menu again).
+  std::optional<std::filesystem::path> keysRestFile;
 };
 
 // The environment of this process.
