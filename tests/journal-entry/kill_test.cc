@@ -1,0 +1,132 @@
+// A journal entry run killed (SIGKILL) in the middle of recording a long
+// session with the checking interface on: every line must be recorded whole
+// (JOURTRAN record, bank balance, register record) or not at all.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <set>
+#include <thread>
+
+#include "ledgerlib/files/encoding.h"
+#include "tests/journal-entry/books.h"
+#include "tests/journal-entry/keys.h"
+
+extern char** environ;
+
+namespace gl::test::je {
+namespace {
+
+constexpr int lineCount = 320;
+
+std::string twoDigits(int n) {
+  return std::string(1, char('0' + n / 10)) + char('0' + n % 10);
+}
+
+// Line i (from 1): its own date, so that no two lines share a register key,
+// and its own amount of i cents, a debit for odd i and a credit for even i.
+Line lineNumber(int i) {
+  Line l;
+  l.month = twoDigits(1 + (i / 28) % 12);
+  l.day = twoDigits(1 + i % 28);
+  char description[21];
+  std::snprintf(description, sizeof description, "LINE %03d", i);
+  l.description = description;
+  l.account = "1000";
+  (i % 2 ? l.debit : l.credit) = std::to_string(i);
+  return l;
+}
+
+std::string sessionKeys() {
+  std::string keys = "N<Enter>";
+  for (int i = 1; i <= lineCount; ++i) {
+    keys += typed(lineNumber(i));
+    if (i % 8 == 0) keys += "<F10>";  // line 8 done: save the screen
+  }
+  if (lineCount % 8) keys += "<F10>";
+  return keys + "<Esc>4<Enter>N<Enter>";
+}
+
+pid_t spawn(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv) {
+  std::vector<char*> argv;
+  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e) env.emplace_back(*e);
+  env.insert(env.end(), extraEnv.begin(), extraEnv.end());
+  std::vector<char*> envp;
+  for (auto& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  pid_t pid = 0;
+  EXPECT_EQ(posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data()), 0);
+  return pid;
+}
+
+// The journal-entry process that `gl run` started.
+pid_t childOf(pid_t parent) {
+  std::ifstream in("/proc/" + std::to_string(parent) + "/task/" + std::to_string(parent) +
+                   "/children");
+  pid_t child = 0;
+  in >> child;
+  return child;
+}
+
+TEST(JournalEntryKill, EveryLineIsRecordedWholeOrNotAtAll) {
+  Books books;
+  books.addBankAccounts();
+  const fs::path keyFile = fs::path(books.home()) / "long-session.txt";
+  writeFile(keyFile, sessionKeys());
+  const pid_t gl =
+      spawn({binary("gl").string(), "run", "journal-entry", "--home", books.home(), "--company",
+             "ACME", "--date", "03/15/91", "--checking", "--keys", keyFile.string()},
+            {"GL_TIME=10:30:00"});
+  ASSERT_GT(gl, 0);
+
+  // Kill the program once recording is well under way.
+  bool killed = false;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (books.records("ACME\\JOURTRAN", 59).size() >= lineCount / 3) {
+      const pid_t program = childOf(gl);
+      ASSERT_GT(program, 0);
+      ASSERT_EQ(kill(program, SIGKILL), 0);
+      killed = true;
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  int status = 0;
+  waitpid(gl, &status, 0);
+  ASSERT_TRUE(killed) << "recording never got under way";
+
+  const auto journal = books.journal();
+  const auto register_ = books.register_();
+  ASSERT_LT(journal.size(), static_cast<std::size_t>(lineCount)) << "the kill came too late";
+
+  // The lines recorded are the first ones, each once, in order.
+  double sum = 0;
+  std::set<long> ledgerCents, bankCents;
+  for (std::size_t i = 0; i < journal.size(); ++i) {
+    const int number = static_cast<int>(i) + 1;
+    const Line expected = lineNumber(number);
+    EXPECT_EQ(journal[i].sequence, number);
+    EXPECT_EQ(journal[i].description, padText(expected.description, 20));
+    EXPECT_DOUBLE_EQ(journal[i].amount, (number % 2 ? number : -number) / 100.0);
+    sum += journal[i].amount;
+    ledgerCents.insert(std::lround(journal[i].amount * 100));
+  }
+  // Exactly the recorded lines reached the bank.
+  for (const auto& r : register_) bankCents.insert(std::lround(r.amount * 100));
+  EXPECT_EQ(register_.size(), journal.size());
+  EXPECT_EQ(bankCents, ledgerCents);
+  EXPECT_NEAR(books.bankBalances().at(padText("FIRST NATIONAL", 15)), 1000 + sum, 1e-6);
+}
+
+}  // namespace
+}  // namespace gl::test::je

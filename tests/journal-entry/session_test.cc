@@ -1,0 +1,206 @@
+// Whole sessions typed on the entry screen and recorded into JOURTRAN.
+#include <gtest/gtest.h>
+
+#include "ledgerlib/files/encoding.h"
+#include "tests/journal-entry/books.h"
+#include "tests/journal-entry/keys.h"
+
+namespace gl::test::je {
+namespace {
+
+struct Expected {
+  int sequence;
+  std::string journal, date, reference, description, account, sub;
+  double amount;
+};
+
+void expectJournal(const Books& books, const std::vector<Expected>& expected) {
+  const auto records = books.journal();
+  ASSERT_EQ(records.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    const auto& r = records[i];
+    const auto& e = expected[i];
+    SCOPED_TRACE("record " + std::to_string(i + 1));
+    EXPECT_EQ(r.sequence, e.sequence);
+    EXPECT_EQ(r.journal, e.journal);
+    EXPECT_EQ(r.date, e.date);
+    EXPECT_EQ(r.reference, padText(e.reference, 5));
+    EXPECT_EQ(r.description, padText(e.description, 20));
+    EXPECT_EQ(r.account, e.account);
+    EXPECT_EQ(r.sub, e.sub);
+    EXPECT_DOUBLE_EQ(r.amount, e.amount);
+  }
+}
+
+const std::string recordAndStop = "<Esc>4<Enter>N<Enter>";
+
+TEST(JournalEntrySession, AmountsTypedInCentsOrWithTheirPoint) {
+  struct Case {
+    std::string companyFixture, typedAmount;
+  };
+  for (const Case& c : {Case{"namegl_cents.csv", "12345"}, Case{"namegl_points.csv", "123.45"}}) {
+    SCOPED_TRACE(c.companyFixture);
+    Books books(c.companyFixture);
+    const std::string keys = "N<Enter>" +
+                             typed({.description = "CASH SALE",
+                                    .reference = "101",
+                                    .account = "1000",
+                                    .debit = c.typedAmount}) +
+                             typed({.description = "CASH SALE",
+                                    .reference = "101",
+                                    .account = "4000",
+                                    .credit = c.typedAmount}) +
+                             "<F10>" + recordAndStop;
+    const RunResult run = books.enter(keys);
+    ASSERT_EQ(run.status, 0) << run.err;
+    expectJournal(books, {{1, "GJ", "910315", "101", "CASH SALE", "1000", "0000", 123.45},
+                          {2, "GJ", "910315", "101", "CASH SALE", "4000", "0000", -123.45}});
+    EXPECT_EQ(books.company().status, '1');
+  }
+}
+
+TEST(JournalEntrySession, RepeatFieldCopiesTheLineAboveAndIncrementsTheReference) {
+  Books books;
+  // Line 1 typed; line 2 repeats everything up to the account; the next
+  // screen's line 1 repeats the last line of the screen saved before.
+  const std::string keys =
+      "Y<Enter>" +
+      typed({.description = "RENT", .reference = "100", .account = "5000", .debit = "25000"}) +
+      "<F8><F8><F8><F8><F8><F8>" + "10000000" + "<Enter>" + "25000<Enter>" + "<F10>" +
+      "<F8><F8><F8><F8><F8><F8><F8><F8><F8><F8>" + "<F10>" + recordAndStop;
+  const RunResult run = books.enter(keys);
+  ASSERT_EQ(run.status, 0) << run.err;
+  expectJournal(books, {{1, "GJ", "910315", "100", "RENT", "5000", "0000", 250},
+                        {2, "GJ", "910315", "101", "RENT", "1000", "0000", -250},
+                        {3, "GJ", "910315", "102", "RENT", "1000", "0000", -250}});
+}
+
+TEST(JournalEntrySession, RepeatWithoutIncrementCopiesTheReference) {
+  Books books;
+  const std::string keys =
+      "N<Enter>" +
+      typed({.description = "RENT", .reference = "A12", .account = "5000", .debit = "100"}) +
+      "<F8><F8><F8><F8><F8><F8><F8><F8><Enter>100<Enter>" + "<F10>" + recordAndStop;
+  const RunResult run = books.enter(keys);
+  ASSERT_EQ(run.status, 0) << run.err;
+  expectJournal(books, {{1, "GJ", "910315", "A12", "RENT", "5000", "0000", 1},
+                        {2, "GJ", "910315", "A12", "RENT", "5000", "0000", -1}});
+}
+
+TEST(JournalEntrySession, ViewEditingRemovesABlankedLine) {
+  Books books;
+  const std::string keys =
+      "N<Enter>" + typed({.description = "FIRST", .account = "1000", .debit = "100"}) +
+      typed({.description = "SECOND", .account = "1000", .debit = "200"}) +
+      typed({.description = "THIRD", .account = "4000", .credit = "300"}) + "<F10>" +
+      // Back over the saved lines: erase the second and save.
+      "<F5><Down><F2><F10>" + recordAndStop;
+  const RunResult run = books.enter(keys);
+  ASSERT_EQ(run.status, 0) << run.err;
+  expectJournal(books, {{1, "GJ", "910315", "", "FIRST", "1000", "0000", 1},
+                        {2, "GJ", "910315", "", "THIRD", "4000", "0000", -3}});
+}
+
+TEST(JournalEntrySession, ViewEditingChangesAnAmountInPlace) {
+  Books books;
+  const std::string keys =
+      "N<Enter>" + typed({.description = "FIRST", .account = "1000", .debit = "100"}) +
+      typed({.description = "SECOND", .account = "4000", .credit = "100"}) + "<F10>" +
+      // Line 1's debit typed again as 250 (cents), then saved.
+      "<F5><Right><Right><Right><Right><Right><Right><Right><Right>250<Enter><Up><Left>" +
+      "<Left><Left><Left><Left><Left><Left><Left><Left><F10>" +
+      // A line added on the next screen.
+      typed({.description = "THIRD", .account = "4000", .credit = "150"}) + "<F10>" + recordAndStop;
+  const RunResult run = books.enter(keys);
+  ASSERT_EQ(run.status, 0) << run.err;
+  expectJournal(books, {{1, "GJ", "910315", "", "FIRST", "1000", "0000", 2.5},
+                        {2, "GJ", "910315", "", "SECOND", "4000", "0000", -1},
+                        {3, "GJ", "910315", "", "THIRD", "4000", "0000", -1.5}});
+}
+
+TEST(JournalEntrySession, LinesAreNormalisedWhenSaved) {
+  Books books;
+  // Journal "7", month "3", day "5", account "12": saved as 07, 03, 05 and
+  // 0012; a blank sub-account becomes 0000.
+  const std::string keys = "N<Enter>" +
+                           typed({.journal = "7",
+                                  .month = "3",
+                                  .day = "5",
+                                  .description = "ODD",
+                                  .account = "12",
+                                  .sub = "",
+                                  .debit = "1"}) +
+                           "<F10>" + recordAndStop;
+  const RunResult run = books.enter(keys);
+  ASSERT_EQ(run.status, 0) << run.err;
+  expectJournal(books, {{1, "07", "910305", "", "ODD", "0012", "0000", 0.01}});
+}
+
+TEST(JournalEntrySession, RecordingContinuesAfterTheLastNumber) {
+  struct Case {
+    std::string existing;  // JOURTRAN rows before the session
+    std::vector<int> numbers;
+  };
+  const std::string header = "journal,seq,date,reference,description,account,sub,amount\n";
+  const Case cases[] = {
+      {"", {1, 2, 3}},
+      {"GJ,0041,910301,1,OLD,1000,0000,5\n", {42, 43, 44}},
+      // After 9999 the four digits start again; numbers taken are skipped.
+      {"GJ,0000,910301,1,OLD,1000,0000,5\nGJ,0001,910301,1,OLD,1000,0000,5\n"
+       "GJ,9999,910301,1,OLD,1000,0000,5\n",
+       {2, 3, 4}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.existing);
+    Books books;
+    if (!c.existing.empty()) books.importText("JOURTRAN", header + c.existing);
+    const std::string keys =
+        "N<Enter>" + typed({.description = "A", .account = "1000", .debit = "1"}) +
+        typed({.description = "B", .account = "1000", .debit = "2"}) +
+        typed({.description = "C", .account = "4000", .credit = "3"}) + "<F10>" + recordAndStop;
+    const RunResult run = books.enter(keys);
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::map<std::string, int> numberOf;
+    for (const auto& r : books.journal()) numberOf[trimRight(r.description)] = r.sequence;
+    EXPECT_EQ(numberOf["A"], c.numbers[0]);
+    EXPECT_EQ(numberOf["B"], c.numbers[1]);
+    EXPECT_EQ(numberOf["C"], c.numbers[2]);
+  }
+}
+
+TEST(JournalEntrySession, ProcessingStatusIsWrittenOnlyWhenTheOperatorStops) {
+  struct Case {
+    std::string name, keys;
+    char status;
+  };
+  const std::string session =
+      "N<Enter>" + typed({.description = "A", .account = "1000", .debit = "1"}) + "<F10><Esc>";
+  const Case cases[] = {
+      {"recorded, then stopped", session + "4<Enter>N<Enter>", '1'},
+      // Another session is started, and Esc at its first question leaves.
+      {"recorded, then left with Esc", session + "4<Enter>Y<Enter><Esc>", '5'},
+      {"cancelled, then stopped", session + "5<Enter>Y<Enter>N<Enter>", '5'},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Books books;
+    const RunResult run = books.enter(c.keys);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(books.company().status, c.status);
+  }
+}
+
+TEST(JournalEntrySession, CancelledSessionRecordsNothingAndTheNextStartsAfresh) {
+  Books books;
+  const std::string keys =
+      "N<Enter>" + typed({.description = "DROPPED", .account = "1000", .debit = "1"}) +
+      typed({.description = "DROPPED", .account = "1000", .debit = "1"}) + "<F10><Esc>" +
+      "5<Enter>Y<Enter>Y<Enter>" + "N<Enter>" +
+      typed({.description = "KEPT", .account = "1000", .debit = "7"}) + "<F10>" + recordAndStop;
+  const RunResult run = books.enter(keys);
+  ASSERT_EQ(run.status, 0) << run.err;
+  expectJournal(books, {{1, "GJ", "910315", "", "KEPT", "1000", "0000", 0.07}});
+}
+
+}  // namespace
+}  // namespace gl::test::je
