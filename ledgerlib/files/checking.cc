@@ -67,19 +67,26 @@ const Layout& checkingTransactionLayout() {
   return layout;
 }
 
+constexpr table::TextMember<CheckingXref> xrefTexts[] = {
+    {"company", &CheckingXref::company},
+    {"account", &CheckingXref::account},
+    {"sub", &CheckingXref::sub},
+    {"bank_account", &CheckingXref::bankAccount}};
+constexpr table::TextMember<CheckingTransaction> transactionTexts[] = {
+    {"bank_account", &CheckingTransaction::bankAccount},
+    {"date", &CheckingTransaction::date},
+    {"description", &CheckingTransaction::description},
+    {"company", &CheckingTransaction::company}};
+
 CheckingXref decodeCheckingXref(std::string_view record) {
-  const Layout& l = checkingXrefLayout();
-  return {getText(l.field("company"), record), getText(l.field("account"), record),
-          getText(l.field("sub"), record), getText(l.field("bank_account"), record)};
+  CheckingXref x;
+  table::readTexts(checkingXrefLayout(), record, x, xrefTexts);
+  return x;
 }
 
 std::string encodeCheckingXref(const CheckingXref& x) {
-  const Layout& l = checkingXrefLayout();
-  std::string record = l.emptyRecord();
-  putText(l.field("company"), record, x.company);
-  putText(l.field("account"), record, x.account);
-  putText(l.field("sub"), record, x.sub);
-  putText(l.field("bank_account"), record, x.bankAccount);
+  std::string record = checkingXrefLayout().emptyRecord();
+  table::writeTexts(checkingXrefLayout(), record, x, xrefTexts);
   return record;
 }
 
@@ -111,26 +118,20 @@ std::string encodeCheckingAccount(std::string_view bankAccount, double balance) 
 CheckingTransaction decodeCheckingTransaction(std::string_view record) {
   const Layout& l = checkingTransactionLayout();
   CheckingTransaction t;
+  table::readTexts(l, record, t, transactionTexts);
   t.amount = getReal(l.field("amount"), record);
-  t.bankAccount = getText(l.field("bank_account"), record);
-  t.date = getText(l.field("date"), record);
   t.counter = getInt16(l.field("counter"), record);
-  t.description = getText(l.field("description"), record);
   t.deposit = getText(l.field("kind"), record) == "DEPOSIT ";
-  t.company = getText(l.field("company"), record);
   return t;
 }
 
 std::string encodeCheckingTransaction(const CheckingTransaction& t) {
   const Layout& l = checkingTransactionLayout();
   std::string record = l.emptyRecord();
+  table::writeTexts(l, record, t, transactionTexts);
   putReal(l.field("amount"), record, t.amount);
-  putText(l.field("bank_account"), record, t.bankAccount);
-  putText(l.field("date"), record, t.date);
   putInt16(l.field("counter"), record, t.counter);
-  putText(l.field("description"), record, t.description);
   putText(l.field("kind"), record, t.deposit ? "DEPOSIT " : "WITHDRAW");
-  putText(l.field("company"), record, t.company);
   return record;
 }
 

@@ -100,16 +100,42 @@ std::string sequenceText(int sequence) {
   return numberText(journalTransactionLayout().field("seq"), sequence);
 }
 
+using table::readTexts;
+using table::TextMember;
+using table::writeTexts;
+
+namespace {
+constexpr TextMember<JournalTransaction> transactionTexts[] = {
+    {"journal", &JournalTransaction::journal},
+    {"date", &JournalTransaction::date},
+    {"reference", &JournalTransaction::reference},
+    {"description", &JournalTransaction::description},
+    {"account", &JournalTransaction::account},
+    {"sub", &JournalTransaction::sub}};
+constexpr TextMember<JournalHistory> historyTexts[] = {
+    {"account", &JournalHistory::account},
+    {"sub", &JournalHistory::sub},
+    {"date", &JournalHistory::date},
+    {"journal", &JournalHistory::journal},
+    {"description", &JournalHistory::description},
+    {"reference", &JournalHistory::reference}};
+constexpr TextMember<JournalName> nameTexts[] = {{"code", &JournalName::code},
+                                                 {"name", &JournalName::name}};
+constexpr TextMember<EntryLine> entryTexts[] = {{"journal", &EntryLine::journal},
+                                                {"month", &EntryLine::month},
+                                                {"day", &EntryLine::day},
+                                                {"year", &EntryLine::year},
+                                                {"description", &EntryLine::description},
+                                                {"reference", &EntryLine::reference},
+                                                {"account", &EntryLine::account},
+                                                {"sub", &EntryLine::sub}};
+}  // namespace
+
 JournalTransaction decodeJournalTransaction(std::string_view record) {
   const Layout& l = journalTransactionLayout();
   JournalTransaction t;
-  t.journal = getText(l.field("journal"), record);
+  readTexts(l, record, t, transactionTexts);
   t.sequence = leadingNumber(l.field("seq").in(record));
-  t.date = getText(l.field("date"), record);
-  t.reference = getText(l.field("reference"), record);
-  t.description = getText(l.field("description"), record);
-  t.account = getText(l.field("account"), record);
-  t.sub = getText(l.field("sub"), record);
   t.amount = getReal(l.field("amount"), record);
   return t;
 }
@@ -117,13 +143,8 @@ JournalTransaction decodeJournalTransaction(std::string_view record) {
 std::string encodeJournalTransaction(const JournalTransaction& t) {
   const Layout& l = journalTransactionLayout();
   std::string record = l.emptyRecord();
-  putText(l.field("journal"), record, t.journal);
+  writeTexts(l, record, t, transactionTexts);
   putText(l.field("seq"), record, sequenceText(t.sequence));
-  putText(l.field("date"), record, t.date);
-  putText(l.field("reference"), record, t.reference);
-  putText(l.field("description"), record, t.description);
-  putText(l.field("account"), record, t.account);
-  putText(l.field("sub"), record, t.sub);
   putReal(l.field("amount"), record, t.amount);
   fillDerived(l, record);
   return record;
@@ -132,12 +153,7 @@ std::string encodeJournalTransaction(const JournalTransaction& t) {
 JournalHistory decodeJournalHistory(std::string_view record) {
   const Layout& l = journalHistoryLayout();
   JournalHistory h;
-  h.account = getText(l.field("account"), record);
-  h.sub = getText(l.field("sub"), record);
-  h.date = getText(l.field("date"), record);
-  h.journal = getText(l.field("journal"), record);
-  h.description = getText(l.field("description"), record);
-  h.reference = getText(l.field("reference"), record);
+  readTexts(l, record, h, historyTexts);
   h.amount = getReal(l.field("amount"), record);
   return h;
 }
@@ -145,12 +161,7 @@ JournalHistory decodeJournalHistory(std::string_view record) {
 std::string encodeJournalHistory(const JournalHistory& h) {
   const Layout& l = journalHistoryLayout();
   std::string record = l.emptyRecord();
-  putText(l.field("account"), record, h.account);
-  putText(l.field("sub"), record, h.sub);
-  putText(l.field("date"), record, h.date);
-  putText(l.field("journal"), record, h.journal);
-  putText(l.field("description"), record, h.description);
-  putText(l.field("reference"), record, h.reference);
+  writeTexts(l, record, h, historyTexts);
   putReal(l.field("amount"), record, h.amount);
   return record;
 }
@@ -165,29 +176,21 @@ std::string historyFromTransaction(std::string_view jourtranRecord) {
 }
 
 JournalName decodeJournalName(std::string_view record) {
-  const Layout& l = journalNameLayout();
-  return {getText(l.field("code"), record), getText(l.field("name"), record)};
+  JournalName n;
+  readTexts(journalNameLayout(), record, n, nameTexts);
+  return n;
 }
 
 std::string encodeJournalName(const JournalName& n) {
-  const Layout& l = journalNameLayout();
-  std::string record = l.emptyRecord();
-  putText(l.field("code"), record, n.code);
-  putText(l.field("name"), record, n.name);
+  std::string record = journalNameLayout().emptyRecord();
+  writeTexts(journalNameLayout(), record, n, nameTexts);
   return record;
 }
 
 EntryLine decodeEntryLine(std::string_view record) {
   const Layout& l = entryWorkLayout();
   EntryLine e;
-  e.journal = getText(l.field("journal"), record);
-  e.month = getText(l.field("month"), record);
-  e.day = getText(l.field("day"), record);
-  e.year = getText(l.field("year"), record);
-  e.description = getText(l.field("description"), record);
-  e.reference = getText(l.field("reference"), record);
-  e.account = getText(l.field("account"), record);
-  e.sub = getText(l.field("sub"), record);
+  readTexts(l, record, e, entryTexts);
   e.debit = getReal(l.field("debit"), record);
   e.credit = getReal(l.field("credit"), record);
   return e;
@@ -196,14 +199,7 @@ EntryLine decodeEntryLine(std::string_view record) {
 std::string encodeEntryLine(const EntryLine& e) {
   const Layout& l = entryWorkLayout();
   std::string record = l.emptyRecord();
-  putText(l.field("journal"), record, e.journal);
-  putText(l.field("month"), record, e.month);
-  putText(l.field("day"), record, e.day);
-  putText(l.field("year"), record, e.year);
-  putText(l.field("description"), record, e.description);
-  putText(l.field("reference"), record, e.reference);
-  putText(l.field("account"), record, e.account);
-  putText(l.field("sub"), record, e.sub);
+  writeTexts(l, record, e, entryTexts);
   putReal(l.field("debit"), record, e.debit);
   putReal(l.field("credit"), record, e.credit);
   return record;
