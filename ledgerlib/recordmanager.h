@@ -26,18 +26,18 @@ inline constexpr int open = 0, close = 1, insert = 2, update = 3, erase = 4, get
 // Record-manager statuses the programs test.
 namespace status {
 inline constexpr int ok = 0, ioError = 2, notOpen = 3, keyNotFound = 4, duplicateKey = 5,
-                     invalidPosition = 8, endOfFile = 9, keyNotModifiable = 10,
-                     fileNotFound = 12, closeError = 17, notLoaded = 20;
+                     invalidPosition = 8, endOfFile = 9, keyNotModifiable = 10, fileNotFound = 12,
+                     closeError = 17, notLoaded = 20;
 }
 
 // One slot of the file table (slots 0-16; 1-14 the program's files, 15 the
 // report output).
 struct FileSlot {
-  std::string name;           // e.g. "CHART" or "TRAN.TMP"
-  std::string recordBuffer;   // recordLength bytes
+  std::string name;          // e.g. "CHART" or "TRAN.TMP"
+  std::string recordBuffer;  // recordLength bytes
   int recordLength = 0;
-  std::unique_ptr<platform::PositionBlock> controlBlock;   // record-manager file
-  std::unique_ptr<platform::RandomFile> workFile;          // plain work file
+  std::unique_ptr<platform::PositionBlock> controlBlock;  // record-manager file
+  std::unique_ptr<platform::RandomFile> workFile;         // plain work file
   bool workFileOpen = false;  // open-flag of the journal-entry work file
 };
 
@@ -49,8 +49,8 @@ struct DataAccess {
   std::string keyBuffer;
   int keyNumber = 0;
   int status = 0;
-  std::string fileDrive;      // "X:"
-  std::string savedDirectory; // directory saved by enterCompanyDirectory
+  std::string fileDrive;         // "X:"
+  std::string savedDirectory;    // directory saved by enterCompanyDirectory
   std::string lastCompanyDrive;  // drive last used for a company file
 };
 
@@ -64,11 +64,22 @@ void openWorkFile(Framework& fw, int recordLength);
 void deleteWorkFile(Framework& fw);
 bool isSharedFile(std::string_view name);
 
+// The directory error screen (full or compact style); ends the program.
+[[noreturn]] void directoryError(Framework& fw);
+
+// Transactions over every open file of the program: between begin and end
+// all inserts, updates and deletes commit together or not at all (abort, or
+// the program ending first, undoes them). Statuses other than 0 end the
+// program with the record-manager error screen (85: another process holds
+// one of the files; 37: already begun; 39: none begun).
+int beginTransaction(Framework& fw);
+int endTransaction(Framework& fw);
+int abortTransaction(Framework& fw);
+
 // Convenience forms used by the programs: fill the request fields and call.
 // open: slot, file name, record length (0 = 255), file code of its drive
 // (ignored for shared files).
-void openDataFile(Framework& fw, int slot, std::string_view name, int recordLength,
-                  int fileCode);
+void openDataFile(Framework& fw, int slot, std::string_view name, int recordLength, int fileCode);
 // One call; returns the (quiet) status.
 int callRecordManager(Framework& fw, int slot, int operation, std::string_view key = {},
                       int keyNumber = 0);

@@ -357,7 +357,7 @@ int Engine::create(std::string_view name, std::string_view specBytes) {
 
 int Engine::setDirectory(std::string_view path) {
   if (!drives_.resolve(path)) return storeStatus::invalidFileName;
-  return drives_.setCurrentDirectory(path) ? storeStatus::ok : storeStatus::fileNotFound;
+  return drives_.setCurrentDirectory(path) ? storeStatus::ok : storeStatus::invalidFileName;
 }
 
 int Engine::getDirectory(std::string& key, int driveNumber) {

@@ -313,7 +313,7 @@ TEST(RecordStore, StatusOfEachOperation) {
          std::unique_ptr<PositionBlock> none;
          return s.call(SETDIR, none, s.data, std::string("C:\\NONE\0", 8));
        },
-       12},
+       11},
       {"set the directory above the root",
        [](Filled& s) {
          std::unique_ptr<PositionBlock> none;
