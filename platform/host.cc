@@ -7,9 +7,11 @@
 #include <sstream>
 
 #include "platform/clock.h"
+#include "platform/devices.h"
 #include "platform/drives.h"
 #include "platform/locks.h"
 #include "platform/scripted_console.h"
+#include "platform/terminal_console.h"
 #include "platform/session_store.h"
 #include "platform/sqlite_store.h"
 #include "platform/work_files.h"
@@ -23,8 +25,7 @@ std::optional<std::string> variable(const char* name) {
   return std::string(value);
 }
 
-// Stand-ins until the terminal console and the report devices are built: a
-// console that shows nothing and has no keys, and devices that open nothing.
+// A console that shows nothing and has no keys (when none is given).
 class NoConsole : public Console {
  public:
   void show(const VideoBuffer&) override {}
@@ -34,13 +35,6 @@ class NoConsole : public Console {
   }
   void flushKeys() override {}
   void beep() override {}
-};
-
-class NoDevices : public Devices {
- public:
-  OpenResult open(std::string_view dosName) override {
-    return {nullptr, IoError{ENODEV, "no report device " + std::string(dosName)}};
-  }
 };
 
 // The scripted console, counting the keys read so that the unread part of
@@ -102,7 +96,7 @@ class Host : public HostPlatform {
         locks_(makeFileLocks(config_.home / ".locks")),
         session_(std::move(session)),
         console_(console ? std::move(console) : std::make_unique<NoConsole>()),
-        devices_(std::make_unique<NoDevices>()),
+        devices_(makeHostDevices(config_, *drives_)),
         platform_{*console_, *clock_, *drives_, *recordManager_,
                   *devices_, *files_, *locks_,  *session_} {}
 
@@ -176,6 +170,9 @@ std::unique_ptr<HostPlatform> makeHostPlatform(const HostEnvironment& env, std::
       return nullptr;
     }
     console = std::make_unique<ScriptConsole>(std::move(*script), env.screenFile, env.keysRestFile);
+  } else {
+    console = makeTerminalConsole(error);
+    if (!console) return nullptr;
   }
   return std::make_unique<Host>(std::move(*config), makeHostClock(fixed),
                                 makeFileSessionStore(env.sessionFile), std::move(console));

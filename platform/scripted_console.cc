@@ -128,7 +128,7 @@ std::optional<std::vector<ScriptKey>> parseKeyScript(std::string_view script, st
                                 [&](const NamedKey& k) { return sameName(k.name, name); });
       if (close == std::string_view::npos || found == table.end()) {
         const auto shown = script.substr(i, std::min<std::size_t>(12, script.size() - i));
-        error = "key script: unknown key name at character " + std::to_string(i + 1) + " (\"" +
+        error = "unknown key name at character " + std::to_string(i + 1) + " (\"" +
                 std::string(shown) + "\"); write <lt> for a \"<\"";
         return std::nullopt;
       }
@@ -148,7 +148,7 @@ std::optional<std::vector<ScriptKey>> parseKeyScript(std::string_view script, st
     std::string convertError;
     auto code = utf8ToCp437(script.substr(i, std::min(length, script.size() - i)), convertError);
     if (!code || code->size() != 1) {
-      error = "key script: character " + std::to_string(i + 1) + ": " +
+      error = "character " + std::to_string(i + 1) + ": " +
               (convertError.empty() ? "not one PC character" : convertError);
       return std::nullopt;
     }

@@ -1,0 +1,334 @@
+#include "platform/terminal_console.h"
+
+#include <langinfo.h>
+#include <ncursesw/curses.h>
+#include <ncursesw/term.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/cp437.h"
+#include "platform/keys.h"
+
+namespace gl::platform {
+
+namespace {
+
+// PC colour numbers (0 black, 1 blue, 2 green, 3 cyan, 4 red, 5 magenta,
+// 6 brown, 7 grey) to curses' (1 red, 4 blue, 3 yellow, 6 cyan).
+constexpr short cursesColour[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
+                                   COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+
+// How long after a lone Esc an F2/F3/F4/F10 still makes it an Alt key.
+constexpr int altFallbackMilliseconds = 100;
+constexpr int escDelayMilliseconds = 25;
+
+// Our code for Ctrl-Home when the terminal description has none.
+constexpr int ctrlHomeFallbackCode = KEY_MAX + 1;
+
+// Sequences that TERM=screen and some others send but do not describe.
+struct Sequence {
+  const char* text;
+  int code;
+};
+const Sequence extraSequences[] = {
+    {"\033[1;2Q", KEY_F(14)}, {"\033[18;5~", KEY_F(31)}, {"\033[1;3Q", KEY_F(50)},
+    {"\033[1;3R", KEY_F(51)}, {"\033[1;3S", KEY_F(52)},  {"\033[21;3~", KEY_F(58)},
+    {"\033[1~", KEY_HOME},
+};
+
+class TerminalConsole : public Console {
+ public:
+  explicit TerminalConsole(SCREEN* screen) : screen_(screen) {
+    set_term(screen_);
+    cbreak();
+    noecho();
+    nonl();
+    keypad(stdscr, TRUE);
+    intrflush(stdscr, FALSE);
+    set_escdelay(escDelayMilliseconds);
+    allowFlowControlKeys();
+    if (has_colors()) setUpColours();
+    ctrlHomeCode_ = lookUpCtrlHome();
+    for (const auto& s : extraSequences)
+      if (key_defined(s.text) == 0) define_key(s.text, s.code);
+    if (key_defined("\033[1;5H") == 0) define_key("\033[1;5H", ctrlHomeCode_);
+    open_ = true;
+  }
+  ~TerminalConsole() override { close(); }
+
+  void show(const VideoBuffer& screen) override {
+    last_ = screen;
+    shown_ = true;
+    draw();
+  }
+
+  std::optional<RawKey> readKey(bool wait) override {
+    for (;;) {
+      timeout(wait ? -1 : 0);
+      wint_t ch = 0;
+      const int kind = get_wch(&ch);
+      if (kind == ERR) {
+        if (wait) continue;
+        return std::nullopt;
+      }
+      if (kind == KEY_CODE_YES && ch == KEY_RESIZE) {
+        draw();
+        continue;
+      }
+      if (tooSmall()) continue;  // nothing the user cannot see is typed into
+      if (auto key = translate(kind, ch)) return key;
+      if (!wait) return std::nullopt;
+    }
+  }
+
+  void flushKeys() override { flushinp(); }
+  void beep() override { ::beep(); }
+
+  void close() override {
+    if (!open_) return;
+    open_ = false;
+    endwin();
+    std::fflush(stdout);
+    delscreen(screen_);
+    screen_ = nullptr;
+  }
+
+ private:
+  // Ctrl-S is the pause key: let it through instead of stopping output.
+  void allowFlowControlKeys() {
+    termios t{};
+    if (tcgetattr(STDIN_FILENO, &t) == 0) {
+      t.c_iflag &= ~static_cast<tcflag_t>(IXON);
+      tcsetattr(STDIN_FILENO, TCSANOW, &t);
+      def_prog_mode();
+    }
+  }
+
+  void setUpColours() {
+    start_color();
+    sixteen_ = COLORS >= 16 && COLOR_PAIRS > 128;
+    if (sixteen_) {
+      for (short fg = 0; fg < 16; ++fg)
+        for (short bg = 0; bg < 8; ++bg)
+          init_pair(static_cast<short>(1 + fg * 8 + bg),
+                    static_cast<short>(cursesColour[fg & 7] + (fg & 8)), cursesColour[bg]);
+    } else {
+      // Pair fg * 8 + bg; pair 0 (black on black) is set as the default.
+      assume_default_colors(COLOR_BLACK, COLOR_BLACK);
+      for (short fg = 0; fg < 8; ++fg)
+        for (short bg = 0; bg < 8; ++bg)
+          if (fg * 8 + bg > 0 && fg * 8 + bg < COLOR_PAIRS)
+            init_pair(static_cast<short>(fg * 8 + bg), cursesColour[fg], cursesColour[bg]);
+    }
+  }
+
+  int lookUpCtrlHome() {
+    char name[] = "kHOM5";
+    const char* seq = tigetstr(name);
+    if (seq != nullptr && seq != reinterpret_cast<char*>(-1)) {
+      const int code = key_defined(seq);
+      if (code > 0) return code;
+    }
+    return ctrlHomeFallbackCode;
+  }
+
+  bool tooSmall() const { return LINES < screenRows || COLS < screenColumns; }
+
+  void cellAttributes(std::uint8_t attr, attr_t& attrs, short& pair) const {
+    const int fg = attr & 15, bg = (attr >> 4) & 7;
+    attrs = (attr & 128) ? A_BLINK : A_NORMAL;
+    pair = 0;
+    if (!has_colors()) {
+      if (bg != 0) attrs |= A_REVERSE;
+      if (fg & 8) attrs |= A_BOLD;
+      return;
+    }
+    if (sixteen_) {
+      pair = static_cast<short>(1 + fg * 8 + bg);
+    } else {
+      pair = static_cast<short>((fg & 7) * 8 + bg);
+      if (pair >= COLOR_PAIRS) pair = 0;
+      if (fg & 8) attrs |= A_BOLD;
+    }
+  }
+
+  void draw() {
+    if (!open_) return;
+    erase();
+    if (tooSmall()) {
+      char text[160];
+      std::snprintf(text, sizeof text,
+                    "This screen needs 80 columns and 25 rows; the terminal has %d x %d. "
+                    "Please make it larger.",
+                    COLS, LINES);
+      curs_set(0);
+      mvaddnstr(0, 0, text, COLS * LINES - 1);
+      refresh();
+      return;
+    }
+    if (!shown_) {
+      refresh();
+      return;
+    }
+    for (int r = 1; r <= screenRows; ++r) {
+      for (int c = 1; c <= screenColumns; ++c) {
+        const Cell& cell = last_.at(r, c);
+        wchar_t glyph[2] = {static_cast<wchar_t>(cp437Glyph(cell.ch)), 0};
+        attr_t attrs;
+        short pair;
+        cellAttributes(cell.attr, attrs, pair);
+        cchar_t cc;
+        setcchar(&cc, glyph, attrs, pair, nullptr);
+        mvadd_wch(r - 1, c - 1, &cc);  // the last cell answers ERR; it is drawn anyway
+      }
+    }
+    curs_set(last_.cursorVisible ? 1 : 0);
+    move(last_.cursorRow - 1, last_.cursorColumn - 1);
+    refresh();
+  }
+
+  // The raw key for what curses read; nothing for keys the PC has not.
+  std::optional<RawKey> translate(int kind, wint_t ch) {
+    if (kind == KEY_CODE_YES) return functionKey(static_cast<int>(ch));
+    switch (ch) {
+      case 27:
+        return escapeOrAlt();
+      case 19:  // Ctrl-S
+        return extendedKey(scan::pause);
+      case '\n':
+      case '\r':
+        return RawKey("\r");
+      case 127:
+      case 8:
+        return RawKey("\b");
+      default:
+        break;
+    }
+    if (auto code = cp437Code(static_cast<char32_t>(ch)))
+      return RawKey(1, static_cast<char>(*code));
+    return std::nullopt;
+  }
+
+  std::optional<RawKey> functionKey(int code) {
+    if (code >= KEY_F(1) && code <= KEY_F(10)) return extendedKey(scan::f1 + code - KEY_F(1));
+    if (code == KEY_F(12)) return extendedKey(scan::pause);
+    if (code == ctrlHomeCode_) return extendedKey(scan::ctrlHome);
+    switch (code) {
+      case KEY_UP:
+        return extendedKey(scan::up);
+      case KEY_DOWN:
+        return extendedKey(scan::down);
+      case KEY_LEFT:
+        return extendedKey(scan::left);
+      case KEY_RIGHT:
+        return extendedKey(scan::right);
+      case KEY_F(14):
+        return extendedKey(scan::shiftF2);
+      case KEY_F(31):
+        return extendedKey(scan::ctrlF7);
+      case KEY_F(50):
+        return extendedKey(scan::altF2);
+      case KEY_F(51):
+        return extendedKey(scan::altF3);
+      case KEY_F(52):
+        return extendedKey(scan::altF4);
+      case KEY_F(58):
+        return extendedKey(scan::altF10);
+      case KEY_HOME:
+        return extendedKey(71);
+      case KEY_END:
+        return extendedKey(79);
+      case KEY_PPAGE:
+        return extendedKey(73);
+      case KEY_NPAGE:
+        return extendedKey(81);
+      case KEY_IC:
+        return extendedKey(82);
+      case KEY_DC:
+        return extendedKey(83);
+      case KEY_BACKSPACE:
+        return RawKey("\b");
+      case KEY_ENTER:
+        return RawKey("\r");
+      case KEY_BTAB:
+        return extendedKey(15);
+      default:
+        return std::nullopt;
+    }
+  }
+
+  // A lone Esc, or Esc and right after it F2/F3/F4/F10: the Alt key.
+  RawKey escapeOrAlt() {
+    timeout(altFallbackMilliseconds);
+    wint_t next = 0;
+    const int kind = get_wch(&next);
+    if (kind == KEY_CODE_YES) {
+      switch (next) {
+        case KEY_F(2):
+          return extendedKey(scan::altF2);
+        case KEY_F(3):
+          return extendedKey(scan::altF3);
+        case KEY_F(4):
+          return extendedKey(scan::altF4);
+        case KEY_F(10):
+          return extendedKey(scan::altF10);
+        default:
+          break;
+      }
+    }
+    if (kind != ERR) pushBack(kind, next);
+    return RawKey("\x1b");
+  }
+
+  static void pushBack(int kind, wint_t ch) {
+    if (kind == KEY_CODE_YES)
+      ungetch(static_cast<int>(ch));
+    else
+      unget_wch(static_cast<wchar_t>(ch));
+  }
+
+  SCREEN* screen_ = nullptr;
+  bool open_ = false;
+  bool sixteen_ = false;
+  bool shown_ = false;
+  int ctrlHomeCode_ = ctrlHomeFallbackCode;
+  VideoBuffer last_;
+};
+
+}  // namespace
+
+std::unique_ptr<Console> makeTerminalConsole(std::string& error) {
+  std::setlocale(LC_ALL, "");
+  const char* codeset = nl_langinfo(CODESET);
+  if (codeset == nullptr || std::strcmp(codeset, "UTF-8") != 0) {
+    error = std::string(
+                "the terminal screen needs a UTF-8 locale (for example LANG=C.UTF-8); "
+                "this one's character set is ") +
+            (codeset ? codeset : "unknown");
+    return nullptr;
+  }
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+    error =
+        "no terminal: run it in a terminal, or headless with GL_KEYS or GL_TYPE (see "
+        "docs/consoles.md)";
+    return nullptr;
+  }
+  const char* term = std::getenv("TERM");
+  if (term == nullptr || *term == '\0') {
+    error = "TERM is not set: the terminal's type is unknown";
+    return nullptr;
+  }
+  SCREEN* screen = newterm(nullptr, stdout, stdin);
+  if (screen == nullptr) {
+    error = std::string("the terminal type \"") + term + "\" is unknown here";
+    return nullptr;
+  }
+  return std::make_unique<TerminalConsole>(screen);
+}
+
+}  // namespace gl::platform
