@@ -170,4 +170,31 @@ class Screen {
   std::vector<std::u32string> rows_;
 };
 
+// Row `row` (1-25) of a screen file, as characters.
+inline std::u32string screenLine(const std::string& screen, int row) {
+  std::u32string out;
+  int current = 1;
+  for (std::size_t i = 0; i < screen.size();) {
+    const auto c = static_cast<unsigned char>(screen[i]);
+    char32_t code = c;
+    std::size_t length = 1;
+    if (c >= 0xF0) {
+      code = c & 0x07, length = 4;
+    } else if (c >= 0xE0) {
+      code = c & 0x0F, length = 3;
+    } else if (c >= 0xC0) {
+      code = c & 0x1F, length = 2;
+    }
+    for (std::size_t k = 1; k < length && i + k < screen.size(); ++k)
+      code = (code << 6) | (static_cast<unsigned char>(screen[i + k]) & 0x3F);
+    i += length;
+    if (code == U'\n') {
+      if (++current > row) break;
+    } else if (current == row) {
+      out += code;
+    }
+  }
+  return out;
+}
+
 }  // namespace gl::test::je
