@@ -51,6 +51,7 @@ int menuCommand(const Args& args) {
   platform::HostEnvironment env = platform::hostEnvironment();
   env.home = dataHome(homeOption);
   env.sessionFile.clear();
+  env.keysRestFile.reset();  // the menu hands its keys on itself
   std::error_code ec;
   if (!std::filesystem::is_directory(env.home, ec)) {
     return fail("the data home " + env.home.string() + " does not exist (create it with gl init)");

@@ -196,7 +196,7 @@ std::string checkDiskFileName(std::string_view name) {
               });
   if (safe) return {};
   return "The disk file name \"" + std::string(name) +
-         "\" is not allowed: use 1 to 8 letters, digits, - or _ (.OUT is added).";
+         "\" is not allowed: use 1 to 8 letters, digits, - or _.";
 }
 
 }  // namespace gl

@@ -18,7 +18,8 @@
 namespace gl::test {
 
 // A stand-in program: keeps a copy of its session block and its
-// surroundings under $GL_HOME/seen/, optionally marks the report aborted
+// surroundings under $GL_HOME/seen/, reads none of the keys it was given
+// (all are left in GL_KEYS_REST), optionally marks the report aborted
 // (FAKE_ABORT=1), and exits with $FAKE_STATUS (default 0).
 inline constexpr const char* fakeProgram = R"(#!/bin/sh
 mkdir -p "$GL_HOME/seen"
@@ -28,6 +29,9 @@ echo "$GL_SESSION" > "$GL_HOME/seen/path"
 env | grep '^GL_' | grep -v '^GL_SESSION=' | sort > "$GL_HOME/seen/env"
 pwd > "$GL_HOME/seen/cwd"
 echo "$0" >> "$GL_HOME/seen/runs"
+if [ -n "$GL_KEYS_REST" ]; then
+  printf '%s' "$GL_TYPE" > "$GL_KEYS_REST"
+fi
 if [ "$FAKE_ABORT" = 1 ]; then
   printf '\001' | dd of="$GL_SESSION" bs=1 seek=63 conv=notrunc 2>/dev/null
 fi

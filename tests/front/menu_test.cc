@@ -1,0 +1,224 @@
+// The system menu driven headless by key scripts: a whole round (company,
+// run date, program, its options, the program runs, back in the menu), the
+// notices after an aborted report or an error end, the refusal of wrong
+// answers, the settings saved to gl.conf, and a round with a real program.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/config.h"
+#include "tests/front/fixture.h"
+
+namespace gl::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A screen row of 80 characters with texts placed at columns (from 1).
+std::string row(std::vector<std::pair<int, std::string>> texts = {}) {
+  std::string line(80, ' ');
+  for (const auto& [column, text] : texts) line.replace(column - 1, text.size(), text);
+  return line;
+}
+
+std::vector<std::string> rowsOf(const std::string& screen) {
+  std::vector<std::string> rows;
+  std::size_t start = 0;
+  while (start < screen.size()) {
+    auto end = screen.find('\n', start);
+    if (end == std::string::npos) end = screen.size();
+    rows.push_back(screen.substr(start, end - start));
+    start = end + 1;
+  }
+  return rows;
+}
+
+// The main menu for company BETA on 03/31/91 with a notice on row 21.
+std::vector<std::string> mainMenu(const std::string& notice) {
+  return {
+      row({{28, " General Ledger System "}}),
+      row({{35, "03/31/91"}}),
+      row(),
+      row({{5, "Company BETA   Beta Holdings"}}),
+      row(),
+      row({{5, "Entry"}, {28, " 1  Enter Journal Transactions"}}),
+      row({{5, "Posting preparation"}, {28, " 2  Journal Posting Preparation"}}),
+      row({{5, "Inventory adjustment"}, {28, " 3  Post Inventory Adjustment"}}),
+      row({{5, "Prior period update"}, {28, " 4  Prior Period Update"}}),
+      row({{5, "Reports"}, {28, " 5  Working Trial Balance"}}),
+      row({{28, " 6  Year-To-Date General Ledger"}}),
+      row({{28, " 7  Income Statement"}}),
+      row({{28, " 8  Special Income Statement"}}),
+      row({{28, " 9  Balance Sheet"}}),
+      row({{28, "10  Statement of Changes"}}),
+      row({{28, "11  Subsidiary Schedules"}}),
+      row({{5, "Consolidation"}, {28, "12  Consolidation Process"}}),
+      row(),
+      row({{7, "C  Change company    D  Change run date    S  Settings    Q  Quit"}}),
+      row(),
+      notice.empty() ? row() : row({{(80 - static_cast<int>(notice.size())) / 2, notice}}),
+      row(),
+      row({{26, "Enter desired selection ?  .."}}),
+      row(),
+      row({{17, "Type a number or a letter, then press <Enter>."}}),
+  };
+}
+
+class Menu : public ::testing::Test {
+ protected:
+  Menu() : bin_({"balance-sheet", "trial-balance", "income-statement"}) {
+    fs::create_directories(home());
+    addCompany(home(), "ACME", "Acme Properties");
+    addCompany(home(), "BETA", "Beta Holdings");
+  }
+  fs::path home() const { return dir_.path() / "home"; }
+  fs::path seen(const std::string& name) const { return home() / "seen" / name; }
+  fs::path screen() const { return dir_.path() / "screen.txt"; }
+  RunResult menu(const std::string& keys, std::map<std::string, std::string> env = {}) {
+    env["GL_TYPE"] = keys;
+    env["GL_SCREEN"] = screen().string();
+    return runProcess(bin_.gl(), {"--home", home().string()}, env, dir_.path());
+  }
+
+  TempDir dir_;
+  FrontBin bin_;
+};
+
+constexpr const char* toBalanceSheet =
+    "BETA<Enter>D<Enter>03/31/91<Enter>9<Enter>"
+    "<Enter>12<Enter>y<Enter><Enter>D<Enter>BAL<Enter>";
+
+TEST_F(Menu, AWholeRoundStartsTheProgramWithTheChosenBlockAndReturns) {
+  RunResult r = menu(toBalanceSheet);
+  ASSERT_EQ(r.status, 3) << r.err;  // back in the menu, waiting for a key
+  std::string block = readFile(seen("session.bin"));
+  ASSERT_EQ(block.size(), 1024u);
+  EXPECT_EQ(block.substr(3, 2), "31");
+  EXPECT_EQ(block.substr(7, 2), "91");
+  EXPECT_EQ(block.substr(12, 2), "03");
+  EXPECT_EQ(block.substr(18, 6), "BETA  ");
+  EXPECT_EQ(block.substr(506, 5), std::string("\x00\x0c\x00y\x05", 5));
+  EXPECT_EQ(block.substr(511, 50), "As of 03/31/91" + std::string(36, ' '));
+  EXPECT_EQ(block.substr(561, 8), "BAL     ");
+  EXPECT_EQ(rowsOf(readFile(screen())), mainMenu(""));
+  EXPECT_EQ(readFile(seen("mode")), "600\n");
+}
+
+TEST_F(Menu, KeysTheProgramLeavesDriveTheMenuOn) {
+  RunResult r = menu(std::string(toBalanceSheet) + "Q<Enter>");
+  EXPECT_EQ(r.status, 0) << r.err;
+  std::string env = readFile(seen("env"));
+  EXPECT_NE(env.find("GL_TYPE=Q<Enter>\n"), std::string::npos) << env;
+  auto restAt = env.find("GL_KEYS_REST=");
+  ASSERT_NE(restAt, std::string::npos) << env;
+  std::string rest = env.substr(restAt + 13, env.find('\n', restAt) - restAt - 13);
+  EXPECT_FALSE(fs::exists(rest));
+  EXPECT_EQ(readFile(seen("runs")), (bin_.bin() / "balance-sheet").string() + "\n");
+}
+
+TEST_F(Menu, TellsOfAnAbortedReportOrAnErrorEnd) {
+  struct Case {
+    std::map<std::string, std::string> env;
+    std::string notice;
+  };
+  const Case cases[] = {
+      {{{"FAKE_ABORT", "1"}}, "Working Trial Balance: the report was aborted."},
+      {{{"FAKE_STATUS", "1"}}, "Working Trial Balance ended with an error (status 1)."},
+      {{}, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.notice);
+    RunResult r = menu("BETA<Enter>D<Enter>03/31/91<Enter>5<Enter>", c.env);
+    ASSERT_EQ(r.status, 3) << r.err;
+    EXPECT_EQ(rowsOf(readFile(screen())), mainMenu(c.notice));
+  }
+}
+
+TEST_F(Menu, RefusesWrongAnswersAndAsksAgain) {
+  struct Case {
+    std::string keys;
+    std::string error;
+  };
+  const std::vector<Case> cases = {
+      {"ZZZ<Enter>", "There is no company ZZZ in this data home."},
+      {"../x<Enter>", "A company code is 1 to 6 letters, digits, - or _."},
+      {"ACME<Enter>D<Enter>02/30/91<Enter>", "The date 02/30/91 has no such day in its month."},
+      {"ACME<Enter>D<Enter>13/01/91<Enter>", "The date 13/01/91 has no month 13."},
+      {"ACME<Enter>D<Enter>3/1/91<Enter>",
+       "The date \"3/1/91\" is not a date: type it as MM/DD/YY."},
+      {"ACME<Enter>7<Enter>9<Enter>", "The value \"9\" is not allowed for kind: use 1 to 6."},
+      {"ACME<Enter>7<Enter><Enter><Enter><Enter>x<Enter>",
+       "The value \"x\" is not allowed for zeros: use y or n."},
+      {"ACME<Enter>7<Enter><Enter><Enter><Enter><Enter><Enter><Enter>-5<Enter>",
+       "The value \"-5\" is not allowed for sqft: use 0 to 99999999."},
+      {"ACME<Enter>7<Enter><Enter><Enter><Enter><Enter><Enter><Enter><Enter><Enter>X<Enter>",
+       "Answer 1, 2 or 3 for a printer, S for the screen or D for a disk file."},
+      {"ACME<Enter>2<Enter>D<Enter>A.B<Enter>",
+       "The disk file name \"A.B\" is not allowed: use 1 to 8 letters, digits, - or _."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keys);
+    RunResult r = menu(c.keys);
+    ASSERT_EQ(r.status, 3) << r.err;
+    auto rows = rowsOf(readFile(screen()));
+    ASSERT_EQ(rows.size(), 25u);
+    EXPECT_EQ(rows[23], row({{(80 - static_cast<int>(c.error.size())) / 2, c.error}}));
+    EXPECT_FALSE(fs::exists(seen("runs")));
+  }
+}
+
+TEST_F(Menu, SettingsAreSavedToTheConfiguration) {
+  fs::create_directories(home() / "archive");
+  RunResult r = menu(
+      "ACME<Enter>S<Enter>1<Enter>6<Enter>\\x1B@<Enter><Enter>file out/p1.txt<Enter><Enter>"
+      "4<Enter>D<Enter>archive<Enter><Enter><Enter><Esc>Q<Enter>");
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::string error;
+  auto config = platform::loadConfig(fs::absolute(home()).lexically_normal(), error);
+  ASSERT_TRUE(config) << error;
+  EXPECT_EQ(config->printers[0].type, 6);
+  EXPECT_EQ(config->printers[0].setupNormal, "\x1b@");
+  EXPECT_EQ(config->printers[0].setupWide, "");
+  EXPECT_EQ(config->printers[0].output.kind, platform::PrinterOutput::Kind::file);
+  EXPECT_EQ(config->printers[0].output.target, "out/p1.txt");
+  EXPECT_EQ(config->drives.at('D'), "archive");
+  EXPECT_EQ(config->drives.at('C'), ".");
+}
+
+TEST_F(Menu, NoCompanyMeansNothingToRun) {
+  TempDir empty;
+  RunResult r = runProcess(bin_.gl(), {"--home", empty.path().string()},
+                           {{"GL_TYPE", "<Enter>"}, {"GL_SCREEN", screen().string()}});
+  EXPECT_EQ(r.status, 2);
+  r = runProcess(bin_.gl(), {"--home", empty.path().string()},
+                 {{"GL_TYPE", ""}, {"GL_SCREEN", screen().string()}});
+  EXPECT_EQ(r.status, 3);
+  auto rows = rowsOf(readFile(screen()));
+  ASSERT_EQ(rows.size(), 25u);
+  EXPECT_EQ(rows[10], row({{23, "This data home has no company yet:"}}));
+}
+
+// The real trial-balance program: Esc at its first prompt ends it, and the
+// menu (not the program) is what the rest of the script then meets.
+TEST(MenuWithPrograms, TrialBalanceRunsAndTheMenuComesBack) {
+  TempDir dir;
+  fs::path home = dir.path() / "home";
+  ASSERT_EQ(runProcess(binary("gl"), {"init", "--home", home.string()}).status, 0);
+  ASSERT_EQ(runProcess(binary("gl"), {"company", "create", "ACME", "--name", "Acme Properties",
+                                      "--home", home.string()})
+                .status,
+            0);
+  fs::path screen = dir.path() / "screen.txt";
+  RunResult r = runProcess(binary("gl"), {"--home", home.string()},
+                           {{"GL_TYPE", "5<Enter><Esc>"}, {"GL_SCREEN", screen.string()}});
+  ASSERT_EQ(r.status, 3) << r.err;
+  auto rows = rowsOf(readFile(screen));
+  ASSERT_EQ(rows.size(), 25u);
+  EXPECT_EQ(rows[3], row({{5, "Company ACME   Acme Properties"}}));
+  EXPECT_EQ(rows[20], row());
+  EXPECT_EQ(rows[22], row({{26, "Enter desired selection ?  .."}}));
+}
+
+}  // namespace
+}  // namespace gl::test
