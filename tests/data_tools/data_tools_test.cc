@@ -85,6 +85,10 @@ TEST_F(DataTools, UnsafeCompanyCodesAreRefused) {
     EXPECT_EQ(r.status, 1) << code;
     EXPECT_NE(r.err.find("is not a company code"), std::string::npos) << code << ": " << r.err;
   }
+  const RunResult longName = gl({"company", "create", "LONG", "--name", std::string(51, 'n')});
+  EXPECT_EQ(longName.status, 1);
+  EXPECT_NE(longName.err.find("longer than 50 characters"), std::string::npos) << longName.err;
+  EXPECT_FALSE(fs::exists(home_ / "LONG"));
   EXPECT_FALSE(fs::exists(dir_.path() / "UP"));
   EXPECT_FALSE(fs::exists(home_ / "A"));
   const RunResult r = import("CHART", "account\n1010\n", {"--company", "../ACME"});
