@@ -38,13 +38,6 @@ int pageLength(const Framework& fw) {
   return fw.report.linesPerPage;
 }
 
-// The fixed pause between screen pages: a short counting loop, kept from
-// being optimised away.
-volatile int pauseSteps = 0;
-void pauseBetweenPages() {
-  for (int step = 1; step <= 5000; ++step) pauseSteps = step;
-}
-
 void printBlockLines(PostingPrep& pp, const BalancingBlock& block) {
   for (const std::string& line : block) printLine(pp, line);
   printLine(pp, "");
@@ -104,10 +97,11 @@ void startUp(PostingPrep& pp) {
 void printPageHeading(PostingPrep& pp) {
   Framework& fw = pp.fw;
   if (screenOutput(fw)) {
-    if (pp.pageNumber > 0) pauseBetweenPages();
+    // The page just printed stays in sight a moment before it is cleared.
+    if (pp.pageNumber > 0) refreshScreen(fw);
     clearScreen(fw);
   }
-  reportWrite(fw, "\f");
+  reportFormFeed(fw);
   pp.balancingHeadingPrinted = false;
   ++pp.pageNumber;
   for (const std::string& line :
@@ -189,7 +183,7 @@ void waitOnScreen(PostingPrep& pp) {
     fw.msg.wait = true;
     showMessage(fw);
   }
-  reportWrite(fw, "\f");
+  reportFormFeed(fw);
 }
 
 void grantPostingIfClean(PostingPrep& pp) {

@@ -1,0 +1,246 @@
+// The posting preparation run end to end: a fixture company is loaded with
+// gl import, the program runs through gl run with a fixed time of day, and
+// the whole report file and the company's processing status are compared
+// with what the run must produce.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "tests/support/harness.h"
+
+namespace gl::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string crlf = "\r\n";
+const std::string rule(79, '-');
+
+// The 8 heading lines of a page of company ACME, "Acme Properties", at
+// 10:20:30, after the page's form feed.
+std::string heading(int page) {
+  return "\f" + std::string(28, ' ') + "Journal Posting Preparation" + std::string(15, ' ') +
+         "Page " + std::to_string(page) + crlf +                       //
+         "10:20:30" + std::string(26, ' ') + "Client # ACME" + crlf +  //
+         std::string(32, ' ') + "Acme Properties" + crlf +             //
+         crlf +                                                        //
+         " JOURNAL TRANSACTION ERRORS" + crlf +                        //
+         rule + crlf +                                                 //
+         " TRX JR   Date   Description      Ref   GL Acct #       Amount   Message" + crlf + rule +
+         crlf;
+}
+
+std::string lines(const std::vector<std::string>& texts) {
+  std::string out;
+  for (const std::string& t : texts) out += t + crlf;
+  return out;
+}
+
+// The two blank lines and the total line.
+std::string total(int errors) {
+  const std::string count = std::to_string(errors);
+  return lines(
+      {"", "", "     ****  Total Errors   ======>  " + std::string(4 - count.size(), ' ') + count});
+}
+
+class PostingPrep : public ::testing::Test {
+ protected:
+  void SetUp() override { makeHome("home"); }
+
+  // A new data home with company ACME and its journal names.
+  void makeHome(const std::string& name) {
+    home_ = dir_.path() / name;
+    ASSERT_EQ(gl({"init", "--home", home_.string()}).status, 0);
+    const RunResult created =
+        gl({"company", "create", "ACME", "--home", home_.string(), "--name", "Acme Properties"});
+    ASSERT_EQ(created.status, 0) << created.err;
+    load("JOURNAME", "journame.csv");
+  }
+
+  RunResult gl(const std::vector<std::string>& args) { return runProcess(binary("gl"), args); }
+
+  void load(const std::string& file, const std::string& fixture) {
+    loadFile(file, sourceFile("tests/posting-prep/fixtures/" + fixture));
+  }
+
+  void loadFile(const std::string& file, const fs::path& csv) {
+    const RunResult r =
+        gl({"import", "--home", home_.string(), "--company", "ACME", file, csv.string()});
+    ASSERT_EQ(r.status, 0) << file << ": " << r.err;
+  }
+
+  // Company record, chart and transactions of one run.
+  void prepare(const std::string& namegl, const std::string& chart, const std::string& jourtran) {
+    load("NAMEGL", namegl);
+    load("CHART", chart);
+    if (!jourtran.empty()) load("JOURTRAN", jourtran);
+  }
+
+  RunResult run(const std::vector<std::string>& extra) {
+    std::vector<std::string> args{"run",       "posting-prep", "--home", home_.string(),
+                                  "--company", "ACME",         "--date", "05/15/86"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    return runProcess(binary("gl"), args, {{"GL_TIME", "10:20:30"}});
+  }
+
+  // A run to the disk file PREP.OUT; its whole text.
+  std::string report() {
+    const RunResult r = run({"--dest", "disk", "--file", "PREP", "--type", ""});
+    EXPECT_EQ(r.status, 0) << r.err;
+    return readFile(home_ / "ACME" / "PREP.OUT");
+  }
+
+  // The processing status in the company record.
+  std::string status() {
+    const RunResult r = gl({"export", "--home", home_.string(), "--company", "ACME", "NAMEGL"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    std::string row = r.out.substr(r.out.find('\n') + 1);
+    row = row.substr(0, row.find_first_of("\r\n"));
+    return row.substr(row.rfind(',') + 1);
+  }
+
+  TempDir dir_;
+  fs::path home_;
+};
+
+TEST_F(PostingPrep, CleanRunGrantsPosting) {
+  prepare("namegl.csv", "chart.csv", "jourtran_clean.csv");
+  EXPECT_EQ(report(), heading(1) + total(0) + "\f");
+  EXPECT_EQ(status(), "5");
+}
+
+TEST_F(PostingPrep, EmptyJournalGrantsPostingEvenAfterCompanyErrors) {
+  prepare("namegl_year_end.csv", "chart.csv", "");
+  EXPECT_EQ(report(),
+            heading(1) +
+                lines({"Current Period #: 14", " ", "Fiscal  Date: 12/31/69 Year Range Error", "",
+                       "Current Period Date is Greater Than Fiscal Year End Date", " ",
+                       "1st Account Type 20 Not Found or is Not Type 20", ""}) +
+                total(0) + "\f");
+  EXPECT_EQ(status(), "5");
+}
+
+TEST_F(PostingPrep, CompanyErrorsArePrintedAndWithholdPosting) {
+  struct Case {
+    const char* namegl;
+    const char* chart;
+    const char* jourtran;
+    std::vector<std::string> printed;
+  };
+  const Case cases[] = {
+      // The periods are unusable: neither the unbalanced current journal nor
+      // the prior-period entry is balanced.
+      {"namegl_calendar.csv",
+       "chart.csv",
+       "jourtran_unbalanced.csv",
+       {"Current Period #:  0", " ", "Current Date: 00/32/86 Month Range Error", "",
+        "Option 1 Error in Company Name File", "", "Option 4 Error in Company Name File", "",
+        "Income Stmt 100 Comparison Account Not Found or Invalid", ""}},
+      {"namegl_year_end.csv",
+       "chart.csv",
+       "jourtran_pair.csv",
+       {"Current Period #: 14", " ", "Fiscal  Date: 12/31/69 Year Range Error", "",
+        "Current Period Date is Greater Than Fiscal Year End Date", " ",
+        "1st Account Type 20 Not Found or is Not Type 20", ""}},
+      {"namegl.csv",
+       "chart_earnings.csv",
+       "jourtran_pair.csv",
+       {"Current Earnings Percentages Do Not Total 100 Percent.",
+        "Current Earnings Percentage Total is  90", "",
+        "Retained Earnings Referenced in Current Earnings is Not Type '7'.", "",
+        "Retained Earnings Referenced in Current Earnings is Not Found.", ""}},
+      {"namegl.csv",
+       "chart_no_earnings.csv",
+       "jourtran_pair.csv",
+       {"Current Earnings Account Not Found in Equity Section of Balance Sheet.", ""}},
+  };
+  int homes = 0;
+  for (const Case& c : cases) {
+    makeHome("home" + std::to_string(++homes));
+    prepare(c.namegl, c.chart, c.jourtran);
+    EXPECT_EQ(report(), heading(1) + lines(c.printed) + total(0) + "\f") << c.namegl << c.chart;
+    EXPECT_EQ(status(), "1") << c.namegl << c.chart;
+  }
+}
+
+TEST_F(PostingPrep, TransactionErrorsAreCountedAndWithholdPosting) {
+  prepare("namegl.csv", "chart.csv", "jourtran_errors.csv");
+  EXPECT_EQ(
+      report(),
+      heading(1) +
+          lines(
+              {"   3 XX 04/00/86 Unknown journal  R2    9999-0000         75.00 Invalid Date   ",
+               "   3 XX 04/00/86 Unknown journal  R2    9999-0000         75.00 Invalid Jrnl   ",
+               "   3 XX 04/00/86 Unknown journal  R2    9999-0000         75.00 Acct Not Found ",
+               "   5 GJ 04/10/70 Year seventy     R3    1010-0000         10.00 Invalid Date   ",
+               "   8 GJ 04/20/86 Control record   R5    1900-0000          5.00 Control Acct   "}) +
+          total(5) + "\f");
+  EXPECT_EQ(status(), "1");
+}
+
+TEST_F(PostingPrep, PriorPeriodAndPriorYearEntriesOutsideTheirRanges) {
+  prepare("namegl.csv", "chart.csv", "jourtran_ranges.csv");
+  EXPECT_EQ(
+      report(),
+      heading(1) +
+          lines(
+              {"   3 PP 04/15/86 April is current P2    1010-0000         20.00 Incorrect Date ",
+               "   4 PP 12/31/85 Last year end    P3    1010-0000         20.00 Incorrect Date ",
+               "   7 PY 12/31/84 Too old          Y2    5000-0000        -15.00 Incorrect Date ",
+               "   8 PY 01/05/86 This year        Y3    5000-0000        -15.00 Incorrect Date "}) +
+          total(4) + "\f");
+  EXPECT_EQ(status(), "1");
+}
+
+TEST_F(PostingPrep, OutOfBalanceBlocks) {
+  prepare("namegl.csv", "chart.csv", "jourtran_unbalanced.csv");
+  EXPECT_EQ(report(), heading(1) +
+                          lines({"",
+                                 "",
+                                 " PERIOD BALANCING ERRORS",
+                                 rule,
+                                 "",
+                                 "Prior Period No. 2   Out of Balance    Period Ending  01/31/86 ",
+                                 "                    Debits  =            100.00",
+                                 "                    Credits =              0.00",
+                                 "",
+                                 "",
+                                 "Prior Year No. 6   Out of Balance    Period Ending  05/31/85 ",
+                                 "                    Debits  =            250.00",
+                                 "                    Credits =            -50.00",
+                                 "",
+                                 "",
+                                 "Current Period Out of Balance",
+                                 "                    Debits  =              0.00",
+                                 "                    Credits =            -12.34",
+                                 "",
+                                 ""}) +
+                          total(3) + "\f");
+  EXPECT_EQ(status(), "1");
+}
+
+// 55 lines in the unknown journal "XX": the first page holds the heading and
+// 53 error lines (a line is printed while the lines used do not exceed 60);
+// the rest follow the heading of page 2.
+TEST_F(PostingPrep, PageBreakInTheErrorLines) {
+  std::string csv = "journal,seq,date,reference,description,account,sub,amount\n";
+  for (int i = 1; i <= 55; ++i)
+    csv += "XX," + std::to_string(i) + ",860410,REF,Filler,1010,0000,0\n";
+  const fs::path file = dir_.path() / "many.csv";
+  writeFile(file, csv);
+  prepare("namegl.csv", "chart.csv", "");
+  loadFile("JOURTRAN", file);
+
+  const auto errorLine = [](int seq) {
+    const std::string n = std::to_string(seq);
+    return std::string(4 - n.size(), ' ') + n +
+           " XX 04/10/86 Filler           REF   1010-0000          0.00 Invalid Jrnl   ";
+  };
+  std::vector<std::string> first, second;
+  for (int i = 1; i <= 53; ++i) first.push_back(errorLine(i));
+  for (int i = 54; i <= 55; ++i) second.push_back(errorLine(i));
+  EXPECT_EQ(report(), heading(1) + lines(first) + heading(2) + lines(second) + total(55) + "\f");
+}
+
+}  // namespace
+}  // namespace gl::test
