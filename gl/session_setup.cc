@@ -1,10 +1,9 @@
 #include "gl/session_setup.h"
 
-#include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <set>
 
+#include "gl/home.h"
 #include "ledgerlib/files/company.h"
 #include "ledgerlib/recordmanager.h"
 #include "platform/drives.h"
@@ -17,12 +16,6 @@ namespace fs = std::filesystem;
 
 constexpr int nameFileCode = 5;  // NAMEGL
 constexpr int nameRecordLength = 255;
-
-std::optional<std::string> variable(const char* name) {
-  const char* value = std::getenv(name);
-  if (!value || !*value) return std::nullopt;
-  return std::string(value);
-}
 
 // The company name from its NAMEGL record, read through the record manager
 // as the programs read it; empty when the file or record cannot be read.
@@ -45,11 +38,7 @@ std::string companyName(platform::RecordManager& store, char drive, std::string_
 }  // namespace
 
 fs::path dataHome(const std::optional<std::string>& homeOption) {
-  if (homeOption && !homeOption->empty()) return *homeOption;
-  if (auto home = variable("GL_HOME")) return *home;
-  if (auto xdg = variable("XDG_DATA_HOME")) return fs::path(*xdg) / "gl";
-  if (auto home = variable("HOME")) return fs::path(*home) / ".local" / "share" / "gl";
-  return fs::current_path() / "gl";
+  return resolveDataHome(homeOption);
 }
 
 std::optional<fs::path> companyFilePath(const platform::Config& config, std::string_view code,

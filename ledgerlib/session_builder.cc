@@ -18,12 +18,16 @@ struct RoutineField {
   std::size_t offset;
   Routine routine;
 };
+namespace at = sessionOffset;
 constexpr RoutineField routineFields[] = {
-    {80, Routine::printerType6},  {84, Routine::beforePrinting}, {88, Routine::afterPrinting},
-    {92, Routine::lock},          {96, Routine::unlock},         {142, Routine::printerType7},
-    {146, Routine::printerType8},
+    {at::printerType6Routine, Routine::printerType6},
+    {at::beforePrintingRoutine, Routine::beforePrinting},
+    {at::afterPrintingRoutine, Routine::afterPrinting},
+    {at::lockRoutine, Routine::lock},
+    {at::unlockRoutine, Routine::unlock},
+    {at::printerType7Routine, Routine::printerType7},
+    {at::printerType8Routine, Routine::printerType8},
 };
-constexpr std::size_t lockRequestAddress = 126;
 constexpr std::size_t driveTableInUse = 1;
 // Bytes of drive table 1 that other fields of the block occupy: the checking
 // switch (file code 21) and the request block's address (codes 26-29). No
@@ -196,8 +200,8 @@ SessionBuild buildSessionBlock(const SessionChoices& choices) {
     }
   }
   bytes[sessionOffset::checkingSwitch] = choices.checking ? 'y' : 'n';
-  w.farAddress(lockRequestAddress, static_cast<std::uint16_t>(lockRequestOffset),
-               requestBlockSegment);
+  w.farAddress(sessionOffset::lockRequestBlock, static_cast<std::uint16_t>(lockRequestOffset),
+               sessionBlockSegment);
   for (std::size_t p = 0; p < choices.printers.size(); ++p) {
     const auto& printer = choices.printers[p];
     std::size_t at = sessionOffset::printer1 + sessionOffset::printerRecordSize * p;
