@@ -219,6 +219,50 @@ TEST_F(PostingPrep, OutOfBalanceBlocks) {
   EXPECT_EQ(status(), "1");
 }
 
+// On the screen the report stops at "Press ENTER to continue." on row 24;
+// the screen is seen as it is while the program waits there.
+TEST_F(PostingPrep, ScreenDestinationWaitsForEnter) {
+  prepare("namegl.csv", "chart.csv", "jourtran_errors.csv");
+  const fs::path screenFile = dir_.path() / "screen.txt";
+  const RunResult waiting =
+      run({"--dest", "screen", "--type", "", "--screen", screenFile.string()});
+  EXPECT_EQ(waiting.status, 3) << waiting.err;
+
+  std::vector<std::string> rows{
+      std::string(28, ' ') + "Journal Posting Preparation" + std::string(15, ' ') + "Page 1",
+      "10:20:30" + std::string(26, ' ') + "Client # ACME",
+      std::string(32, ' ') + "Acme Properties",
+      "",
+      " JOURNAL TRANSACTION ERRORS",
+      rule,
+      " TRX JR   Date   Description      Ref   GL Acct #       Amount   Message",
+      rule,
+      "   3 XX 04/00/86 Unknown journal  R2    9999-0000         75.00 Invalid Date",
+      "   3 XX 04/00/86 Unknown journal  R2    9999-0000         75.00 Invalid Jrnl",
+      "   3 XX 04/00/86 Unknown journal  R2    9999-0000         75.00 Acct Not Found",
+      "   5 GJ 04/10/70 Year seventy     R3    1010-0000         10.00 Invalid Date",
+      "   8 GJ 04/20/86 Control record   R5    1900-0000          5.00 Control Acct",
+      "",
+      "",
+      "     ****  Total Errors   ======>     5"};
+  rows.resize(23);
+  rows.push_back("Press ENTER to continue.");
+  rows.push_back("");
+  std::string expected;
+  for (std::string& row : rows) expected += row + std::string(80 - row.size(), ' ') + "\n";
+  EXPECT_EQ(readFile(screenFile), expected);
+  EXPECT_EQ(status(), "1");
+}
+
+// A clean run on the screen grants posting once the last key is read, also
+// when that key is Esc (the report is then marked aborted as it closes).
+TEST_F(PostingPrep, ScreenDestinationGrantsPostingAfterTheLastKey) {
+  prepare("namegl.csv", "chart.csv", "jourtran_clean.csv");
+  const RunResult escaped = run({"--dest", "screen", "--type", "<Esc>"});
+  EXPECT_EQ(escaped.status, 0) << escaped.err;
+  EXPECT_EQ(status(), "5");
+}
+
 // 55 lines in the unknown journal "XX": the first page holds the heading and
 // 53 error lines (a line is printed while the lines used do not exceed 60);
 // the rest follow the heading of page 2.
