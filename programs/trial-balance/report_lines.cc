@@ -1,7 +1,6 @@
 #include "programs/trial-balance/report_lines.h"
 
 #include <cmath>
-#include <cstdio>
 
 #include "ledgerlib/files/encoding.h"
 #include "ledgerlib/picture.h"
@@ -81,12 +80,6 @@ std::string pageTitleLine(const FixedTexts& texts, int pageNumber) {
   std::string line = texts.titleLine;
   placeAt(line, 124, formatPicture(pagePicture, {static_cast<double>(pageNumber)}));
   return line;
-}
-
-std::string timeLine(const platform::LocalTime& time) {
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "Time: %02d:%02d:%02d", time.hour, time.minute, time.second);
-  return buffer;
 }
 
 std::string accountLine(std::string_view account, std::string_view sub,

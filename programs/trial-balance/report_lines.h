@@ -12,8 +12,6 @@
 #include <string>
 #include <string_view>
 
-#include "platform/platform.h"
-
 namespace gl::trialbalance {
 
 inline constexpr int reportWidth = 131;
@@ -38,8 +36,6 @@ std::string centredLine(std::string_view text);
 
 // The title line followed by "Page ###" from column 124.
 std::string pageTitleLine(const FixedTexts& texts, int pageNumber);
-// "Time: HH:MM:SS".
-std::string timeLine(const platform::LocalTime& time);
 
 // An account line: "GGGG-SSSS" from column 1, the first 22 characters of the
 // description from column 11, then the ruled columns. With a balance (not a

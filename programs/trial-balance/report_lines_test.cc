@@ -69,10 +69,6 @@ TEST(HeadingTexts, CentringOn132ColumnsCutsBlanksAndZeroBytes) {
   for (const Case& c : cases) EXPECT_EQ(centredLine(c.text), c.expected) << c.text;
 }
 
-TEST(HeadingTexts, TimeLine) {
-  EXPECT_EQ(timeLine({2026, 12, 22, 9, 5, 7}), "Time: 09:05:07");
-}
-
 TEST(AccountLines, BalanceGoesToTheDebitOrCreditColumn) {
   struct Case {
     std::optional<double> balance;

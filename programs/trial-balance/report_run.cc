@@ -43,8 +43,8 @@ void newPage(TrialBalance& tb) {
   if (escapePendingAtPageStart(fw)) throw Aborted{};
   if (tb.firstPageDone)
     startNextPage(fw);
-  else if (fw.report.outputKind == 2)
-    clearScreen(fw);
+  else
+    startFirstPage(fw);
   tb.firstPageDone = true;
   showReportHint(fw);
 
@@ -52,7 +52,7 @@ void newPage(TrialBalance& tb) {
   const FixedTexts& t = tb.texts;
   reportLine(fw, t.ruleLine);
   reportLine(fw, pageTitleLine(t, tb.pageNumber));
-  reportLine(fw, timeLine(fw.platform.clock.now()));
+  reportLine(fw, "Time: " + reportTime(fw));
   reportLine(fw, tb.companyLine);
   reportLine(fw, " ");
   reportLine(fw, tb.options.reportDateLine);
@@ -101,7 +101,10 @@ void printAccount(TrialBalance& tb, const files::ChartRecord& r, double balance)
   reportLine(fw, " ");
   reportLine(fw, " ");
   reportLine(fw, "End of Report");
-  if (fw.report.outputKind != 2) reportFormFeed(fw);
+  if (fw.report.outputKind == 2)
+    refreshScreen(fw);  // the last page is seen before the program ends
+  else
+    reportFormFeed(fw);
   exitToMenu(fw);
 }
 
