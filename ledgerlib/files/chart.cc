@@ -59,7 +59,7 @@ ChartRecord decodeChart(std::string_view record) {
   c.account = getText(f.account, record);
   c.sub = getText(f.sub, record);
   c.description = getText(f.description, record);
-  c.type = leadingNumber(f.type.in(record));
+  c.type = fieldNumber(f.type.in(record));
   c.statementCode = getInt16(f.statementCode, record);
   for (std::size_t i = 0; i < 5; ++i) c.amount[i] = getReal(*f.amount[i], record);
   c.indexField = getText(f.index, record);

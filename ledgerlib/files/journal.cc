@@ -135,7 +135,7 @@ JournalTransaction decodeJournalTransaction(std::string_view record) {
   const Layout& l = journalTransactionLayout();
   JournalTransaction t;
   readTexts(l, record, t, transactionTexts);
-  t.sequence = leadingNumber(l.field("seq").in(record));
+  t.sequence = fieldNumber(l.field("seq").in(record));
   t.amount = getReal(l.field("amount"), record);
   return t;
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "ledgerlib/files/encoding.h"
+#include "ledgerlib/numbers.h"
 
 namespace gl::files {
 
@@ -170,13 +171,8 @@ void fillDerived(const Layout& layout, std::string& record) {
   }
 }
 
-int leadingNumber(std::string_view text) {
-  std::size_t i = 0;
-  while (i < text.size() && text[i] == ' ') ++i;
-  int value = 0;
-  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
-    value = value * 10 + (text[i] - '0');
-  return value;
+int fieldNumber(std::string_view text) {
+  return static_cast<int>(numericValue(text));
 }
 
 std::string numberText(const Field& field, long value) {

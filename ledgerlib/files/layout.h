@@ -116,9 +116,9 @@ void putInt16(const Field& field, std::string& record, std::int16_t value);
 // Writes every field that repeats another (`copyOf`) and every constant.
 void fillDerived(const Layout& layout, std::string& record);
 
-// The number a digit text begins with, blanks before it skipped; 0 when it
-// begins with no digit (how the programs read "  " or "AB" as a number).
-int leadingNumber(std::string_view text);
+// A field read "as a number" (the programs' numericValue): "  " and "AB"
+// are 0, " 5" and "5 " are 5, "-5" is -5.
+int fieldNumber(std::string_view text);
 
 // The zero-padded text of a number field (a chart type of 5 is "05");
 // throws FieldError when it does not fit.

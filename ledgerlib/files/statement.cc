@@ -71,14 +71,6 @@ bool blank(std::string_view text) {
   return text.find_first_not_of(' ') == std::string_view::npos;
 }
 
-// The signed number of a period's two characters ("-5" is -5, " 7" is 7).
-int signedPeriod(std::string_view text) {
-  std::size_t i = 0;
-  while (i < text.size() && text[i] == ' ') ++i;
-  const bool negative = i < text.size() && text[i] == '-';
-  return negative ? -leadingNumber(text.substr(i + 1)) : leadingNumber(text.substr(i));
-}
-
 bool knownSource(char c) {
   return c == 'C' || c == 'c' || c == 'L' || c == 'l' || c == 'B' || c == 'b';
 }
@@ -137,8 +129,8 @@ std::string encodeTitles(std::string_view fileName, const TitleRecord& titles) {
 
 bool isEarlierSpecialLayout(std::string_view record) {
   if (blank(getText(columnField(1, "heading"), record))) return false;
-  const int first = signedPeriod(columnField(1, "first_period").in(record));
-  const int last = signedPeriod(columnField(1, "last_period").in(record));
+  const int first = fieldNumber(columnField(1, "first_period").in(record));
+  const int last = fieldNumber(columnField(1, "last_period").in(record));
   const char source = getText(columnField(1, "source"), record)[0];
   const bool passes = first >= 1 && first <= 13 && last >= 1 && last <= 13 && knownSource(source);
   return !passes;
@@ -169,7 +161,7 @@ SpecialDefinition decodeSpecial(std::string_view stored) {
     column.heading = getText(columnField(c, "heading"), record);
     if (blank(column.heading)) break;
     auto period = [&](std::string_view part) {
-      const int p = std::abs(signedPeriod(columnField(c, part).in(record)));
+      const int p = std::abs(fieldNumber(columnField(c, part).in(record)));
       return p > 13 ? 13 : p;
     };
     column.firstPeriod = period("first_period");
