@@ -263,6 +263,17 @@ TEST_F(PostingPrep, ScreenDestinationGrantsPostingAfterTheLastKey) {
   EXPECT_EQ(status(), "5");
 }
 
+// From the system menu: choice 2 with the report to the disk file MENU.
+TEST_F(PostingPrep, RunsFromTheMenu) {
+  prepare("namegl.csv", "chart.csv", "jourtran_clean.csv");
+  const RunResult r =
+      runProcess(binary("gl"), {"--home", home_.string()},
+                 {{"GL_TIME", "10:20:30"}, {"GL_TYPE", "2<Enter>D<Enter>MENU<Enter>"}});
+  EXPECT_EQ(r.status, 3) << r.err;  // the menu is back and the keys are used up
+  EXPECT_EQ(readFile(home_ / "ACME" / "MENU.OUT"), heading(1) + total(0) + "\f");
+  EXPECT_EQ(status(), "5");
+}
+
 // 55 lines in the unknown journal "XX": the first page holds the heading and
 // 53 error lines (a line is printed while the lines used do not exceed 60);
 // the rest follow the heading of page 2.
