@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 
 #include "gl/commands.h"
 #include "gl/menu.h"
@@ -62,25 +63,26 @@ int menuCommand(const Args& args) {
   auto script = keyScript(env, error);
   if (!error.empty()) return fail(error);
   std::unique_ptr<MenuScriptConsole> scripted;
+  std::unique_ptr<MenuTerminalConsole> terminal;
   if (script) {
     auto keys = platform::parseKeyScript(*script, error);
     if (!keys) return fail(error);
     scripted = std::make_unique<MenuScriptConsole>(std::move(*keys), env.screenFile);
-    // The host's own console stays unused: an empty script keeps it off the terminal.
-    env.keyFile.reset();
-    env.keyText = "";
   }
+  // The menu keeps its own console (it gives the terminal or the keys to
+  // each program it starts); an empty script keeps the host's off the terminal.
+  env.keyFile.reset();
+  env.keyText = "";
   auto host = platform::makeHostPlatform(env, error);
   if (!host) return fail(error);
+  if (!scripted) {
+    terminal = MenuTerminalConsole::open(error);
+    if (!terminal) return fail(error);
+  }
   platform::Platform& hp = host->platform();
-  platform::Platform p{scripted ? *scripted : hp.console,
-                       hp.clock,
-                       hp.drives,
-                       hp.recordManager,
-                       hp.devices,
-                       hp.files,
-                       hp.locks,
-                       hp.session};
+  platform::Console& console = scripted ? static_cast<platform::Console&>(*scripted) : *terminal;
+  platform::Platform p{console,    hp.clock, hp.drives, hp.recordManager,
+                       hp.devices, hp.files, hp.locks,  hp.session};
 
   Framework fw(p, menuProfile);
   fw.programTitle = std::string(menuProfile.title);
@@ -90,6 +92,9 @@ int menuCommand(const Args& args) {
   int status = 0;
   try {
     status = runMenu(menu);
+  } catch (const std::runtime_error& e) {
+    p.console.close();
+    return fail(e.what());
   } catch (const platform::KeysExhausted&) {
     p.console.close();
     std::fprintf(stderr, "gl: the key script is used up while the menu waits for a key\n");

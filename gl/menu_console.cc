@@ -1,10 +1,12 @@
 #include "gl/menu_console.h"
 
 #include <fstream>
+#include <stdexcept>
 #include <utility>
 
 #include "platform/cp437.h"
 #include "platform/keys.h"
+#include "platform/terminal_console.h"
 
 namespace gl::front {
 namespace {
@@ -103,6 +105,45 @@ void MenuScriptConsole::writeScreen() {
   std::ofstream out(*screenFile_, std::ios::binary | std::ios::trunc);
   out << last_;
   if (out.flush()) written_ = last_;
+}
+
+std::unique_ptr<MenuTerminalConsole> MenuTerminalConsole::open(std::string& error) {
+  auto inner = platform::makeTerminalConsole(error);
+  if (!inner) return nullptr;
+  return std::unique_ptr<MenuTerminalConsole>(new MenuTerminalConsole(std::move(inner)));
+}
+
+platform::Console& MenuTerminalConsole::terminal() {
+  if (!inner_) {
+    std::string error;
+    inner_ = platform::makeTerminalConsole(error);
+    if (!inner_) throw std::runtime_error("cannot take the terminal back: " + error);
+    inner_->show(last_);
+  }
+  return *inner_;
+}
+
+void MenuTerminalConsole::show(const platform::VideoBuffer& screen) {
+  last_ = screen;
+  terminal().show(screen);
+}
+
+std::optional<platform::RawKey> MenuTerminalConsole::readKey(bool wait) {
+  return terminal().readKey(wait);
+}
+
+void MenuTerminalConsole::flushKeys() {
+  if (inner_) inner_->flushKeys();
+}
+
+void MenuTerminalConsole::beep() {
+  terminal().beep();
+}
+
+void MenuTerminalConsole::close() {
+  if (!inner_) return;
+  inner_->close();
+  inner_.reset();
 }
 
 }  // namespace gl::front

@@ -12,6 +12,7 @@
 
 #include <deque>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -48,6 +49,29 @@ class MenuScriptConsole : public platform::Console {
   std::optional<std::filesystem::path> screenFile_;
   std::string last_;
   std::string written_;
+};
+
+// The menu on the terminal. close() hands the terminal back (to a program
+// the menu starts, or at the end); the next screen or key takes it again with
+// a fresh terminal console.
+class MenuTerminalConsole : public platform::Console {
+ public:
+  // Nothing, with the reason, when there is no usable terminal.
+  static std::unique_ptr<MenuTerminalConsole> open(std::string& error);
+
+  void show(const platform::VideoBuffer& screen) override;
+  std::optional<platform::RawKey> readKey(bool wait) override;
+  void flushKeys() override;
+  void beep() override;
+  void close() override;
+
+ private:
+  explicit MenuTerminalConsole(std::unique_ptr<platform::Console> inner)
+      : inner_(std::move(inner)) {}
+  platform::Console& terminal();
+
+  std::unique_ptr<platform::Console> inner_;
+  platform::VideoBuffer last_;
 };
 
 }  // namespace gl::front
