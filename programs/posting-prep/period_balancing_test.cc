@@ -91,6 +91,16 @@ TEST(OutOfBalanceBlocks, DifferencesBelowHalfACentBalance) {
   EXPECT_EQ(outOfBalanceBlocks(b).size(), 1u);
 }
 
+TEST(OutOfBalanceBlocks, MonthEndYearEndingInJune) {
+  PeriodBalancing b = startPeriodBalancing("063086", 12, "PP");
+  EXPECT_EQ(b.ends[24], "860531");
+  EXPECT_EQ(b.ends[20], "860131");
+  EXPECT_TRUE(assignTransaction(b, "PP", "860215", 10.0));
+  ASSERT_EQ(outOfBalanceBlocks(b).size(), 1u);
+  EXPECT_EQ(outOfBalanceBlocks(b)[0][0],
+            "Prior Period No. 8   Out of Balance    Period Ending  01/31/86 ");
+}
+
 TEST(BalancingHeading, TwoEmptyLinesTitleRuleAndEmptyLine) {
   EXPECT_EQ(balancingHeadingLines(), (std::vector<std::string>{"", "", " PERIOD BALANCING ERRORS",
                                                                std::string(79, '-'), ""}));
