@@ -5,6 +5,7 @@
 #include <cerrno>
 
 #include "platform/cp437.h"
+#include "platform/devices.h"
 #include "platform/drives.h"
 #include "platform/locks.h"
 #include "platform/sqlite_store.h"
@@ -87,8 +88,15 @@ TestPlatform::TestPlatform(std::string_view keys)
       recordManager_(platform::makeSqliteRecordManager(*drives_)),
       files_(platform::makeHostFiles(*drives_)),
       locks_(platform::makeFileLocks(home_.path() / ".locks")),
-      platform_{console, clock, *drives_, *recordManager_, devices, *files_, *locks_, session} {
+      platform_{console, clock, *drives_, *recordManager_, switch_, *files_, *locks_, session} {
   console.type(keys);
+}
+
+void TestPlatform::useHostDevices(const platform::Config& config,
+                                  std::chrono::milliseconds writeTimeout) {
+  config_ = config;
+  hostDevices_ = platform::makeHostDevices(config_, *drives_, {writeTimeout});
+  switch_.target = hostDevices_.get();
 }
 
 platform::SessionBytes testSessionBlock(std::string_view program, const SessionChoices* choices) {

@@ -5,6 +5,7 @@
 // it for a named program.
 #pragma once
 
+#include <chrono>
 #include <deque>
 #include <map>
 #include <memory>
@@ -14,6 +15,7 @@
 
 #include "ledgerlib/session_builder.h"
 #include "ledgerlib/shell.h"
+#include "platform/config.h"
 #include "platform/platform.h"
 #include "platform/scripted_console.h"
 #include "tests/support/harness.h"
@@ -71,6 +73,15 @@ class MemoryDevices : public platform::Devices {
   int closes = 0;
 };
 
+// Forwards to the memory devices, or to the host's real devices once
+// `TestPlatform::useHostDevices` is called.
+class SwitchDevices : public platform::Devices {
+ public:
+  explicit SwitchDevices(platform::Devices& initial) : target(&initial) {}
+  platform::OpenResult open(std::string_view dosName) override { return target->open(dosName); }
+  platform::Devices* target;
+};
+
 // The services over one temporary data home (every drive letter is the home).
 class TestPlatform {
  public:
@@ -80,6 +91,12 @@ class TestPlatform {
 
   const std::filesystem::path& home() const { return home_.path(); }
   platform::Platform& platform() { return platform_; }
+  platform::Drives& drives() { return *drives_; }
+  // Report output through the host devices (printers, ports, disk files)
+  // with this configuration; its home should be home().
+  void useHostDevices(const platform::Config& config,
+                      std::chrono::milliseconds writeTimeout = std::chrono::milliseconds(2000));
+  platform::Config& hostConfig() { return config_; }
 
   TestConsole console;
   FixedClock clock;
@@ -88,6 +105,9 @@ class TestPlatform {
 
  private:
   TempDir home_;
+  SwitchDevices switch_{devices};
+  platform::Config config_;
+  std::unique_ptr<platform::Devices> hostDevices_;
   std::unique_ptr<platform::Drives> drives_;
   std::unique_ptr<platform::RecordManager> recordManager_;
   std::unique_ptr<platform::Files> files_;
