@@ -11,9 +11,9 @@
 #include "platform/drives.h"
 #include "platform/locks.h"
 #include "platform/scripted_console.h"
-#include "platform/terminal_console.h"
 #include "platform/session_store.h"
 #include "platform/sqlite_store.h"
+#include "platform/terminal_console.h"
 #include "platform/work_files.h"
 
 namespace gl::platform {
@@ -24,18 +24,6 @@ std::optional<std::string> variable(const char* name) {
   if (!value) return std::nullopt;
   return std::string(value);
 }
-
-// A console that shows nothing and has no keys (when none is given).
-class NoConsole : public Console {
- public:
-  void show(const VideoBuffer&) override {}
-  std::optional<RawKey> readKey(bool wait) override {
-    if (wait) throw KeysExhausted{};
-    return std::nullopt;
-  }
-  void flushKeys() override {}
-  void beep() override {}
-};
 
 // The scripted console, counting the keys read so that the unread part of
 // the script can be left for whoever started the program.
@@ -95,7 +83,7 @@ class Host : public HostPlatform {
         files_(makeHostFiles(*drives_)),
         locks_(makeFileLocks(config_.home / ".locks")),
         session_(std::move(session)),
-        console_(console ? std::move(console) : std::make_unique<NoConsole>()),
+        console_(std::move(console)),
         devices_(makeHostDevices(config_, *drives_)),
         platform_{*console_, *clock_, *drives_, *recordManager_,
                   *devices_, *files_, *locks_,  *session_} {}
@@ -171,6 +159,7 @@ std::unique_ptr<HostPlatform> makeHostPlatform(const HostEnvironment& env, std::
     }
     console = std::make_unique<ScriptConsole>(std::move(*script), env.screenFile, env.keysRestFile);
   } else {
+    // Last, so that no earlier refusal leaves the terminal taken over.
     console = makeTerminalConsole(error);
     if (!console) return nullptr;
   }
