@@ -274,27 +274,60 @@ TEST_F(PostingPrep, RunsFromTheMenu) {
   EXPECT_EQ(status(), "5");
 }
 
-// 55 lines in the unknown journal "XX": the first page holds the heading and
-// 53 error lines (a line is printed while the lines used do not exceed 60);
-// the rest follow the heading of page 2.
-TEST_F(PostingPrep, PageBreakInTheErrorLines) {
+// Transaction lines in the unknown journal "XX", sequence 1 to `count`,
+// each with one error line.
+std::string unknownJournalCsv(int count) {
   std::string csv = "journal,seq,date,reference,description,account,sub,amount\n";
-  for (int i = 1; i <= 55; ++i)
+  for (int i = 1; i <= count; ++i)
     csv += "XX," + std::to_string(i) + ",860410,REF,Filler,1010,0000,0\n";
+  return csv;
+}
+
+std::string unknownJournalLine(int seq) {
+  const std::string n = std::to_string(seq);
+  return std::string(4 - n.size(), ' ') + n +
+         " XX 04/10/86 Filler           REF   1010-0000          0.00 Invalid Jrnl   ";
+}
+
+std::vector<std::string> unknownJournalLines(int first, int last) {
+  std::vector<std::string> out;
+  for (int i = first; i <= last; ++i) out.push_back(unknownJournalLine(i));
+  return out;
+}
+
+// 55 error lines: the first page holds the heading and 53 of them (a line
+// is printed while the lines used do not exceed 60); the rest follow the
+// heading of page 2.
+TEST_F(PostingPrep, PageBreakInTheErrorLines) {
+  const fs::path file = dir_.path() / "many.csv";
+  writeFile(file, unknownJournalCsv(55));
+  prepare("namegl.csv", "chart.csv", "");
+  loadFile("JOURTRAN", file);
+  EXPECT_EQ(report(), heading(1) + lines(unknownJournalLines(1, 53)) + heading(2) +
+                          lines(unknownJournalLines(54, 55)) + total(55) + "\f");
+}
+
+// 46 error lines leave room for the section heading and one block (the page
+// then holds 64 lines); the next block needs a new page, which repeats the
+// section heading.
+TEST_F(PostingPrep, PageBreakInTheBalancingBlocks) {
+  std::string csv = unknownJournalCsv(46);
+  csv += "PY,47,850615,Y1,June 85,1010,0000,10\n";
+  csv += "GJ,48,860410,R1,April,1010,0000,20\n";
   const fs::path file = dir_.path() / "many.csv";
   writeFile(file, csv);
   prepare("namegl.csv", "chart.csv", "");
   loadFile("JOURTRAN", file);
-
-  const auto errorLine = [](int seq) {
-    const std::string n = std::to_string(seq);
-    return std::string(4 - n.size(), ' ') + n +
-           " XX 04/10/86 Filler           REF   1010-0000          0.00 Invalid Jrnl   ";
-  };
-  std::vector<std::string> first, second;
-  for (int i = 1; i <= 53; ++i) first.push_back(errorLine(i));
-  for (int i = 54; i <= 55; ++i) second.push_back(errorLine(i));
-  EXPECT_EQ(report(), heading(1) + lines(first) + heading(2) + lines(second) + total(55) + "\f");
+  const std::string section = lines({"", "", " PERIOD BALANCING ERRORS", rule, ""});
+  EXPECT_EQ(report(), heading(1) + lines(unknownJournalLines(1, 46)) + section +
+                          lines({"Prior Year No. 6   Out of Balance    Period Ending  05/31/85 ",
+                                 "                    Debits  =             10.00",
+                                 "                    Credits =              0.00", "", ""}) +
+                          heading(2) + section +
+                          lines({"Current Period Out of Balance",
+                                 "                    Debits  =             20.00",
+                                 "                    Credits =              0.00", "", ""}) +
+                          total(48) + "\f");
 }
 
 }  // namespace
