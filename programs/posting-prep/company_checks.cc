@@ -36,7 +36,7 @@ std::string accountKey(std::string_view fourDigits) {
   return std::string(fourDigits) + "0000";
 }
 
-// Checks 1 to 5: period number, dates and options.
+// The calendar and the options: period number, dates, option letters.
 void checkCalendarAndOptions(const files::CompanyRecord& company, CompanyCheckResult& r) {
   const auto fail = [&r](std::initializer_list<std::string> lines) {
     r.companyError = true;
@@ -62,7 +62,7 @@ void checkCalendarAndOptions(const files::CompanyRecord& company, CompanyCheckRe
       fail({"Option " + std::to_string(n) + " Error in Company Name File", ""});
 }
 
-// Checks 8 to 11: the distribution of the current earnings.
+// The distribution of the current earnings and its targets.
 void checkEarnings(ChartAccess& chart, CompanyCheckResult& r) {
   const auto fail = [&r](std::initializer_list<std::string> lines) {
     r.earningsError = true;

@@ -44,7 +44,7 @@ void printBlockLines(PostingPrep& pp, const BalancingBlock& block) {
   printLine(pp, "");
 }
 
-// Checks 2 to 4 of one record: date, journal and account.
+// The checks of one record: date, journal and account.
 void checkRecord(PostingPrep& pp, const files::JournalTransaction& t) {
   Framework& fw = pp.fw;
   if (!validTransactionDate(transactionDate(t.date))) printErrorLine(pp, t, invalidDate);
