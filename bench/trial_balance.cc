@@ -18,6 +18,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -168,17 +169,27 @@ void writeJournal(const fs::path& home, int transactions) {
   }
 }
 
-// A data home with the bench company, made once per transaction count.
+// A data home with the bench company, made once per transaction count: in a
+// temporary directory, or kept under $GL_BENCH_DATA (made there when absent)
+// so that repeated runs skip the loading.
 const fs::path& benchHome(int transactions) {
-  static std::map<int, std::unique_ptr<gl::test::TempDir>> homes;
+  static std::map<int, std::unique_ptr<gl::test::TempDir>> temporary;
+  static std::map<int, fs::path> homes;
   auto& home = homes[transactions];
-  if (!home) {
-    home = std::make_unique<gl::test::TempDir>();
-    writeChart(home->path());
-    writeCompany(home->path());
-    writeJournal(home->path(), transactions);
+  if (home.empty()) {
+    if (const char* keep = std::getenv("GL_BENCH_DATA")) {
+      home = fs::path(keep) / ("tb-" + std::to_string(transactions));
+      if (fs::exists(home / companyCode / "JOURTRAN")) return home;
+      fs::remove_all(home);
+    } else {
+      home = temporary.emplace(transactions, std::make_unique<gl::test::TempDir>())
+                 .first->second->path();
+    }
+    writeChart(home);
+    writeCompany(home);
+    writeJournal(home, transactions);
   }
-  return home->path();
+  return home;
 }
 
 struct ChildRun {
@@ -256,7 +267,8 @@ double rawSums(const fs::path& home, std::size_t& accounts, double& total) {
                            -1, &raw, nullptr) == SQLITE_OK,
         sqlite3_errmsg(db));
   std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)> statement(raw, &sqlite3_finalize);
-  sqlite3_bind_text(raw, 1, currentDateYymmdd, -1, SQLITE_STATIC);
+  // The records are BLOBs, so their parts compare with a BLOB.
+  sqlite3_bind_blob(raw, 1, currentDateYymmdd, 6, SQLITE_STATIC);
   accounts = 0;
   total = 0;
   while (sqlite3_step(raw) == SQLITE_ROW) {
@@ -270,6 +282,7 @@ void BM_TrialBalance(benchmark::State& state) {
   const fs::path& home = benchHome(static_cast<int>(state.range(0)));
   double programSeconds = 0, rawSeconds = 0;
   long peak = 0;
+  std::size_t summed = 0;
   for (auto _ : state) {
     const ChildRun run = runProgram(home);
     if (run.status != 0) {
@@ -279,6 +292,7 @@ void BM_TrialBalance(benchmark::State& state) {
     std::size_t accounts = 0;
     double total = 0;
     const double raw = rawSums(home, accounts, total);
+    summed = accounts;
     benchmark::DoNotOptimize(total);
     state.SetIterationTime(run.seconds);
     programSeconds += run.seconds;
@@ -289,6 +303,7 @@ void BM_TrialBalance(benchmark::State& state) {
   state.counters["program_s"] = programSeconds / n;
   state.counters["raw_query_s"] = rawSeconds / n;
   state.counters["ratio"] = programSeconds / rawSeconds;
+  state.counters["accounts_summed"] = static_cast<double>(summed);
   state.counters["peak_rss_MB"] = static_cast<double>(peak) / 1024.0;
   const fs::path report = home / companyCode / "BENCH.OUT";
   std::error_code ec;
