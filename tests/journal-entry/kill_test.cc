@@ -77,7 +77,8 @@ pid_t childOf(pid_t parent) {
   return child;
 }
 
-TEST(JournalEntryKill, EveryLineIsRecordedWholeOrNotAtAll) {
+// One run killed once `killAfter` lines are in JOURTRAN.
+void killWhileRecording(int killAfter) {
   Books books;
   books.addBankAccounts();
   const fs::path keyFile = fs::path(books.home()) / "long-session.txt";
@@ -92,7 +93,7 @@ TEST(JournalEntryKill, EveryLineIsRecordedWholeOrNotAtAll) {
   bool killed = false;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
   while (std::chrono::steady_clock::now() < deadline) {
-    if (books.records("ACME\\JOURTRAN", 59).size() >= lineCount / 3) {
+    if (books.records("ACME\\JOURTRAN", 59).size() >= static_cast<std::size_t>(killAfter)) {
       const pid_t program = childOf(gl);
       ASSERT_GT(program, 0);
       ASSERT_EQ(kill(program, SIGKILL), 0);
@@ -126,6 +127,14 @@ TEST(JournalEntryKill, EveryLineIsRecordedWholeOrNotAtAll) {
   EXPECT_EQ(register_.size(), journal.size());
   EXPECT_EQ(bankCents, ledgerCents);
   EXPECT_NEAR(books.bankBalances().at(padText("FIRST NATIONAL", 15)), 1000 + sum, 1e-6);
+}
+
+TEST(JournalEntryKill, EveryLineIsRecordedWholeOrNotAtAll) {
+  // Each kill lands at some moment of some line's recording.
+  for (int killAfter : {20, 110, 200}) {
+    SCOPED_TRACE("killed after " + std::to_string(killAfter) + " lines");
+    killWhileRecording(killAfter);
+  }
 }
 
 }  // namespace

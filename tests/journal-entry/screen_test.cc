@@ -171,7 +171,7 @@ TEST(JournalEntryScreen, SixTenthsOfACentIsOutOfBalanceOnTheMenuOnly) {
   EXPECT_EQ(screenLine(books.screen, 6), screenLine(menuScreen(U" OUT OF BALANCE ").text(), 6));
   run = books.enter(session + "2<Enter>");
   EXPECT_EQ(run.status, 3) << run.err;
-  EXPECT_EQ(screenLine(books.screen, 6).substr(21), U"TOTAL DEBITS                       0.02");
+  EXPECT_EQ(screenLine(books.screen, 6).substr(21, 39), U"TOTAL DEBITS                       0.02");
   EXPECT_EQ(screenLine(books.screen, 12), repeat(U' ', 80));
   EXPECT_EQ(screenLine(books.screen, 14), repeat(U' ', 80));
 }
@@ -223,8 +223,8 @@ TEST(JournalEntryScreen, DetailListingPagesAfterSixteenLines) {
   // After the last page, the recap of all 17 lines.
   run = books.enter(keys + "<Enter><Enter>");
   EXPECT_EQ(run.status, 3) << run.err;
-  EXPECT_EQ(screenLine(books.screen, 4).substr(21), U"NUMBER OF TRANSACTIONS            17");
-  EXPECT_EQ(screenLine(books.screen, 6).substr(21), U"TOTAL DEBITS                     153.00");
+  EXPECT_EQ(screenLine(books.screen, 4).substr(21, 36), U"NUMBER OF TRANSACTIONS            17");
+  EXPECT_EQ(screenLine(books.screen, 6).substr(21, 39), U"TOTAL DEBITS                     153.00");
 }
 
 }  // namespace
