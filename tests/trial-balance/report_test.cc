@@ -105,12 +105,14 @@ class Report {
     if (expanded) line(blankRuled);
     return line(separator);
   }
+  // An empty entry line: no ruled blank line above it.
+  Report& emptyEntryLine(bool expanded = false) {
+    line(emptyEntry);
+    if (expanded) line(blankRuled);
+    return line(separator);
+  }
   Report& emptyEntries(bool expanded = false) {
-    for (int i = 0; i < 10; ++i) {
-      line(emptyEntry);
-      if (expanded) line(blankRuled);
-      line(separator);
-    }
+    for (int i = 0; i < 10; ++i) emptyEntryLine(expanded);
     return *this;
   }
   Report& end() {
@@ -374,27 +376,76 @@ TEST_F(TrialBalance, PrinterPagesHoldSixtyLines) {
   EXPECT_EQ(readFile(home_ / "spool" / "printer1.txt"), longChartReport().text());
 }
 
-// Esc seen before the fourth chart record (the fifth look at the keyboard:
-// before record 1, at the first page start, before records 2, 3 and 4)
-// aborts: the abort line and a form feed end the file, the session's aborted
-// flag is set, and the program is back at its first prompt, where a second
-// report runs from fresh state.
-TEST_F(TrialBalance, EscapeWhilePrintingAbortsAndReturnsToTheFirstPrompt) {
-  load("long");
-  const RunResult r =
-      run(answers("N", "N", "N", "N") + toDisk("TB") + "<Poll>x<Poll>x<Poll>x<Poll>x<Poll><Esc>" +
-          answers("N", "N", "N", "N") + toDisk("TB2"));
+// Expanded, six accounts (4 lines each) and seven empty entry lines (3 each)
+// bring the count to 11 + 24 + 21 = 56, past 55: the eighth empty entry line
+// starts page 2.
+TEST_F(TrialBalance, PageBreaksWhenTheCountHasPassedFiftyFive) {
+  load("six");
+  const RunResult r = run(answers("Y", "N", "N", "N") + toDisk("TB"));
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_NE(r.err.find("the report was aborted"), std::string::npos) << r.err;
 
-  Report aborted;
-  aborted.page(1)
+  Report expected;
+  expected.page(1);
+  for (int i = 1; i <= 6; ++i)
+    expected.entry(
+        account(std::to_string(1000 + i) + "-0000 Account " + std::to_string(i), "10.00", ""),
+        true);
+  for (int i = 1; i <= 10; ++i) {
+    if (i == 8) expected.page(2);
+    expected.emptyEntryLine(true);
+  }
+  expected.line(totals("60.00", "0.00")).line(differenceUnderCredit("60.00")).page(3).end();
+  EXPECT_EQ(diskReport("TB"), expected.text());
+}
+
+// The keyboard is looked at before every chart record and at every page
+// start: before record 1, at page 1, before records 2 to 24, at page 2.
+// Keys for those looks that are not Esc are passed over.
+std::string keysForLooks(int looksBeforeEsc) {
+  std::string keys;
+  for (int i = 0; i < looksBeforeEsc; ++i) keys += "<Poll>x";
+  return keys + "<Poll><Esc>";
+}
+
+// Esc while printing aborts: the abort line and a form feed end the file,
+// the session's aborted flag is set, and the program is back at its first
+// prompt, where a second report runs from fresh state.
+TEST_F(TrialBalance, EscapeWhilePrintingAbortsAndReturnsToTheFirstPrompt) {
+  Report beforeRecord4;  // Esc at the fifth look, before record 4
+  beforeRecord4.page(1)
       .entry(account("1001-0000 Account 1", "10.00", ""))
       .entry(account("1002-0000 Account 2", "10.00", ""))
-      .entry(account("1003-0000 Account 3", "10.00", ""))
-      .line("** PRINTING ABORTED **");
-  EXPECT_EQ(diskReport("TB"), aborted.text() + "\f");
-  EXPECT_EQ(diskReport("TB2"), longChartReport().text());
+      .entry(account("1003-0000 Account 3", "10.00", ""));
+  Report beforePage2;  // Esc at the 26th look, the start of page 2
+  beforePage2.page(1);
+  for (int i = 1; i <= 23; ++i)
+    beforePage2.entry(
+        account(std::to_string(1000 + i) + "-0000 Account " + std::to_string(i), "10.00", ""));
+  struct Case {
+    std::string name;
+    int looksBeforeEsc;
+    Report printed;
+  } cases[] = {{"at a record", 4, beforeRecord4}, {"at a page start", 25, beforePage2}};
+
+  load("long");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const RunResult r =
+        run(answers("N", "N", "N", "N") + toDisk("TB") + keysForLooks(c.looksBeforeEsc) +
+            answers("N", "N", "N", "N") + toDisk("TB2"));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("the report was aborted"), std::string::npos) << r.err;
+    EXPECT_EQ(diskReport("TB"), c.printed.text() + "** PRINTING ABORTED **\r\n\f");
+    EXPECT_EQ(diskReport("TB2"), longChartReport().text());
+  }
+}
+
+// A report that ends normally leaves the aborted flag alone.
+TEST_F(TrialBalance, NormalEndDoesNotMarkTheReportAborted) {
+  load("long");
+  const RunResult r = run(answers("N", "N", "N", "N") + toDisk("TB"));
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err.find("aborted"), std::string::npos) << r.err;
 }
 
 // On the screen a page holds 22 lines: four accounts (11 + 4 x 2 = 19) fit,
