@@ -1,0 +1,96 @@
+// A short session on a real terminal (tmux): keys as a terminal sends them,
+// the entry screen and menu as the terminal shows them, and the lines in
+// JOURTRAN afterwards.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
+#include "tests/journal-entry/books.h"
+
+namespace gl::test::je {
+namespace {
+
+class Tmux {
+ public:
+  explicit Tmux(const std::string& command) : name_("gl-je-" + std::to_string(::getpid())) {
+    run({"new-session", "-d", "-s", name_, "-x", "80", "-y", "25", command});
+  }
+  ~Tmux() { run({"kill-session", "-t", name_}); }
+  Tmux(const Tmux&) = delete;
+  Tmux& operator=(const Tmux&) = delete;
+
+  void keys(const std::vector<std::string>& keys) {
+    std::vector<std::string> args{"send-keys", "-t", name_};
+    args.insert(args.end(), keys.begin(), keys.end());
+    run(args);
+  }
+  void text(const std::string& text) { run({"send-keys", "-t", name_, "-l", text}); }
+  std::string screen() { return run({"capture-pane", "-p", "-t", name_}).out; }
+  bool waitFor(const std::string& text) {
+    for (int i = 0; i < 200; ++i) {
+      if (screen().find(text) != std::string::npos) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+  }
+
+ private:
+  RunResult run(const std::vector<std::string>& args) { return runProcess("/usr/bin/tmux", args); }
+  std::string name_;
+};
+
+TEST(JournalEntryTerminal, ShortSessionOnARealTerminal) {
+  if (!fs::exists("/usr/bin/tmux")) GTEST_SKIP() << "tmux is not installed";
+  Books books;
+  const fs::path exitFile = fs::path(books.home()) / "exit";
+  Tmux tmux("env LANG=C.UTF-8 TERM=xterm-256color GL_TIME=10:30:00 " + binary("gl").string() +
+            " run journal-entry --home " + books.home() +
+            " --company ACME --date 03/15/91; echo $? > " + exitFile.string() + "; sleep 60");
+  ASSERT_TRUE(tmux.waitFor("Increment Reference field? (Y/N)")) << tmux.screen();
+  tmux.keys({"N", "Enter"});
+  ASSERT_TRUE(tmux.waitFor("JR   Date       Description")) << tmux.screen();
+  tmux.text("GJ031591CASH SALE");
+  tmux.keys({"Enter"});
+  tmux.text("101");
+  tmux.keys({"Enter"});
+  tmux.text("1000000012345");
+  tmux.keys({"Enter", "Enter"});
+  ASSERT_TRUE(tmux.waitFor("CASH IN BANK")) << tmux.screen();
+  ASSERT_TRUE(tmux.waitFor("TOTAL:             123.45")) << tmux.screen();
+  // The second line repeats the first up to the account.
+  tmux.keys({"F8", "F8", "F8", "F8", "F8", "F8"});
+  tmux.text("40000000");
+  tmux.keys({"Enter"});
+  tmux.text("12345");
+  tmux.keys({"Enter", "F10"});
+  ASSERT_TRUE(
+      tmux.waitFor("GJ 03/15/91 CASH SALE            101   4000-0000          0.00        123.45"))
+      << tmux.screen();
+  EXPECT_NE(tmux.screen().find(
+                "GJ 03/15/91 CASH SALE            101   1000-0000        123.45          0.00"),
+            std::string::npos);
+  tmux.keys({"Escape"});
+  ASSERT_TRUE(tmux.waitFor("Current Session is: In - Balance")) << tmux.screen();
+  tmux.keys({"4", "Enter"});
+  ASSERT_TRUE(tmux.waitFor("Do You Wish To Continue Entering Transactions? (Y/N)"))
+      << tmux.screen();
+  tmux.keys({"N", "Enter"});
+  for (int i = 0; i < 200 && !fs::exists(exitFile); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_EQ(readFile(exitFile), "0\n");
+
+  const auto journal = books.journal();
+  ASSERT_EQ(journal.size(), 2u);
+  EXPECT_EQ(journal[0].account, "1000");
+  EXPECT_DOUBLE_EQ(journal[0].amount, 123.45);
+  EXPECT_EQ(journal[1].account, "4000");
+  EXPECT_DOUBLE_EQ(journal[1].amount, -123.45);
+  EXPECT_EQ(journal[1].reference, "101  ");
+  EXPECT_EQ(books.company().status, '1');
+}
+
+}  // namespace
+}  // namespace gl::test::je
