@@ -205,108 +205,69 @@ class TrialBalance : public ::testing::Test {
 // The fixture company "acme": a layout record, accounts of 1,000.00, 0.004,
 // -125.50 and -774.50 up to the first type 20 record, an income account of
 // -400.00 and an expense account of 400.00 (year to date) up to the second,
-// and one account after it.
-TEST_F(TrialBalance, BalancesInTheirColumnsWithSectionTotalsAndDifferences) {
+// and one account after it. Its JOURTRAN holds +50.00 on Cash in Bank dated
+// 12/15/26, +25.00 on Petty Cash dated 12/20/26, -20.00 on Rental Income
+// dated 12/31/26 (the current date), 999.00 on Cash in Bank dated 01/05/27
+// (after it) and one line of the account after the second section.
+TEST_F(TrialBalance, AcmeReportForEachChoiceOfOptions) {
+  struct Section {
+    std::string debit, credit, difference;
+    bool differenceUnderCredit;
+  };
   struct Case {
-    std::string name, printZero;
-    bool pettyCash;  // the 0.004 account printed as 0.00
-  } cases[] = {{"without zero balances", "N", false}, {"with zero balances", "Y", true}};
+    std::string name, keys;
+    bool expanded, skeleton;
+    // Cash in Bank, Petty Cash (empty: not printed) and Rental Income.
+    std::string cash, pettyCash, rent;
+    Section first, second;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"without zero balances", answers("N", "N", "N", "N"), false, false,
+       "1,000.00", "", "400.00", {"1,000.00", "900.00", "100.00", true}, {"400.00", "400.00", "0.00", false}},
+      // 0.004 prints as 0.00 in the debit column and adds nothing.
+      {"with zero balances", answers("N", "N", "Y", "N"), false, false,
+       "1,000.00", "0.00", "400.00", {"1,000.00", "900.00", "100.00", true}, {"400.00", "400.00", "0.00", false}},
+      {"with current transactions", answers("N", "N", "N", "Y"), false, false,
+       "1,050.00", "25.00", "420.00", {"1,075.00", "900.00", "175.00", true}, {"400.00", "420.00", "20.00", false}},
+      {"expanded", answers("Y", "N", "N", "N"), true, false,
+       "1,000.00", "", "400.00", {"1,000.00", "900.00", "100.00", true}, {"400.00", "400.00", "0.00", false}},
+      // No amounts, no difference line; the current-transactions prompt is
+      // not asked and they are left out: Petty Cash stays at 0.004.
+      {"expanded skeleton", answers("Y", "Y", "N", ""), true, true, "", "", "", {}, {}},
+  };
+  // clang-format on
   load("acme", true);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const RunResult r = run(answers("N", "N", c.printZero, "N") + toDisk("TB"));
+    const RunResult r = run(c.keys + toDisk("TB"));
     ASSERT_EQ(r.status, 0) << r.err;
 
+    const auto amount = [&](const std::string& text) { return c.skeleton ? "" : text; };
+    const auto closeSection = [&](Report& report, const Section& s) {
+      report.emptyEntries(c.expanded);
+      if (c.skeleton) {
+        report.line("**Total");
+        return;
+      }
+      report.line(totals(s.debit, s.credit))
+          .line(s.differenceUnderCredit ? differenceUnderCredit(s.difference)
+                                        : differenceUnderDebit(s.difference));
+    };
     Report expected;
-    expected.page(1).entry(account("1010-0000 Cash in Bank", "1,000.00", ""));
-    if (c.pettyCash) expected.entry(account("1020-0000 Petty Cash", "0.00", ""));
-    expected.entry(account("2010-0000 Accounts Payable", "", "125.50"))
-        .entry(account("3010-0000 Retained Earnings", "", "774.50"))
-        .emptyEntries()
-        .line(totals("1,000.00", "900.00"))
-        .line(differenceUnderCredit("100.00"))
-        .page(2)
-        .entry(account("4010-0000 Rental Income", "", "400.00"))
-        .entry(account("5010-0000 Repairs and Maintenanc", "400.00", ""))
-        .emptyEntries()
-        .line(totals("400.00", "400.00"))
-        .line(differenceUnderDebit("0.00"))
-        .end();
+    expected.page(1).entry(account("1010-0000 Cash in Bank", c.cash, ""), c.expanded);
+    if (!c.pettyCash.empty())
+      expected.entry(account("1020-0000 Petty Cash", c.pettyCash, ""), c.expanded);
+    expected.entry(account("2010-0000 Accounts Payable", "", amount("125.50")), c.expanded)
+        .entry(account("3010-0000 Retained Earnings", "", amount("774.50")), c.expanded);
+    closeSection(expected, c.first);
+    expected.page(2)
+        .entry(account("4010-0000 Rental Income", "", c.rent), c.expanded)
+        .entry(account("5010-0000 Repairs and Maintenanc", amount("400.00"), ""), c.expanded);
+    closeSection(expected, c.second);
+    expected.end();
     EXPECT_EQ(diskReport("TB"), expected.text());
   }
-}
-
-// Current transactions up to 12/31/26 join the balances: +50.00 on Cash in
-// Bank (dated 12/15/26) and -20.00 on Rental Income (dated 12/31/26); 999.00
-// on Cash in Bank dated 01/05/27 stays out.
-TEST_F(TrialBalance, CurrentTransactionsUpToTheCurrentDateJoinTheBalances) {
-  load("acme", true);
-  const RunResult r = run(answers("N", "N", "N", "Y") + toDisk("TB"));
-  ASSERT_EQ(r.status, 0) << r.err;
-
-  Report expected;
-  expected.page(1)
-      .entry(account("1010-0000 Cash in Bank", "1,050.00", ""))
-      .entry(account("2010-0000 Accounts Payable", "", "125.50"))
-      .entry(account("3010-0000 Retained Earnings", "", "774.50"))
-      .emptyEntries()
-      .line(totals("1,050.00", "900.00"))
-      .line(differenceUnderCredit("150.00"))
-      .page(2)
-      .entry(account("4010-0000 Rental Income", "", "420.00"))
-      .entry(account("5010-0000 Repairs and Maintenanc", "400.00", ""))
-      .emptyEntries()
-      .line(totals("400.00", "420.00"))
-      .line(differenceUnderDebit("20.00"))
-      .end();
-  EXPECT_EQ(diskReport("TB"), expected.text());
-}
-
-// Expanded skeleton: ruled blank lines around every entry, no amounts, no
-// difference line; the current-transactions prompt is not asked.
-TEST_F(TrialBalance, ExpandedSkeletonHasNoAmounts) {
-  load("acme", true);
-  const RunResult r = run(answers("Y", "Y", "N", "") + toDisk("TB"));
-  ASSERT_EQ(r.status, 0) << r.err;
-
-  Report expected;
-  expected.page(1)
-      .entry(account("1010-0000 Cash in Bank", "", ""), true)
-      .entry(account("2010-0000 Accounts Payable", "", ""), true)
-      .entry(account("3010-0000 Retained Earnings", "", ""), true)
-      .emptyEntries(true)
-      .line("**Total")
-      .page(2)
-      .entry(account("4010-0000 Rental Income", "", ""), true)
-      .entry(account("5010-0000 Repairs and Maintenanc", "", ""), true)
-      .emptyEntries(true)
-      .line("**Total")
-      .end();
-  EXPECT_EQ(diskReport("TB"), expected.text());
-}
-
-// An expanded report with amounts: the same accounts, four lines each.
-TEST_F(TrialBalance, ExpandedReportWithAmounts) {
-  load("acme", true);
-  const RunResult r = run(answers("Y", "N", "N", "N") + toDisk("TB"));
-  ASSERT_EQ(r.status, 0) << r.err;
-
-  Report expected;
-  expected.page(1)
-      .entry(account("1010-0000 Cash in Bank", "1,000.00", ""), true)
-      .entry(account("2010-0000 Accounts Payable", "", "125.50"), true)
-      .entry(account("3010-0000 Retained Earnings", "", "774.50"), true)
-      .emptyEntries(true)
-      .line(totals("1,000.00", "900.00"))
-      .line(differenceUnderCredit("100.00"))
-      .page(2)
-      .entry(account("4010-0000 Rental Income", "", "400.00"), true)
-      .entry(account("5010-0000 Repairs and Maintenanc", "400.00", ""), true)
-      .emptyEntries(true)
-      .line(totals("400.00", "400.00"))
-      .line(differenceUnderDebit("0.00"))
-      .end();
-  EXPECT_EQ(diskReport("TB"), expected.text());
 }
 
 // A chart with one type 20 record: the first section closes; the income
