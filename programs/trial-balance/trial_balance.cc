@@ -3,7 +3,6 @@
 
 #include "ledgerlib/dates.h"
 #include "ledgerlib/files/company.h"
-#include "ledgerlib/files/encoding.h"
 
 namespace gl::trialbalance {
 namespace {

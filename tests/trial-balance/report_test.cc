@@ -303,6 +303,19 @@ TEST_F(TrialBalance, OptionPromptsAskAgainAndEscapeStartsOver) {
   EXPECT_EQ(report.find("First try"), std::string::npos);
 }
 
+// Enter alone on the report date prompt leaves the date line empty (centred
+// on 132 columns: 66 blanks), not the Enter key's code.
+TEST_F(TrialBalance, ReportDateLineLeftEmpty) {
+  load("one-section");
+  const RunResult r = run("<Enter>N<Enter>N<Enter>N<Enter>N<Enter>" + toDisk("TB"));
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string report = diskReport("TB");
+  const std::string companyLine = std::string(58, ' ') + "Acme Properties";
+  EXPECT_NE(
+      report.find(crlf + companyLine + crlf + " " + crlf + std::string(66, ' ') + crlf + rule),
+      std::string::npos);
+}
+
 TEST_F(TrialBalance, EscapeOnTheFirstPromptEndsTheProgram) {
   load("one-section");
   const RunResult r = run("<Esc>");
