@@ -40,8 +40,8 @@ class FdChannel : public OutputChannel {
     std::size_t done = 0;
     if (!failed_.empty() && bytes == failed_) done = failedDone_;
     failed_.clear();
-    if (fd_ < 0 && reopen_) {
-      fd_ = reopen_();
+    if (fd_ < 0 && canReopen()) {
+      fd_ = reopen();
       if (fd_ < 0) return remember(bytes, done, errno);
     }
     if (fd_ < 0) return remember(bytes, done, EBADF);
@@ -77,6 +77,11 @@ class FdChannel : public OutputChannel {
   // What happens after the descriptor is closed (a command waits for its
   // program here).
   virtual std::optional<IoError> finish(std::optional<IoError> error) { return error; }
+  // A channel that can be opened again after a failure (a device, a print
+  // command) and what it does when its failed descriptor is dropped.
+  virtual bool canReopen() const { return static_cast<bool>(reopen_); }
+  virtual int reopen() { return reopen_(); }
+  virtual void dropped() {}
 
  private:
   std::optional<IoError> remember(std::string_view bytes, std::size_t done, int code) {
@@ -87,9 +92,10 @@ class FdChannel : public OutputChannel {
   // A device channel drops a descriptor that failed and opens the device
   // again on the next write.
   std::optional<IoError> failAndReset(std::string_view bytes, std::size_t done, int code) {
-    if (reopen_ && fd_ >= 0) {
+    if (canReopen() && fd_ >= 0) {
       ::close(fd_);
       fd_ = -1;
+      dropped();
     }
     return remember(bytes, done, code);
   }
@@ -103,23 +109,36 @@ class FdChannel : public OutputChannel {
 };
 
 // The standard input of a print command; closing waits for the command and
-// reports a failing exit.
+// reports a failing exit. After a failed write the command is started again
+// for the rest of the report.
 class CommandChannel : public FdChannel {
  public:
-  CommandChannel(int fd, pid_t pid, std::string what, std::chrono::milliseconds timeout)
-      : FdChannel(fd, what, timeout), pid_(pid), command_(std::move(what)) {}
+  CommandChannel(int fd, pid_t pid, std::vector<std::string> words, std::string what,
+                 std::chrono::milliseconds timeout)
+      : FdChannel(fd, what, timeout),
+        pid_(pid),
+        words_(std::move(words)),
+        command_(std::move(what)) {}
   ~CommandChannel() override { FdChannel::close(); }
 
  protected:
   std::optional<IoError> finish(std::optional<IoError> error) override {
-    if (pid_ <= 0) return error;
+    auto ended = waitForCommand();
+    return error ? error : ended;
+  }
+  bool canReopen() const override { return true; }
+  int reopen() override;
+  void dropped() override { waitForCommand(); }
+
+ private:
+  std::optional<IoError> waitForCommand() {
+    if (pid_ <= 0) return std::nullopt;
     int status = 0;
     pid_t r;
     do {
       r = ::waitpid(pid_, &status, 0);
     } while (r < 0 && errno == EINTR);
     pid_ = -1;
-    if (error) return error;
     if (r < 0) return errnoError(errno, command_);
     if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return std::nullopt;
     const std::string how = WIFEXITED(status)
@@ -128,8 +147,8 @@ class CommandChannel : public FdChannel {
     return IoError{EIO, command_ + " " + how};
   }
 
- private:
   pid_t pid_;
+  std::vector<std::string> words_;
   std::string command_;
 };
 
@@ -168,19 +187,24 @@ int openFile(const std::filesystem::path& path, bool append, bool makeDirectory)
   return ::open(path.c_str(), flags, 0644);
 }
 
+struct Spawned {
+  int fd = -1;
+  pid_t pid = -1;
+  int error = 0;
+};
+
 // Starts a print command with a pipe on its standard input. The command is
 // run directly (no shell); a program that cannot be started is reported at
 // once through a close-on-exec pipe that carries exec's errno.
-OpenResult startCommand(const std::vector<std::string>& words, const std::string& what,
-                        std::chrono::milliseconds timeout) {
-  if (words.empty()) return {nullptr, IoError{EINVAL, what + ": no command configured"}};
+Spawned spawnCommand(const std::vector<std::string>& words) {
+  if (words.empty()) return {-1, -1, EINVAL};
   int input[2], report[2];
-  if (::pipe2(input, O_CLOEXEC) != 0) return {nullptr, errnoError(errno, what)};
+  if (::pipe2(input, O_CLOEXEC) != 0) return {-1, -1, errno};
   if (::pipe2(report, O_CLOEXEC) != 0) {
     const int e = errno;
     ::close(input[0]);
     ::close(input[1]);
-    return {nullptr, errnoError(e, what)};
+    return {-1, -1, e};
   }
   std::vector<char*> argv;
   for (const auto& w : words) argv.push_back(const_cast<char*>(w.c_str()));
@@ -201,7 +225,7 @@ OpenResult startCommand(const std::vector<std::string>& words, const std::string
   if (pid < 0) {
     ::close(input[1]);
     ::close(report[0]);
-    return {nullptr, errnoError(forkErrno, what)};
+    return {-1, -1, forkErrno};
   }
   int execErrno = 0;
   ssize_t n;
@@ -213,10 +237,30 @@ OpenResult startCommand(const std::vector<std::string>& words, const std::string
     ::close(input[1]);
     int status;
     ::waitpid(pid, &status, 0);
-    return {nullptr, errnoError(execErrno, what + " (" + words[0] + ")")};
+    return {-1, -1, execErrno};
   }
   ::fcntl(input[1], F_SETFL, ::fcntl(input[1], F_GETFL) | O_NONBLOCK);
-  return {std::make_unique<CommandChannel>(input[1], pid, what, timeout), {}};
+  return {input[1], pid, 0};
+}
+
+int CommandChannel::reopen() {
+  Spawned s = spawnCommand(words_);
+  if (s.fd < 0) {
+    errno = s.error;
+    return -1;
+  }
+  pid_ = s.pid;
+  return s.fd;
+}
+
+OpenResult startCommand(const std::vector<std::string>& words, const std::string& what,
+                        std::chrono::milliseconds timeout) {
+  Spawned s = spawnCommand(words);
+  if (s.fd < 0) {
+    const std::string name = words.empty() ? std::string("no command configured") : words[0];
+    return {nullptr, errnoError(s.error, what + " (" + name + ")")};
+  }
+  return {std::make_unique<CommandChannel>(s.fd, s.pid, words, what, timeout), {}};
 }
 
 std::string upper(std::string_view s) {

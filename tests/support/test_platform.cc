@@ -28,6 +28,7 @@ void TestConsole::show(const platform::VideoBuffer& screen) {
 }
 
 std::optional<platform::RawKey> TestConsole::readKey(bool wait) {
+  if (beforeRead) beforeRead(wait);
   if (!wait && (keys_.empty() || !keys_.front().forPoll)) return std::nullopt;
   if (keys_.empty()) throw platform::KeysExhausted{};
   auto key = keys_.front().key;

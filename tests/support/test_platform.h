@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -37,6 +38,10 @@ class TestConsole : public platform::Console {
   std::optional<platform::RawKey> readKey(bool wait) override;
   void flushKeys() override { ++flushes; }
   void beep() override { ++beeps; }
+
+  // Called at every read, before a key is taken (wait tells which kind):
+  // lets a test change the world while the program waits.
+  std::function<void(bool wait)> beforeRead;
 
   std::vector<platform::VideoBuffer> shown;
   int beeps = 0;
