@@ -4,6 +4,7 @@
 // iteration times the real program (started through `gl run`) and, in the
 // same run, a raw SQLite query that computes the same per-account sums over
 // the same JOURTRAN file. Counters: program and raw seconds, their ratio,
+// the seconds of a raw scan in key 4 order (the order the program reads),
 // and the program's peak resident memory, which should not grow with the
 // number of transactions.
 //
@@ -17,6 +18,7 @@
 #include <sys/wait.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -248,9 +250,16 @@ void mbfFunction(sqlite3_context* context, int, sqlite3_value** argv) {
   sqlite3_result_double(context, gl::decodeMbfDouble(std::string_view(bytes ? bytes : "", size)));
 }
 
-// The per-account sums of JOURTRAN up to the current date, straight from
-// SQLite; returns the seconds taken and the number of accounts summed.
-double rawSums(const fs::path& home, std::size_t& accounts, double& total) {
+struct RawSums {
+  double seconds = 0;
+  std::size_t accounts = 0;
+  double total = 0;
+};
+
+// Runs one query over JOURTRAN straight in SQLite; `row` takes each result
+// row and counts the accounts summed.
+template <typename Row>
+RawSums rawQuery(const fs::path& home, const char* sql, Row row) {
   const auto start = std::chrono::steady_clock::now();
   sqlite3* db = nullptr;
   const std::string path = (home / companyCode / "JOURTRAN").string();
@@ -260,27 +269,54 @@ double rawSums(const fs::path& home, std::size_t& accounts, double& total) {
   sqlite3_create_function(db, "mbf", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, &mbfFunction,
                           nullptr, nullptr);
   sqlite3_stmt* raw = nullptr;
-  check(sqlite3_prepare_v2(db,
-                           "SELECT substr(data, 40, 8), sum(mbf(substr(data, 52, 8))) "
-                           "FROM records WHERE substr(data, 9, 6) <= ?1 "
-                           "GROUP BY substr(data, 40, 8)",
-                           -1, &raw, nullptr) == SQLITE_OK,
-        sqlite3_errmsg(db));
+  check(sqlite3_prepare_v2(db, sql, -1, &raw, nullptr) == SQLITE_OK, sqlite3_errmsg(db));
   std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)> statement(raw, &sqlite3_finalize);
   // The records are BLOBs, so their parts compare with a BLOB.
-  sqlite3_bind_blob(raw, 1, currentDateYymmdd, 6, SQLITE_STATIC);
-  accounts = 0;
-  total = 0;
-  while (sqlite3_step(raw) == SQLITE_ROW) {
-    ++accounts;
-    total += sqlite3_column_double(raw, 1);
-  }
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  if (sqlite3_bind_parameter_count(raw) > 0)
+    sqlite3_bind_blob(raw, 1, currentDateYymmdd, 6, SQLITE_STATIC);
+  RawSums sums;
+  while (sqlite3_step(raw) == SQLITE_ROW) row(raw, sums);
+  sums.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  return sums;
+}
+
+std::string_view blobColumn(sqlite3_stmt* s, int column) {
+  const auto* bytes = static_cast<const char*>(sqlite3_column_blob(s, column));
+  return {bytes ? bytes : "", static_cast<std::size_t>(sqlite3_column_bytes(s, column))};
+}
+
+// The reference: the per-account sums up to the current date as one
+// grouped query.
+RawSums groupedSums(const fs::path& home) {
+  return rawQuery(home,
+                  "SELECT substr(data, 40, 8), sum(mbf(substr(data, 52, 8))) "
+                  "FROM records WHERE substr(data, 9, 6) <= ?1 GROUP BY substr(data, 40, 8)",
+                  [](sqlite3_stmt* s, RawSums& sums) {
+                    ++sums.accounts;
+                    sums.total += sqlite3_column_double(s, 1);
+                  });
+}
+
+// For comparison: the same sums from one scan in key 4 order (account, date),
+// the order the program reads; each record is then looked up in the table.
+RawSums keyOrderSums(const fs::path& home) {
+  std::string account;
+  return rawQuery(home,
+                  "SELECT substr(data, 40, 8), substr(data, 9, 6), substr(data, 52, 8) "
+                  "FROM records ORDER BY CAST(substr(data, 40, 8) || substr(data, 9, 6) AS BLOB)",
+                  [&account](sqlite3_stmt* s, RawSums& sums) {
+                    if (blobColumn(s, 1) > currentDateYymmdd) return;
+                    if (blobColumn(s, 0) != account) {
+                      account = blobColumn(s, 0);
+                      ++sums.accounts;
+                    }
+                    sums.total += gl::decodeMbfDouble(blobColumn(s, 2));
+                  });
 }
 
 void BM_TrialBalance(benchmark::State& state) {
   const fs::path& home = benchHome(static_cast<int>(state.range(0)));
-  double programSeconds = 0, rawSeconds = 0;
+  double programSeconds = 0, rawSeconds = 0, keyOrderSeconds = 0;
   long peak = 0;
   std::size_t summed = 0;
   for (auto _ : state) {
@@ -289,20 +325,24 @@ void BM_TrialBalance(benchmark::State& state) {
       state.SkipWithError("trial-balance did not end normally");
       return;
     }
-    std::size_t accounts = 0;
-    double total = 0;
-    const double raw = rawSums(home, accounts, total);
-    summed = accounts;
-    benchmark::DoNotOptimize(total);
+    const RawSums grouped = groupedSums(home);
+    const RawSums keyOrder = keyOrderSums(home);
+    if (grouped.accounts != keyOrder.accounts || std::fabs(grouped.total - keyOrder.total) > 0.5) {
+      state.SkipWithError("the raw queries disagree");
+      return;
+    }
+    summed = grouped.accounts;
     state.SetIterationTime(run.seconds);
     programSeconds += run.seconds;
-    rawSeconds += raw;
+    rawSeconds += grouped.seconds;
+    keyOrderSeconds += keyOrder.seconds;
     peak = std::max(peak, run.peakKilobytes);
   }
   const auto n = static_cast<double>(state.iterations());
   state.counters["program_s"] = programSeconds / n;
   state.counters["raw_query_s"] = rawSeconds / n;
   state.counters["ratio"] = programSeconds / rawSeconds;
+  state.counters["raw_key_order_s"] = keyOrderSeconds / n;
   state.counters["accounts_summed"] = static_cast<double>(summed);
   state.counters["peak_rss_MB"] = static_cast<double>(peak) / 1024.0;
   const fs::path report = home / companyCode / "BENCH.OUT";
