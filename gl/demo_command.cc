@@ -1,13 +1,214 @@
-// Not built yet: each command says so plainly until its implementation lands.
+// gl demo [--home DIR] [--force]: a complete data home with the demo books.
+// The books are CSV files under the source tree's demo/ folder (or the
+// folder $GL_DEMO_DIR names): demo/shared/ holds the shared files, every
+// other folder is one company named by its code and holds that company's
+// files, one FILE.csv each. They go in through the data tools' own work:
+// initHome, createCompany, importRecords, exactly as gl init, gl company
+// create and gl import would load them.
+//
+// An existing data home is left alone unless --force is given; then the
+// demo companies are made again from scratch (their files removed first)
+// and the demo's rows replace those of the same keys in the shared files.
+// Other companies and the configuration stay as they are.
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "gl/commands.h"
+#include "gl/data_files.h"
+#include "gl/home.h"
+#include "gl/launch.h"
+#include "gl/session_setup.h"
+#include "ledgerlib/files/layout.h"
+#include "platform/config.h"
 
 namespace gl::front {
+namespace {
 
-int demoCommand(const Args&) {
-  std::fprintf(stderr, "gl: this command is not built yet\n");
-  return 2;
+namespace fs = std::filesystem;
+
+constexpr const char* sharedFolder = "shared";
+
+struct DemoOptions {
+  std::optional<std::string> home;
+  bool force = false;
+};
+
+std::optional<DemoOptions> parseDemo(const Args& args) {
+  DemoOptions o;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--home" && i + 1 < args.size()) {
+      o.home = args[++i];
+    } else if (args[i] == "--force") {
+      o.force = true;
+    } else {
+      return std::nullopt;
+    }
+  }
+  return o;
+}
+
+// $GL_DEMO_DIR, else demo/ of the source tree: the executable is
+// <tree>/<build>/bin/gl.
+fs::path demoFolder() {
+  if (const char* dir = std::getenv("GL_DEMO_DIR"); dir != nullptr && *dir != '\0') return dir;
+  return (programPath("gl").parent_path() / ".." / ".." / "demo").lexically_normal();
+}
+
+// The CSV files of a folder, by name, as (file name, path).
+std::vector<std::pair<std::string, fs::path>> csvFiles(const fs::path& folder) {
+  std::vector<std::pair<std::string, fs::path>> files;
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    if (it->is_regular_file(ec) && it->path().extension() == ".csv") {
+      files.emplace_back(it->path().stem().string(), it->path());
+    }
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+// The company folders of the demo, by code.
+std::vector<std::string> demoCompanies(const fs::path& folder) {
+  std::vector<std::string> codes;
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (it->is_directory(ec) && name != sharedFolder) codes.push_back(name);
+  }
+  std::sort(codes.begin(), codes.end());
+  return codes;
+}
+
+bool readWhole(const fs::path& path, std::string& text, std::string& error) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (f == nullptr) {
+    error = "cannot read " + path.string();
+    return false;
+  }
+  text.clear();
+  char buffer[8192];
+  std::size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
+  const bool failed = std::ferror(f) != 0;
+  std::fclose(f);
+  if (failed) error = "cannot read " + path.string();
+  return !failed;
+}
+
+bool importFolder(const fs::path& home, const fs::path& folder,
+                  const std::optional<std::string>& company, bool replace, std::string& error) {
+  for (const auto& [file, path] : csvFiles(folder)) {
+    const files::Layout* layout = files::findLayout(file);
+    const bool companyFile = layout && layout->placement == files::Placement::company;
+    if (!layout || layout->keys.empty() || companyFile != company.has_value()) {
+      error = path.string() + ": " + file + " is not a " + (company ? "company" : "shared") +
+              " data file";
+      return false;
+    }
+    ImportRequest request{company, file, {}, replace};
+    if (!readWhole(path, request.csv, error)) return false;
+    int count = 0;
+    std::string why;
+    if (!importRecords(home, request, count, why)) {
+      error = path.string() + ": " + why;
+      return false;
+    }
+  }
+  return true;
+}
+
+// Removes a company's record-manager files (and what the store may keep
+// beside them) wherever the configuration puts them.
+void removeCompanyFiles(const platform::Config& config, const std::string& code) {
+  for (const files::Layout* layout : files::companyFiles()) {
+    auto path = companyFilePath(config, code, layout->fileCode, layout->name);
+    if (!path) continue;
+    std::error_code ec;
+    for (const char* suffix : {"", "-journal", "-wal", "-shm"}) {
+      fs::remove(fs::path(path->string() + suffix), ec);
+    }
+  }
+}
+
+bool isEmptyDirectory(const fs::path& path) {
+  std::error_code ec;
+  return fs::is_directory(path, ec) && fs::is_empty(path, ec);
+}
+
+int refuse(const std::string& message) {
+  std::fprintf(stderr, "gl demo: %s\n", message.c_str());
+  return 1;
+}
+
+}  // namespace
+
+int demoCommand(const Args& args) {
+  auto options = parseDemo(args);
+  if (!options) {
+    std::fprintf(stderr, "usage: gl demo [--home DIR] [--force]\n");
+    return 2;
+  }
+  const fs::path source = demoFolder();
+  std::error_code ec;
+  if (!fs::is_directory(source / sharedFolder, ec)) {
+    return refuse("no demo books in " + source.string() +
+                  " (set GL_DEMO_DIR to the demo folder of the source tree)");
+  }
+  const std::vector<std::string> companies = demoCompanies(source);
+  for (const auto& code : companies) {
+    if (!platform::isSafeCompanyCode(code)) {
+      return refuse(source.string() + ": \"" + code + "\" is not a company code");
+    }
+  }
+
+  const fs::path home = resolveDataHome(options->home);
+  const bool existed = fs::exists(home, ec);
+  const bool fresh = !existed || isEmptyDirectory(home);
+  if (!fresh) {
+    if (!fs::exists(home / "gl.conf", ec)) {
+      return refuse(home.string() +
+                    " is not empty and is not a data home; give an empty or new "
+                    "directory");
+    }
+    if (!options->force) {
+      return refuse("the data home " + home.string() +
+                    " already exists; gl demo --force replaces its demo companies");
+    }
+  }
+  // A home made here is removed again when the demo cannot be loaded.
+  auto fail = [&](const std::string& message) {
+    if (fresh) {
+      for (fs::directory_iterator it(home, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code ignored;
+        fs::remove_all(it->path(), ignored);
+      }
+      if (!existed) fs::remove(home, ec);
+    }
+    return refuse(message);
+  };
+
+  std::string created, error;
+  if (!initHome(home, created, error)) return fail(error);
+  if (!fresh) {
+    auto config = platform::loadConfig(fs::absolute(home, ec).lexically_normal(), error);
+    if (!config) return fail(error);
+    for (const auto& code : companies) removeCompanyFiles(*config, code);
+  }
+  for (const auto& code : companies) {
+    if (!createCompany(home, code, code, error)) return fail(error);
+    if (!importFolder(home, source / code, code, false, error)) return fail(error);
+  }
+  if (!importFolder(home, source / sharedFolder, std::nullopt, !fresh, error)) return fail(error);
+
+  std::printf("demo data home %s\n", home.string().c_str());
+  for (const auto& code : companies) std::printf("company %s\n", code.c_str());
+  std::printf("open the menu with: gl --home %s\n", home.string().c_str());
+  return 0;
 }
 
 }  // namespace gl::front
