@@ -23,7 +23,7 @@ extern char** environ;
 namespace gl::test::je {
 namespace {
 
-constexpr int lineCount = 320;
+constexpr int lineCount = 600;
 
 std::string twoDigits(int n) {
   return std::string(1, char('0' + n / 10)) + char('0' + n % 10);
@@ -83,19 +83,40 @@ void killWhileRecording(int killAfter) {
   books.addBankAccounts();
   const fs::path keyFile = fs::path(books.home()) / "long-session.txt";
   writeFile(keyFile, sessionKeys());
+  const fs::path screenFile = fs::path(books.home()) / "last-screen.txt";
   const pid_t gl =
       spawn({binary("gl").string(), "run", "journal-entry", "--home", books.home(), "--company",
              "ACME", "--date", "03/15/91", "--checking", "--keys", keyFile.string()},
             {"GL_TIME=10:30:00"});
   ASSERT_GT(gl, 0);
 
-  // Kill the program once recording is well under way.
+  // Kill the program once recording is under way: the last entry number in
+  // JOURTRAN tells how far it got.
+  auto drives = platform::makeDrives({{'C', fs::path(books.home())}}, 'C');
+  auto store = platform::makeSqliteRecordManager(*drives);
+  std::unique_ptr<platform::PositionBlock> block;
+  std::string data(59, ' '), key;
+  auto recorded = [&] {
+    if (!block) {
+      key = std::string("C:\\ACME\\JOURTRAN") + '\0';
+      if (store->call(0, block, data, key, 0) != 0) return 0;
+    }
+    key.assign(30, ' ');
+    return store->call(13, block, data, key, 0) == 0
+               ? files::decodeJournalTransaction(data).sequence
+               : 0;
+  };
   bool killed = false;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
   while (std::chrono::steady_clock::now() < deadline) {
-    if (books.records("ACME\\JOURTRAN", 59).size() >= static_cast<std::size_t>(killAfter)) {
+    if (recorded() >= killAfter) {
       const pid_t program = childOf(gl);
-      ASSERT_GT(program, 0);
+      if (program <= 0) {
+        int status = 0;
+        waitpid(gl, &status, 0);
+        FAIL() << "the program ended by itself (status " << WEXITSTATUS(status) << "):\n"
+               << readFile(screenFile);
+      }
       ASSERT_EQ(kill(program, SIGKILL), 0);
       killed = true;
       break;
@@ -104,6 +125,7 @@ void killWhileRecording(int killAfter) {
   }
   int status = 0;
   waitpid(gl, &status, 0);
+  if (block) store->call(1, block, data, key, 0);
   ASSERT_TRUE(killed) << "recording never got under way";
 
   const auto journal = books.journal();
@@ -131,7 +153,7 @@ void killWhileRecording(int killAfter) {
 
 TEST(JournalEntryKill, EveryLineIsRecordedWholeOrNotAtAll) {
   // Each kill lands at some moment of some line's recording.
-  for (int killAfter : {20, 110, 200}) {
+  for (int killAfter : {10, 150, 400}) {
     SCOPED_TRACE("killed after " + std::to_string(killAfter) + " lines");
     killWhileRecording(killAfter);
   }
