@@ -1,0 +1,145 @@
+// The expected text of working trial balance reports, built line by line
+// from the layout's hand-worked columns, and the screen as rows of 80
+// characters. Shared by the end-to-end tests of the program.
+#pragma once
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace gl::test::tb {
+
+// --- The expected report text, line by line (columns from 1). -------------
+
+const std::string crlf = "\r\n";
+const std::string rule(131, '-');
+const std::string separator =
+    "--------------------------------I------------------I------------------I"
+    "--------------I--------------I--------------I--------------I";
+const std::string blankRuled =
+    "                                I                  I                  I"
+    "              I              I              I              I";
+const std::string heading1 =
+    "Account #   Description         I         G/L Trial Balance           I"
+    "         Adjustments         I   Adjusted Trial Balance    I";
+const std::string heading2 =
+    "                                I      Debit       I      Credit      I"
+    "    Debit     I    Credit    I    Debit     I    Credit    I";
+// Columns 71-131 of account and entry lines.
+const std::string handColumns = "I          |   I          |   I          .   I          .   I";
+
+inline std::string padTo(std::string text, std::size_t width) {
+  text.resize(std::max(width, text.size()), ' ');
+  return text;
+}
+inline std::string rightIn(const std::string& text, std::size_t width) {
+  return std::string(width - text.size(), ' ') + text;
+}
+
+// An account line: number and description in columns 1-32, the debit in
+// 34-50, the credit in 53-69 (texts as they print).
+inline std::string account(const std::string& left, const std::string& debit,
+                           const std::string& credit) {
+  return padTo(left, 32) + "I" + rightIn(debit, 17) + " I" + rightIn(credit, 17) + " " +
+         handColumns;
+}
+const std::string emptyEntry = account("", "", "");
+
+inline std::string totals(const std::string& debit, const std::string& credit) {
+  return padTo("**Total", 32) + rightIn(debit, 17) + "  " + rightIn(credit, 17);
+}
+// The difference under the debit column (from 33) or the credit column (52).
+inline std::string differenceUnderDebit(const std::string& amount) {
+  return std::string(32, ' ') + rightIn(amount, 17);
+}
+inline std::string differenceUnderCredit(const std::string& amount) {
+  return std::string(51, ' ') + rightIn(amount, 17);
+}
+
+inline std::string titleWithPage(int page) {
+  return "Run Date: 12/31/26                                     Working Trial Balance" +
+         std::string(47, ' ') + "Page " + rightIn(std::to_string(page), 3);
+}
+
+// The eleven heading lines of a page: company "Acme Properties" (15
+// characters, centred on 132: 58 blanks) and report date line "December 31,
+// 2026" (17 characters: 57 blanks).
+inline std::vector<std::string> heading(int page) {
+  return {rule,
+          titleWithPage(page),
+          "Time: 10:30:00",
+          std::string(58, ' ') + "Acme Properties",
+          " ",
+          std::string(57, ' ') + "December 31, 2026",
+          rule,
+          heading1,
+          separator,
+          heading2,
+          separator};
+}
+
+// Builds report text: each line ends in CR LF; "\f" entries are form feeds.
+class Report {
+ public:
+  Report& page(int number) {
+    if (number > 1) text_ += "\f";
+    return lines(heading(number));
+  }
+  Report& line(const std::string& l) {
+    text_ += l + crlf;
+    return *this;
+  }
+  Report& lines(const std::vector<std::string>& ls) {
+    for (const auto& l : ls) line(l);
+    return *this;
+  }
+  // An account or empty entry line with the lines around it.
+  Report& entry(const std::string& l, bool expanded = false) {
+    if (expanded) line(blankRuled);
+    line(l);
+    if (expanded) line(blankRuled);
+    return line(separator);
+  }
+  // An empty entry line: no ruled blank line above it.
+  Report& emptyEntryLine(bool expanded = false) {
+    line(emptyEntry);
+    if (expanded) line(blankRuled);
+    return line(separator);
+  }
+  Report& emptyEntries(bool expanded = false) {
+    for (int i = 0; i < 10; ++i) emptyEntryLine(expanded);
+    return *this;
+  }
+  Report& end() {
+    lines({" ", " ", "End of Report"});
+    text_ += "\f";
+    return *this;
+  }
+  const std::string& text() const { return text_; }
+
+ private:
+  std::string text_;
+};
+
+// --- The screen. ------------------------------------------------------------
+
+inline std::vector<std::string> screenRows(const std::string& screen) {
+  std::vector<std::string> rows;
+  for (std::size_t at = 0; at < screen.size();) {
+    std::size_t end = screen.find('\n', at);
+    if (end == std::string::npos) end = screen.size();
+    rows.push_back(screen.substr(at, end - at));
+    at = end + 1;
+  }
+  return rows;
+}
+
+// A report line as the 80-column screen shows it: 80 characters a row.
+inline std::vector<std::string> onScreen(const std::string& line) {
+  std::vector<std::string> rows;
+  for (std::size_t at = 0; at == 0 || at < line.size(); at += 80)
+    rows.push_back(padTo(line.substr(at, 80), 80));
+  return rows;
+}
+
+}  // namespace gl::test::tb

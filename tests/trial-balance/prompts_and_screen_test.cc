@@ -1,0 +1,96 @@
+// The working trial balance's prompts and screens end to end: the option
+// prompts and their Esc paths, a report on the screen, the empty chart.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/trial-balance/expected_report.h"
+#include "tests/trial-balance/trial_balance_run.h"
+
+namespace gl::test::tb {
+namespace {
+
+// Wrong answers ask again; Esc on a Y/N prompt goes back to the first
+// prompt, whose new answer is the one printed.
+TEST_F(TrialBalance, OptionPromptsAskAgainAndEscapeStartsOver) {
+  load("one-section");
+  const RunResult r =
+      run("First try<Enter>x<Enter>N<Enter><Esc>" + answers("N", "N", "N", "N") + toDisk("TB"));
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string report = diskReport("TB");
+  EXPECT_NE(report.find(crlf + std::string(57, ' ') + "December 31, 2026" + crlf),
+            std::string::npos);
+  EXPECT_EQ(report.find("First try"), std::string::npos);
+}
+
+// Enter alone on the report date prompt leaves the date line empty (centred
+// on 132 columns: 66 blanks), not the Enter key's code.
+TEST_F(TrialBalance, ReportDateLineLeftEmpty) {
+  load("one-section");
+  const RunResult r = run("<Enter>N<Enter>N<Enter>N<Enter>N<Enter>" + toDisk("TB"));
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string report = diskReport("TB");
+  const std::string companyLine = std::string(58, ' ') + "Acme Properties";
+  EXPECT_NE(
+      report.find(crlf + companyLine + crlf + " " + crlf + std::string(66, ' ') + crlf + rule),
+      std::string::npos);
+}
+
+TEST_F(TrialBalance, EscapeOnTheFirstPromptEndsTheProgram) {
+  load("one-section");
+  const RunResult r = run("<Esc>");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_FALSE(fs::exists(home_ / "ACME" / "TB.OUT"));
+}
+
+// On the screen a page holds 22 lines: four accounts (11 + 4 x 2 = 19) fit,
+// the fifth starts page 2. The report's 131-column lines take two rows of
+// the screen; the end of the report scrolls the last page up by two rows.
+TEST_F(TrialBalance, ScreenPagesHoldTwentyTwoLines) {
+  load("screen");
+  const RunResult r = run(answers("N", "N", "N", "N") + "S<F10>");
+  ASSERT_EQ(r.status, 0) << r.err;
+
+  std::vector<std::string> page2;
+  for (const auto& line : heading(2)) {
+    for (const auto& row : onScreen(line)) page2.push_back(row);
+  }
+  for (const auto& line : {account("1005-0000 Account 5", "", "20.25"), separator}) {
+    for (const auto& row : onScreen(line)) page2.push_back(row);
+  }
+  page2.push_back(padTo(" ", 80));
+  page2.push_back(padTo(" ", 80));
+  ASSERT_EQ(page2.size(), 24u);
+
+  std::vector<std::string> expected(page2.begin() + 2, page2.end());
+  expected.push_back(padTo("End of Report", 80));
+  expected.push_back(std::string(80, ' '));
+  expected.push_back(
+      padTo("  Press <ESC> to quit.    <CTRL NUM LOCK> to pause.     <ANY KEY> to continue.", 80));
+  EXPECT_EQ(screenRows(readFile(screenFile())), expected);
+}
+
+// An empty chart: the message screen, repeated until Enter, then the menu.
+TEST_F(TrialBalance, EmptyChartShowsItsMessage) {
+  const std::string keys = answers("N", "N", "N", "N") + toDisk("TB") + "x<Enter>";
+  RunResult r = run(keys);
+  EXPECT_EQ(r.status, 3) << r.err;  // still waiting for Enter
+  const std::string screen = readFile(screenFile());
+  const std::vector<std::string> rows = screenRows(screen);
+  ASSERT_EQ(rows.size(), 25u);
+  // Title (23 characters) from column 28, run date from column 35.
+  EXPECT_EQ(rows[0], padTo(std::string(27, ' ') + " Working Trial Balance ", 80));
+  EXPECT_EQ(rows[1], padTo(std::string(34, ' ') + "12/31/26", 80));
+  // 21 characters centred from column 29; the prompt with its field of one
+  // (31 + 1 characters) from column 24, two blanks, the dot.
+  EXPECT_EQ(rows[12], padTo(std::string(28, ' ') + "No Accounts in Chart.", 80));
+  EXPECT_EQ(rows[14], padTo(std::string(23, ' ') + "Press <ENTER> to Return to Menu  .", 80));
+
+  r = run(keys + "<Enter>");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(diskReport("TB"), "");
+}
+
+}  // namespace
+}  // namespace gl::test::tb
