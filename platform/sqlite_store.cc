@@ -12,12 +12,15 @@
 #include "platform/sqlite_store.h"
 
 #include <signal.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <array>
 #include <chrono>
+#include <cstring>
 #include <map>
 #include <system_error>
+#include <typeinfo>
 
 #include "platform/sqlite_store_db.h"
 
@@ -25,7 +28,6 @@ namespace gl::platform {
 
 namespace {
 
-using SteadyClock = std::chrono::steady_clock;
 using sqlite::ResetGuard;
 using sqlite::Statement;
 
@@ -69,11 +71,6 @@ std::string querySql(const std::string& schema, const KeySpec& key, Query query)
   return {};
 }
 
-struct Row {
-  std::int64_t id = 0;
-  std::string data;
-};
-
 // One data file attached to the connection.
 struct AttachedFile {
   std::filesystem::path path;
@@ -116,12 +113,13 @@ class OpenFile : public PositionBlock {
   // Records read ahead from the position in `direction` (+1 next, -1
   // previous); `atEnd` when the file held no more than these.
   int direction = 0;
-  std::vector<Row> ahead;
+  std::vector<std::int64_t> aheadIds;
+  std::string aheadData;  // the records, one after the other
   std::size_t nextAhead = 0;
   bool atEnd = false;
   std::size_t chunk = firstChunk;
   std::uint64_t generation = 0;
-  SteadyClock::time_point fetched;
+  std::int64_t fetched = 0;  // coarseMilliseconds() of the read
 };
 
 class Engine : public std::enable_shared_from_this<Engine> {
@@ -152,10 +150,34 @@ class Engine : public std::enable_shared_from_this<Engine> {
 
   Statement* query(AttachedFile& file, int keyNumber, Query query, int& status);
   Statement* prepared(Statement& statement, const std::string& sql, int& status);
-  void place(OpenFile& f, int keyNumber, Row row, std::string& data, std::string& key, int& status);
+  void place(OpenFile& f, int keyNumber, std::int64_t id, std::string_view record);
   int failed(int rc);
   void detachIdle();
   void detach(AttachedFile& file);
+
+  // A read transaction around a few statements, outside a transaction of
+  // the program; ends (letting go of the files) when the scope ends.
+  class ReadTransaction {
+   public:
+    explicit ReadTransaction(Engine& engine) : engine_(engine) {
+      if (!engine.inTransaction_ && engine.beginRead_ && engine.beginRead_.step() == SQLITE_DONE) {
+        open_ = true;
+      }
+      engine.beginRead_.reset();
+    }
+    ~ReadTransaction() {
+      if (open_) {
+        engine_.endRead_.step();
+        engine_.endRead_.reset();
+      }
+    }
+    ReadTransaction(const ReadTransaction&) = delete;
+    ReadTransaction& operator=(const ReadTransaction&) = delete;
+
+   private:
+    Engine& engine_;
+    bool open_ = false;
+  };
 
   Drives& drives_;
   StoreOptions options_;
@@ -165,10 +187,18 @@ class Engine : public std::enable_shared_from_this<Engine> {
   int nextSchema_ = 1;
   bool inTransaction_ = false;
   bool transactionLost_ = false;  // SQLite rolled the transaction back after an error
+  Statement beginRead_, endRead_;
 };
 
 OpenFile::~OpenFile() {
   engine->release(file);
+}
+
+// A cheap monotonic clock (a few milliseconds' resolution is plenty here).
+std::int64_t coarseMilliseconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
+  return static_cast<std::int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
 }
 
 // Text of a key buffer up to its zero byte.
@@ -182,14 +212,14 @@ int deliver(std::string_view record, std::string& data) {
     data.assign(record.substr(0, data.size()));
     return storeStatus::dataBufferLength;
   }
-  data.replace(0, record.size(), record);
+  std::memcpy(data.data(), record.data(), record.size());
   return storeStatus::ok;
 }
 
 // Writes a key value over the start of the key buffer.
 void deliverKey(std::string_view value, std::string& key) {
-  if (key.size() > value.size()) {
-    key.replace(0, value.size(), value);
+  if (key.size() >= value.size()) {
+    std::memcpy(key.data(), value.data(), value.size());
   } else {
     key.assign(value);
   }
@@ -214,6 +244,8 @@ void removeStaleAnchors(const std::filesystem::path& directory) {
 
 Engine::~Engine() {
   files_.clear();
+  beginRead_ = Statement();
+  endRead_ = Statement();
   db_ = sqlite::Database();
   std::error_code ec;
   if (!anchorFile_.empty()) std::filesystem::remove(anchorFile_, ec);
@@ -232,7 +264,8 @@ bool Engine::start() {
                                               SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX);
   if (rc != SQLITE_OK) return false;
   sqlite3_busy_timeout(db_.get(), static_cast<int>(options_.busyTimeout.count()));
-  return true;
+  return beginRead_.prepare(db_.get(), "BEGIN") == SQLITE_OK &&
+         endRead_.prepare(db_.get(), "COMMIT") == SQLITE_OK;
 }
 
 int Engine::call(int operation, std::unique_ptr<PositionBlock>& block, std::string& data,
@@ -255,8 +288,10 @@ int Engine::call(int operation, std::unique_ptr<PositionBlock>& block, std::stri
     default:
       break;
   }
-  auto* f = dynamic_cast<OpenFile*>(block.get());
-  if (!f || f->engine.get() != this) return storeStatus::notOpen;
+  // Only blocks this store made are open files (typeid is the cheap test).
+  if (!block || typeid(*block) != typeid(OpenFile)) return storeStatus::notOpen;
+  auto* f = static_cast<OpenFile*>(block.get());
+  if (f->engine.get() != this) return storeStatus::notOpen;
   if (transactionLost_ && operation != opcode::close) return storeStatus::ioError;
   switch (operation) {
     case opcode::close:
@@ -299,7 +334,8 @@ int Engine::open(std::unique_ptr<PositionBlock>& block, std::string_view name) {
     if (files_.size() >= static_cast<std::size_t>(maxAttached)) return storeStatus::tooManyFiles;
     auto file = std::make_unique<AttachedFile>();
     file->path = canonical;
-    file->schema = "f" + std::to_string(nextSchema_++);
+    file->schema = std::to_string(nextSchema_++);
+    file->schema.insert(0, 1, 'f');  // "f1", "f2", ...
     Statement attach;
     int rc = attach.prepare(db_.get(), "ATTACH DATABASE ?1 AS " + file->schema);
     if (rc != SQLITE_OK) return sqlite::statusOf(rc);
@@ -430,16 +466,18 @@ Statement* Engine::query(AttachedFile& file, int keyNumber, Query q, int& status
   return prepared(statement, querySql(file.schema, file.spec.keys[keyNumber], q), status);
 }
 
-void Engine::place(OpenFile& f, int keyNumber, Row row, std::string& data, std::string& key,
-                   int& status) {
+// Makes the record the current one, positioned along `keyNumber`.
+void Engine::place(OpenFile& f, int keyNumber, std::int64_t id, std::string_view record) {
   f.positioned = true;
   f.current = true;
   f.keyNumber = keyNumber;
-  f.keyValue = f.file.spec.keys[static_cast<std::size_t>(keyNumber)].valueOf(row.data);
-  f.id = row.id;
-  f.image = std::move(row.data);
-  if (&data != &f.image) status = deliver(f.image, data);
-  deliverKey(f.keyValue, key);
+  f.id = id;
+  f.image.assign(record);
+  f.keyValue.clear();
+  for (const auto& s : f.file.spec.keys[static_cast<std::size_t>(keyNumber)].segments) {
+    f.keyValue.append(f.image, static_cast<std::size_t>(s.position - 1),
+                      static_cast<std::size_t>(s.length));
+  }
 }
 
 int Engine::insert(OpenFile& f, std::string& data, std::string& key, int keyNumber) {
@@ -459,8 +497,8 @@ int Engine::insert(OpenFile& f, std::string& data, std::string& key, int keyNumb
   int rc = s->step();
   if (rc != SQLITE_DONE) return failed(rc);
   f.file.generation++;
-  Row row{sqlite3_last_insert_rowid(db_.get()), std::string(record)};
-  place(f, keyNumber, std::move(row), f.image, key, status);  // the buffer stays as it is
+  place(f, keyNumber, sqlite3_last_insert_rowid(db_.get()), record);
+  deliverKey(f.keyValue, key);
   return storeStatus::ok;
 }
 
@@ -529,10 +567,10 @@ int Engine::getOne(OpenFile& f, Query q, std::string& data, std::string& key, in
   int rc = s->step();
   if (rc == SQLITE_DONE) return q == equal ? storeStatus::keyNotFound : storeStatus::endOfFile;
   if (rc != SQLITE_ROW) return failed(rc);
-  Row row{s->intColumn(0), std::string(s->blobColumn(1))};
   f.direction = 0;
-  place(f, keyNumber, std::move(row), data, key, status);
-  return status;
+  place(f, keyNumber, s->intColumn(0), s->blobColumn(1));
+  deliverKey(f.keyValue, key);
+  return deliver(f.image, data);
 }
 
 int Engine::step(OpenFile& f, int direction, std::string& data, std::string& key) {
@@ -540,28 +578,35 @@ int Engine::step(OpenFile& f, int direction, std::string& data, std::string& key
   // A scan in one direction with no writes between reads ever more ahead;
   // anything else starts small again.
   bool sameScan = f.direction == direction && f.generation == f.file.generation;
-  bool recent = SteadyClock::now() - f.fetched <= options_.readAhead;
-  if (!sameScan || !recent || (f.nextAhead == f.ahead.size() && !f.atEnd)) {
+  bool recent = coarseMilliseconds() - f.fetched <= options_.readAhead.count();
+  if (!sameScan || !recent || (f.nextAhead == f.aheadIds.size() && !f.atEnd)) {
     f.chunk = sameScan ? std::min(f.chunk * 2, maxChunk) : firstChunk;
     int status = readAhead(f, direction);
     if (status != storeStatus::ok) return status;
   }
-  if (f.nextAhead == f.ahead.size()) return storeStatus::endOfFile;
-  int status = storeStatus::ok;
-  place(f, f.keyNumber, std::move(f.ahead[f.nextAhead++]), data, key, status);
-  return status;
+  if (f.nextAhead == f.aheadIds.size()) return storeStatus::endOfFile;
+  const auto length = static_cast<std::size_t>(f.file.spec.recordLength);
+  place(f, f.keyNumber, f.aheadIds[f.nextAhead],
+        std::string_view(f.aheadData).substr(f.nextAhead * length, length));
+  ++f.nextAhead;
+  deliverKey(f.keyValue, key);
+  return deliver(f.image, data);
 }
 
-// Reads up to f.chunk records after (or before) the position into f.ahead.
+// Reads up to f.chunk records after (or before) the position ahead.
 int Engine::readAhead(OpenFile& f, int direction) {
-  f.ahead.clear();
+  f.aheadIds.clear();
+  f.aheadData.clear();
   f.nextAhead = 0;
   f.atEnd = false;
   f.direction = direction;
   f.generation = f.file.generation;
-  f.fetched = SteadyClock::now();
+  f.fetched = coarseMilliseconds();
   int status = storeStatus::ok;
   auto want = static_cast<std::int64_t>(f.chunk);
+  // Both queries in one read transaction: the file is locked and checked
+  // once per batch instead of twice.
+  ReadTransaction read(*this);
   for (Query q : {direction > 0 ? afterSame : beforeSame, direction > 0 ? after : before}) {
     Statement* s = query(f.file, f.keyNumber, q, status);
     if (!s) return status;
@@ -569,16 +614,17 @@ int Engine::readAhead(OpenFile& f, int direction) {
     bool same = q == afterSame || q == beforeSame;
     s->bindBlob(1, f.keyValue);
     if (same) s->bindInt(2, f.id);
-    s->bindInt(same ? 3 : 2, want - static_cast<std::int64_t>(f.ahead.size()));
+    s->bindInt(same ? 3 : 2, want - static_cast<std::int64_t>(f.aheadIds.size()));
     int rc;
     while ((rc = s->step()) == SQLITE_ROW) {
-      f.ahead.push_back(Row{s->intColumn(0), std::string(s->blobColumn(1))});
+      f.aheadIds.push_back(s->intColumn(0));
+      f.aheadData.append(s->blobColumn(1));
     }
     if (rc != SQLITE_DONE) {
-      f.ahead.clear();
+      f.aheadIds.clear();
       return failed(rc);
     }
-    if (f.ahead.size() == f.chunk) return storeStatus::ok;
+    if (f.aheadIds.size() == f.chunk) return storeStatus::ok;
   }
   f.atEnd = true;
   return storeStatus::ok;
