@@ -236,8 +236,16 @@ void removeStaleAnchors(const std::filesystem::path& directory) {
   for (const auto& entry : std::filesystem::directory_iterator(directory, ec)) {
     std::string name = entry.path().filename().string();
     if (name.rfind(anchorPrefix, 0) != 0) continue;
-    std::string digits = name.substr(anchorPrefix.size());
-    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos) continue;
+    // Exactly ".glstore-<pid>-<n>"; anything longer (SQLite's super-journals
+    // "...-mjXXXX" beside it) is never touched.
+    std::string rest = name.substr(anchorPrefix.size());
+    auto dash = rest.find('-');
+    std::string digits = rest.substr(0, dash);
+    bool plain = dash != std::string::npos && !digits.empty() && digits.size() <= 9 &&
+                 digits.find_first_not_of("0123456789") == std::string::npos &&
+                 dash + 1 < rest.size() &&
+                 rest.find_first_not_of("0123456789", dash + 1) == std::string::npos;
+    if (!plain) continue;
     if (!processAlive(std::stol(digits))) std::filesystem::remove(entry.path(), ec);
   }
 }
@@ -259,7 +267,10 @@ bool Engine::start() {
     anchor = *root;
   }
   removeStaleAnchors(anchor);
-  anchorFile_ = anchor / (anchorPrefix + std::to_string(::getpid()));
+  // One per record manager (named by pid and this engine's address): two in
+  // one process must not share its locks.
+  anchorFile_ = anchor / (anchorPrefix + std::to_string(::getpid()) + "-" +
+                          std::to_string(reinterpret_cast<std::uintptr_t>(this)));
   int rc = db_.open(anchorFile_.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE |
                                               SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX);
   if (rc != SQLITE_OK) return false;
