@@ -149,7 +149,7 @@ def income_statement(revenue, cost_title, operating, financing):
         fmt("8980", "0000", "", 18),
         fmt("8990", "0000", "NET INCOME", 17, 10, 4000, 8980, 0, 1),
         fmt("8995", "0000", "", 19),
-        fmt("9999", "0000", "END OF INCOME STATEMENT", 20),
+        fmt("9990", "0000", "END OF INCOME STATEMENT", 20),
     ]
     return rows
 
@@ -739,7 +739,13 @@ def build(code, spec):
             budget[k] = [cents(v * (1.06 if v < 0 else 1.03) / 1000) * 1000
                          for v in ly_activity[k][:12]] + [0]
 
-    history_rows = []
+    # The year-to-date ledger starts each balance-sheet account from its
+    # beginning-balance record (reference "BEG"), the account's first in
+    # the journal history.
+    history_rows = [dict(account=a, sub=s, date="871231", journal="GJ",
+                         description="Beginning balance", reference="BEG", amount=money(c))
+                    for (a, s), c in sorted(opening_1988.items())
+                    if is_balance(types[(a, s)]) and c != 0]
     for journal, date, ref, desc, lines in posted_entries:
         for a, s, c in lines:
             history_rows.append(dict(account=a, sub=s, date=date, journal=journal,
