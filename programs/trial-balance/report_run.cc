@@ -33,9 +33,12 @@ void printUncounted(TrialBalance& tb, std::string_view text) {
   reportLine(tb.fw, text);
 }
 
+// The look at the keyboard before a chart record. It is the page start's
+// look, so that the pause key the report's hint offers works here as well
+// (this look sees most keys pressed while printing); Esc, also during a
+// pause, stops the run.
 void checkEscapeBeforeRecord(TrialBalance& tb) {
-  const std::string pending = pollKey(tb.fw);
-  if (pending.size() == 1 && pending[0] == tb.fw.escapeKey) throw Aborted{};
+  if (escapePendingAtPageStart(tb.fw)) throw Aborted{};
 }
 
 void newPage(TrialBalance& tb) {

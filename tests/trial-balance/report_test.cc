@@ -152,43 +152,54 @@ TEST_F(TrialBalance, PageBreaksWhenTheCountHasPassedFiftyFive) {
 // The keyboard is looked at before every chart record and at every page
 // start: before record 1, at page 1, before records 2 to 24, at page 2.
 // Keys for those looks that are not Esc are passed over.
-std::string keysForLooks(int looksBeforeEsc) {
+std::string passOver(int looks) {
   std::string keys;
-  for (int i = 0; i < looksBeforeEsc; ++i) keys += "<Poll>x";
-  return keys + "<Poll><Esc>";
+  for (int i = 0; i < looks; ++i) keys += "<Poll>x";
+  return keys;
 }
 
 // Esc while printing aborts: the abort line and a form feed end the file,
 // the session's aborted flag is set, and the program is back at its first
 // prompt, where a second report runs from fresh state.
 TEST_F(TrialBalance, EscapeWhilePrintingAbortsAndReturnsToTheFirstPrompt) {
-  Report beforeRecord4;  // Esc at the fifth look, before record 4
-  beforeRecord4.page(1)
-      .entry(account("1001-0000 Account 1", "10.00", ""))
-      .entry(account("1002-0000 Account 2", "10.00", ""))
+  Report beforeRecord2;
+  beforeRecord2.page(1).entry(account("1001-0000 Account 1", "10.00", ""));
+  Report beforeRecord4 = beforeRecord2;
+  beforeRecord4.entry(account("1002-0000 Account 2", "10.00", ""))
       .entry(account("1003-0000 Account 3", "10.00", ""));
-  Report beforePage2;  // Esc at the 26th look, the start of page 2
+  Report beforePage2;
   beforePage2.page(1);
   for (int i = 1; i <= 23; ++i)
     beforePage2.entry(
         account(std::to_string(1000 + i) + "-0000 Account " + std::to_string(i), "10.00", ""));
   struct Case {
-    std::string name;
-    int looksBeforeEsc;
+    std::string name, keys;
     Report printed;
-  } cases[] = {{"at a record", 4, beforeRecord4}, {"at a page start", 25, beforePage2}};
+  } cases[] = {
+      {"at the fifth look, before record 4", passOver(4) + "<Poll><Esc>", beforeRecord4},
+      {"at the 26th look, the start of page 2", passOver(25) + "<Poll><Esc>", beforePage2},
+      // The pause key waits for a key; Esc then stops the run.
+      {"during a pause before record 2", passOver(2) + "<Pause><Esc>", beforeRecord2},
+  };
 
   load("long");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const RunResult r =
-        run(answers("N", "N", "N", "N") + toDisk("TB") + keysForLooks(c.looksBeforeEsc) +
-            answers("N", "N", "N", "N") + toDisk("TB2"));
+    const RunResult r = run(answers("N", "N", "N", "N") + toDisk("TB") + c.keys +
+                            answers("N", "N", "N", "N") + toDisk("TB2"));
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.err.find("the report was aborted"), std::string::npos) << r.err;
     EXPECT_EQ(diskReport("TB"), c.printed.text() + "** PRINTING ABORTED **\r\n\f");
     EXPECT_EQ(diskReport("TB2"), longChartReport().text());
   }
+}
+
+// A pause at a record ends with any other key, and the report goes on.
+TEST_F(TrialBalance, PauseWhilePrintingContinuesWithAnyKey) {
+  load("long");
+  const RunResult r = run(answers("N", "N", "N", "N") + toDisk("TB") + passOver(2) + "<Pause>q");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(diskReport("TB"), longChartReport().text());
 }
 
 // A report that ends normally leaves the aborted flag alone.
