@@ -1,0 +1,164 @@
+// Every program that has been built runs over the demo data home headless,
+// as the tour in docs/demo.md runs it, to the end with status 0, each report
+// to a disk file NAME.OUT in the company's directory. Programs not built yet
+// are skipped. The answers follow each program's own dialogue.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tests/demo/books.h"
+#include "tests/support/harness.h"
+
+namespace gl::test::demo {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string runDate = "04/30/88";
+const std::string dateLine = "April 30, 1988<Enter>";
+std::string toDisk(const std::string& name) {
+  return "D<Enter>" + name + "<Enter>";
+}
+
+struct Step {
+  std::string program;
+  std::string company;
+  std::vector<std::string> options;  // --dest disk --file NAME for the compact-screen programs
+  std::string keys;
+  std::string report;  // NAME of NAME.OUT; empty when the program prints none
+};
+
+struct Case {
+  std::string name;
+  std::vector<Step> runs;  // the last is the program under test; earlier ones prepare
+  // Checks of the data home after the runs.
+  std::function<void(const fs::path& home)> check = [](const fs::path&) {};
+};
+
+Step postingPrep(const std::string& company) {
+  return {"posting-prep", company, {"--dest", "disk", "--file", "PREP"}, "", "PREP"};
+}
+
+std::string status(const fs::path& home, const std::string& company) {
+  return exportRows(home, company, "NAMEGL").at(0).at("status");
+}
+
+std::int64_t journalTotal(const std::vector<Row>& lines) {
+  std::int64_t sum = 0;
+  for (const auto& l : lines) sum += cents(l.at("amount"));
+  return sum;
+}
+
+const std::string entryLines =
+    "N<Enter>"  // do not increment the reference
+    "GJ043088Office supplies<Enter>OS1<Enter>6100000045.50<Enter><Enter>"
+    "GJ043088Office supplies<Enter>OS1<Enter>10100000<Enter>45.50<Enter>"
+    "<F10><Esc>4<Enter>N<Enter>";  // session menu: record, then stop
+
+std::vector<Case> cases() {
+  return {
+      {"JournalEntryRecordsABalancedSession",
+       {{"journal-entry", "ELM", {}, entryLines, ""}},
+       [](const fs::path& home) {
+         const auto lines = exportRows(home, "ELM", "JOURTRAN");
+         ASSERT_EQ(lines.size(), 63u);
+         EXPECT_EQ(lines.back().at("description"), "Office supplies");
+         EXPECT_EQ(journalTotal(lines), 0);
+       }},
+      {"PostingPrepFindsNoErrorsInElm",
+       {postingPrep("ELM")},
+       [](const fs::path& home) {
+         EXPECT_NE(readFile(home / "ELM" / "PREP.OUT").find("Total Errors   ======>     0"),
+                   std::string::npos);
+         EXPECT_EQ(status(home, "ELM"), "5");
+       }},
+      {"PostingPrepFindsNoErrorsInMillbrook",
+       {postingPrep("MILL")},
+       [](const fs::path& home) {
+         EXPECT_NE(readFile(home / "MILL" / "PREP.OUT").find("Total Errors   ======>     0"),
+                   std::string::npos);
+         EXPECT_EQ(status(home, "MILL"), "5");
+       }},
+      {"InventoryAdjustAddsItsPairAfterPostingPrep",
+       {postingPrep("MILL"), {"inventory-adjust", "MILL", {}, "COMPUTE<Enter>", ""}},
+       [](const fs::path& home) {
+         const auto lines = exportRows(home, "MILL", "JOURTRAN");
+         ASSERT_GE(lines.size(), 2u);
+         const Row& stock = lines[lines.size() - 2];
+         const Row& offset = lines.back();
+         EXPECT_EQ(stock.at("reference"), "AUTO");
+         EXPECT_EQ(stock.at("account"), "1300");
+         EXPECT_EQ(offset.at("account"), "5100");
+         EXPECT_EQ(cents(stock.at("amount")), -cents(offset.at("amount")));
+         EXPECT_EQ(status(home, "MILL"), "1");
+       }},
+      {"PeriodUpdatePostsTheLateEntries",
+       {postingPrep("ELM"), {"period-update", "ELM", {}, "UPDATE<Enter>", ""}},
+       [](const fs::path& home) {
+         for (const auto& l : exportRows(home, "ELM", "JOURTRAN")) {
+           EXPECT_NE(l.at("journal"), "PP");
+           EXPECT_NE(l.at("journal"), "PY");
+         }
+       }},
+      {"TrialBalance",
+       {{"trial-balance",
+         "ELM",
+         {},
+         dateLine + "N<Enter>N<Enter>N<Enter>Y<Enter>" + toDisk("TB"),
+         "TB"}}},
+      {"YearToDateLedger",
+       {{"ytd-ledger", "ELM", {}, "A<Enter>N<Enter>" + dateLine + toDisk("YTD"), "YTD"}}},
+      {"IncomeStatement",
+       {{"income-statement", "ELM", {"--dest", "disk", "--file", "INC"}, "", "INC"}}},
+      {"SpecialIncomeStatement",
+       {{"special-income", "MILL", {"--dest", "disk", "--file", "SPEC"}, "", "SPEC"}}},
+      {"BalanceSheet", {{"balance-sheet", "ELM", {"--dest", "disk", "--file", "BAL"}, "", "BAL"}}},
+      {"ChangesStatement", {{"changes-statement", "MILL", {}, dateLine + toDisk("CHG"), "CHG"}}},
+      {"Schedules",
+       {{"schedules", "ELM", {}, "N<Enter>Y<Enter>" + dateLine + toDisk("SCHED"), "SCHED"}}},
+      {"ConsolidateBuildsThePortfolioChart",
+       {{"consolidate", "PHP", {}, "PHP<Enter>" + toDisk("CONS"), "CONS"}},
+       [](const fs::path& home) { EXPECT_GE(exportRows(home, "PHP", "CHART").size(), 90u); }},
+  };
+}
+
+class DemoPrograms : public ::testing::TestWithParam<Case> {};
+
+TEST_P(DemoPrograms, RunsToTheEnd) {
+  const Case& c = GetParam();
+  for (const Step& run : c.runs) {
+    if (!fs::exists(binary(run.program))) GTEST_SKIP() << run.program << " is not built";
+  }
+  TempDir dir;
+  const fs::path home = dir.path() / "home";
+  const RunResult made =
+      runProcess(binary("gl"), {"demo", "--home", home.string()}, demoEnvironment());
+  ASSERT_EQ(made.status, 0) << made.err;
+  for (const Step& run : c.runs) {
+    SCOPED_TRACE(run.program);
+    const fs::path keys = dir.path() / (run.program + ".keys");
+    writeFile(keys, run.keys);
+    std::vector<std::string> args{"run",       run.program, "--home", home.string(), "--company",
+                                  run.company, "--date",    runDate,  "--keys",      keys.string()};
+    args.insert(args.end(), run.options.begin(), run.options.end());
+    const RunResult r = runProcess(binary("gl"), args, {{"GL_TIME", "09:00:00"}});
+    ASSERT_EQ(r.status, 0) << r.err;
+    if (!run.report.empty()) {
+      const fs::path report = home / run.company / (run.report + ".OUT");
+      ASSERT_TRUE(fs::exists(report)) << report;
+      // Every report heading names the company.
+      const std::string name = exportRows(home, run.company, "NAMEGL").at(0).at("name");
+      EXPECT_NE(readFile(report).find(name), std::string::npos) << name;
+    }
+  }
+  c.check(home);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryProgram, DemoPrograms, ::testing::ValuesIn(cases()),
+                         [](const auto& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace gl::test::demo
