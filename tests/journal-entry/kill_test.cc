@@ -23,7 +23,7 @@ extern char** environ;
 namespace gl::test::je {
 namespace {
 
-constexpr int lineCount = 600;
+constexpr int lineCount = 800;
 
 std::string twoDigits(int n) {
   return std::string(1, char('0' + n / 10)) + char('0' + n % 10);
@@ -43,13 +43,13 @@ Line lineNumber(int i) {
   return l;
 }
 
-std::string sessionKeys() {
+std::string sessionKeys(int lines) {
   std::string keys = "N<Enter>";
-  for (int i = 1; i <= lineCount; ++i) {
+  for (int i = 1; i <= lines; ++i) {
     keys += typed(lineNumber(i));
     if (i % 8 == 0) keys += "<F10>";  // line 8 done: save the screen
   }
-  if (lineCount % 8) keys += "<F10>";
+  if (lines % 8) keys += "<F10>";
   return keys + "<Esc>4<Enter>N<Enter>";
 }
 
@@ -77,12 +77,38 @@ pid_t childOf(pid_t parent) {
   return child;
 }
 
+// The lines in JOURTRAN are the session's first ones, each once and in
+// order, and exactly those reached the bank: register and balance.
+void expectWholeLines(const Books& books, int lines) {
+  const auto journal = books.journal();
+  const auto register_ = books.register_();
+  ASSERT_LT(journal.size(), static_cast<std::size_t>(lines)) << "the kill came too late";
+
+  // The lines recorded are the first ones, each once, in order.
+  double sum = 0;
+  std::set<long> ledgerCents, bankCents;
+  for (std::size_t i = 0; i < journal.size(); ++i) {
+    const int number = static_cast<int>(i) + 1;
+    const Line expected = lineNumber(number);
+    EXPECT_EQ(journal[i].sequence, number);
+    EXPECT_EQ(journal[i].description, padText(expected.description, 20));
+    EXPECT_DOUBLE_EQ(journal[i].amount, (number % 2 ? number : -number) / 100.0);
+    sum += journal[i].amount;
+    ledgerCents.insert(std::lround(journal[i].amount * 100));
+  }
+  // Exactly the recorded lines reached the bank.
+  for (const auto& r : register_) bankCents.insert(std::lround(r.amount * 100));
+  EXPECT_EQ(register_.size(), journal.size());
+  EXPECT_EQ(bankCents, ledgerCents);
+  EXPECT_NEAR(books.bankBalances().at(padText("FIRST NATIONAL", 15)), 1000 + sum, 1e-6);
+}
+
 // One run killed once `killAfter` lines are in JOURTRAN.
 void killWhileRecording(int killAfter) {
   Books books;
   books.addBankAccounts();
   const fs::path keyFile = fs::path(books.home()) / "long-session.txt";
-  writeFile(keyFile, sessionKeys());
+  writeFile(keyFile, sessionKeys(lineCount));
   const fs::path screenFile = fs::path(books.home()) / "last-screen.txt";
   const pid_t gl =
       spawn({binary("gl").string(), "run", "journal-entry", "--home", books.home(), "--company",
@@ -114,8 +140,9 @@ void killWhileRecording(int killAfter) {
       if (program <= 0) {
         int status = 0;
         waitpid(gl, &status, 0);
-        FAIL() << "the program ended by itself (status " << WEXITSTATUS(status) << "):\n"
-               << readFile(screenFile);
+        FAIL() << "the program ended by itself (status " << WEXITSTATUS(status) << ") after "
+               << recorded() << " lines:\n"
+               << (fs::exists(screenFile) ? readFile(screenFile) : std::string());
       }
       ASSERT_EQ(kill(program, SIGKILL), 0);
       killed = true;
@@ -128,35 +155,58 @@ void killWhileRecording(int killAfter) {
   if (block) store->call(1, block, data, key, 0);
   ASSERT_TRUE(killed) << "recording never got under way";
 
-  const auto journal = books.journal();
-  const auto register_ = books.register_();
-  ASSERT_LT(journal.size(), static_cast<std::size_t>(lineCount)) << "the kill came too late";
-
-  // The lines recorded are the first ones, each once, in order.
-  double sum = 0;
-  std::set<long> ledgerCents, bankCents;
-  for (std::size_t i = 0; i < journal.size(); ++i) {
-    const int number = static_cast<int>(i) + 1;
-    const Line expected = lineNumber(number);
-    EXPECT_EQ(journal[i].sequence, number);
-    EXPECT_EQ(journal[i].description, padText(expected.description, 20));
-    EXPECT_DOUBLE_EQ(journal[i].amount, (number % 2 ? number : -number) / 100.0);
-    sum += journal[i].amount;
-    ledgerCents.insert(std::lround(journal[i].amount * 100));
-  }
-  // Exactly the recorded lines reached the bank.
-  for (const auto& r : register_) bankCents.insert(std::lround(r.amount * 100));
-  EXPECT_EQ(register_.size(), journal.size());
-  EXPECT_EQ(bankCents, ledgerCents);
-  EXPECT_NEAR(books.bankBalances().at(padText("FIRST NATIONAL", 15)), 1000 + sum, 1e-6);
+  expectWholeLines(books, lineCount);
 }
 
 TEST(JournalEntryKill, EveryLineIsRecordedWholeOrNotAtAll) {
   // Each kill lands at some moment of some line's recording.
-  for (int killAfter : {10, 150, 400}) {
+  for (int killAfter : {5, 60, 200}) {
     SCOPED_TRACE("killed after " + std::to_string(killAfter) + " lines");
     killWhileRecording(killAfter);
   }
+}
+
+// Killed at the n-th durable write (fdatasync) of a short session's run,
+// for many n: every kill lands at a real write point of some commit.
+TEST(JournalEntryKill, KilledAtWritePointsOfTheCommits) {
+  if (!fs::exists("/usr/bin/strace")) GTEST_SKIP() << "strace is not installed";
+  constexpr int lines = 6;
+  int killedMidway = 0;
+  for (int n = 1; n < 200; n += 3) {
+    SCOPED_TRACE("killed at fdatasync " + std::to_string(n));
+    Books books;
+    books.addBankAccounts();
+    const fs::path keyFile = fs::path(books.home()) / "session.txt";
+    writeFile(keyFile, sessionKeys(lines));
+    const RunResult run = runProcess("/usr/bin/strace",
+                                     {"-f",
+                                      "-qq",
+                                      "-o",
+                                      "/dev/null",
+                                      "-e",
+                                      "trace=fdatasync",
+                                      "-e",
+                                      "inject=fdatasync:signal=SIGKILL:when=" + std::to_string(n),
+                                      binary("gl").string(),
+                                      "run",
+                                      "journal-entry",
+                                      "--home",
+                                      books.home(),
+                                      "--company",
+                                      "ACME",
+                                      "--date",
+                                      "03/15/91",
+                                      "--checking",
+                                      "--keys",
+                                      keyFile.string()},
+                                     {{"GL_TIME", "10:30:00"}});
+    const std::size_t recorded = books.journal().size();
+    if (run.status == 0 && recorded == lines) break;  // past the last write point
+    EXPECT_NE(run.status, 0) << "the run was not killed";
+    expectWholeLines(books, lines + 1);
+    if (recorded > 0 && recorded < lines) ++killedMidway;
+  }
+  EXPECT_GT(killedMidway, 0);
 }
 
 }  // namespace
