@@ -202,5 +202,53 @@ TEST(JournalEntrySession, CancelledSessionRecordsNothingAndTheNextStartsAfresh) 
   expectJournal(books, {{1, "GJ", "910315", "", "KEPT", "1000", "0000", 0.07}});
 }
 
+// JOURTRAN rows for the entry numbers from..to.
+std::string journalRows(int from, int to) {
+  std::string csv = "journal,seq,date,reference,description,account,sub,amount\n";
+  for (int n = from; n <= to; ++n) {
+    char row[64];
+    std::snprintf(row, sizeof row, "GJ,%04d,910301,1,OLD,1000,0000,1\n", n);
+    csv += row;
+  }
+  return csv;
+}
+
+TEST(JournalEntrySession, EntryNumbersRunOutWithoutRecordingHalfASession) {
+  const std::string session =
+      "N<Enter>" + typed({.description = "A", .account = "1000", .debit = "1"}) +
+      typed({.description = "B", .account = "1000", .debit = "2"}) +
+      typed({.description = "C", .account = "4000", .credit = "3"}) + "<F10><Esc>4<Enter>";
+  Books books;
+  books.importText("JOURTRAN", journalRows(0, 9997));  // two numbers left
+  RunResult run = books.enter(session);
+  EXPECT_EQ(run.status, 3) << run.err;
+  Screen expected;
+  expected.at(1, 26, U" Enter Journal Transactions ").at(2, 35, U"03/15/91");
+  expected.centred(13, U"Only 2 Entry Numbers Left - Cannot Post.");
+  expected.at(14, 26, U"Press <Enter> to continue.  .");
+  EXPECT_EQ(books.screen, expected.text());
+  // Back at the menu, and stopping: nothing recorded, the status as it was.
+  run = books.enter(session + "<Enter>5<Enter>Y<Enter>N<Enter>");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(books.journal().size(), 9998u);
+  EXPECT_EQ(books.company().status, '5');
+}
+
+TEST(JournalEntrySession, TheLastFreeNumbersAreUsed) {
+  Books books;
+  // 0002-9999 taken: after 9999 the numbers start again at 0000.
+  books.importText("JOURTRAN", journalRows(2, 9999));
+  const RunResult run = books.enter(
+      "N<Enter>" + typed({.description = "A", .account = "1000", .debit = "1"}) +
+      typed({.description = "B", .account = "4000", .credit = "1"}) + "<F10>" + recordAndStop);
+  ASSERT_EQ(run.status, 0) << run.err;
+  const auto journal = books.journal();
+  ASSERT_EQ(journal.size(), 10000u);
+  EXPECT_EQ(trimRight(journal[0].description), "A");
+  EXPECT_EQ(journal[0].sequence, 0);
+  EXPECT_EQ(trimRight(journal[1].description), "B");
+  EXPECT_EQ(journal[1].sequence, 1);
+}
+
 }  // namespace
 }  // namespace gl::test::je
