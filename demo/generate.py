@@ -241,7 +241,7 @@ MILL_CHART = balance_sheet(
         acct("6060", "0000", "Payroll - Maintenance", 9, 1),
         acct("6070", "0000", "Insurance", 9, 1),
         acct("6080", "0000", "Property Taxes", 9, 1),
-        acct("6090", "0000", "Leasing Commissions", 9, 1),
+        acct("6085", "0000", "Leasing Commissions", 9, 1),
         acct("6095", "0000", "Marketing Fund", 9, 1),
         acct("6100", "0000", "Office & Administrative", 9, 1),
         acct("6110", "0000", "Bad Debts", 9, 1),
@@ -483,7 +483,7 @@ def mill_month(books, rng, year, month, state):
     if month in (2, 5, 9):
         lease = cents(rng.uniform(150000, 320000))
         e("CD", year, month, 24, f"LC{month:02d}", "Leasing commission",
-          [("6090", "0000", lease), ("1010", "0000", -lease)])
+          [("6085", "0000", lease), ("1010", "0000", -lease)])
     if month in (3, 8, 12):
         bad = cents(rng.uniform(30000, 90000))
         state["receivable_catch_up"] = bad
