@@ -147,6 +147,11 @@ TEST(JournalEntryScreen, SessionMenuAndRecap) {
   EXPECT_EQ(run.status, 3) << run.err;
   EXPECT_EQ(books.screen, menuScreen(U" OUT OF BALANCE ").text());
 
+  // A choice outside 1-5 shows the menu again.
+  run = books.enter(session + "9<Enter>");
+  EXPECT_EQ(run.status, 3) << run.err;
+  EXPECT_EQ(books.screen, menuScreen(U" OUT OF BALANCE ").text());
+
   run = books.enter(session + "2<Enter>");
   EXPECT_EQ(run.status, 3) << run.err;
   Screen recap;

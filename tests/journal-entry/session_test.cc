@@ -56,6 +56,7 @@ TEST(JournalEntrySession, AmountsTypedInCentsOrWithTheirPoint) {
     expectJournal(books, {{1, "GJ", "910315", "101", "CASH SALE", "1000", "0000", 123.45},
                           {2, "GJ", "910315", "101", "CASH SALE", "4000", "0000", -123.45}});
     EXPECT_EQ(books.company().status, '1');
+    EXPECT_FALSE(fs::exists(fs::path(books.home()) / "ACME" / "TRAN.TMP"));
   }
 }
 
