@@ -19,6 +19,7 @@
 #include <chrono>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <system_error>
 #include <typeinfo>
 
@@ -108,7 +109,21 @@ class OpenFile : public PositionBlock {
   int keyNumber = 0;
   std::string keyValue;
   std::int64_t id = 0;
-  std::string image;
+  // The record as read: in imageCopy, or, when it came from the records read
+  // ahead, in place there (at imageOffset) until they are read again.
+  std::string imageCopy;
+  bool imageAhead = false;
+  std::size_t imageOffset = 0;
+
+  std::string_view image() const {
+    if (!imageAhead) return imageCopy;
+    return std::string_view(aheadData).substr(imageOffset,
+                                              static_cast<std::size_t>(file.spec.recordLength));
+  }
+  void keepImage() {
+    if (imageAhead) imageCopy.assign(image());
+    imageAhead = false;
+  }
 
   // Records read ahead from the position in `direction` (+1 next, -1
   // previous); `atEnd` when the file held no more than these.
@@ -150,7 +165,8 @@ class Engine : public std::enable_shared_from_this<Engine> {
 
   Statement* query(AttachedFile& file, int keyNumber, Query query, int& status);
   Statement* prepared(Statement& statement, const std::string& sql, int& status);
-  void place(OpenFile& f, int keyNumber, std::int64_t id, std::string_view record);
+  void place(OpenFile& f, int keyNumber, std::int64_t id, std::string_view record,
+             std::optional<std::size_t> aheadIndex = std::nullopt);
   int failed(int rc);
   void detachIdle();
   void detach(AttachedFile& file);
@@ -477,17 +493,26 @@ Statement* Engine::query(AttachedFile& file, int keyNumber, Query q, int& status
   return prepared(statement, querySql(file.schema, file.spec.keys[keyNumber], q), status);
 }
 
-// Makes the record the current one, positioned along `keyNumber`.
-void Engine::place(OpenFile& f, int keyNumber, std::int64_t id, std::string_view record) {
+// Makes the record the current one, positioned along `keyNumber`; a record
+// of the read-ahead batch is named by its index there.
+void Engine::place(OpenFile& f, int keyNumber, std::int64_t id, std::string_view record,
+                   std::optional<std::size_t> aheadIndex) {
   f.positioned = true;
   f.current = true;
   f.keyNumber = keyNumber;
   f.id = id;
-  f.image.assign(record);
+  if (aheadIndex) {
+    f.imageAhead = true;
+    f.imageOffset = *aheadIndex * static_cast<std::size_t>(f.file.spec.recordLength);
+  } else {
+    f.imageAhead = false;
+    f.imageCopy.assign(record);
+  }
   f.keyValue.clear();
+  std::string_view image = f.image();
   for (const auto& s : f.file.spec.keys[static_cast<std::size_t>(keyNumber)].segments) {
-    f.keyValue.append(f.image, static_cast<std::size_t>(s.position - 1),
-                      static_cast<std::size_t>(s.length));
+    f.keyValue.append(
+        image.substr(static_cast<std::size_t>(s.position - 1), static_cast<std::size_t>(s.length)));
   }
 }
 
@@ -520,7 +545,7 @@ int Engine::update(OpenFile& f, std::string& data, std::string& key) {
   if (data.size() < length) return storeStatus::dataBufferLength;
   std::string_view record(data.data(), length);
   for (const auto& k : spec.keys) {
-    if (!k.modifiable && k.valueOf(record) != k.valueOf(f.image)) {
+    if (!k.modifiable && k.valueOf(record) != k.valueOf(f.image())) {
       return storeStatus::keyNotModifiable;
     }
   }
@@ -532,12 +557,13 @@ int Engine::update(OpenFile& f, std::string& data, std::string& key) {
   ResetGuard guard(*s);
   s->bindBlob(1, record);
   s->bindInt(2, f.id);
-  s->bindBlob(3, f.image);
+  s->bindBlob(3, f.image());
   int rc = s->step();
   if (rc != SQLITE_DONE) return failed(rc);
   if (sqlite3_changes(db_.get()) == 0) return storeStatus::conflict;
   f.file.generation++;
-  f.image.assign(record);
+  f.imageAhead = false;
+  f.imageCopy.assign(record);
   f.keyValue = spec.keys[static_cast<std::size_t>(f.keyNumber)].valueOf(record);
   deliverKey(f.keyValue, key);
   return storeStatus::ok;
@@ -552,7 +578,7 @@ int Engine::erase(OpenFile& f) {
   if (!s) return status;
   ResetGuard guard(*s);
   s->bindInt(1, f.id);
-  s->bindBlob(2, f.image);
+  s->bindBlob(2, f.image());
   int rc = s->step();
   if (rc != SQLITE_DONE) return failed(rc);
   if (sqlite3_changes(db_.get()) == 0) return storeStatus::conflict;
@@ -581,7 +607,7 @@ int Engine::getOne(OpenFile& f, Query q, std::string& data, std::string& key, in
   f.direction = 0;
   place(f, keyNumber, s->intColumn(0), s->blobColumn(1));
   deliverKey(f.keyValue, key);
-  return deliver(f.image, data);
+  return deliver(f.image(), data);
 }
 
 int Engine::step(OpenFile& f, int direction, std::string& data, std::string& key) {
@@ -596,16 +622,15 @@ int Engine::step(OpenFile& f, int direction, std::string& data, std::string& key
     if (status != storeStatus::ok) return status;
   }
   if (f.nextAhead == f.aheadIds.size()) return storeStatus::endOfFile;
-  const auto length = static_cast<std::size_t>(f.file.spec.recordLength);
-  place(f, f.keyNumber, f.aheadIds[f.nextAhead],
-        std::string_view(f.aheadData).substr(f.nextAhead * length, length));
+  place(f, f.keyNumber, f.aheadIds[f.nextAhead], {}, f.nextAhead);
   ++f.nextAhead;
   deliverKey(f.keyValue, key);
-  return deliver(f.image, data);
+  return deliver(f.image(), data);
 }
 
 // Reads up to f.chunk records after (or before) the position ahead.
 int Engine::readAhead(OpenFile& f, int direction) {
+  f.keepImage();
   f.aheadIds.clear();
   f.aheadData.clear();
   f.nextAhead = 0;
