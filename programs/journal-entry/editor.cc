@@ -137,7 +137,8 @@ void Editor::editInPlace() {
   }
   showFieldOf(je_, c_.line, c_.field);
   putBack();
-  next();
+  // After the last field of the screen the cursor stays, back at its start.
+  if (!next()) c_.position = 1;
 }
 
 void Editor::repeatField() {

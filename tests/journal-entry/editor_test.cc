@@ -85,6 +85,23 @@ TEST(JournalEntryEditor, AmountFieldsKeepTheRunningTotalRight) {
   }
 }
 
+TEST(JournalEntryEditor, EditInPlaceOnTheLastFieldOfTheScreen) {
+  Books books;
+  // Line 8's credit edited in place where typing left off, then typed over
+  // from its start: the cursor goes back there once the edit ends.
+  std::string keys = "N<Enter>" + typed({.description = "L1", .account = "1000", .debit = "3"});
+  for (int i = 2; i <= 7; ++i) keys += typed({.description = "NOTE", .account = "1000"});
+  keys += typed({.description = "L8", .account = "4000", .credit = "100"}) + "<F7>2<Enter>3<F10>";
+  RunResult run = books.enter(keys + "<Esc>");
+  EXPECT_EQ(run.status, 3) << run.err;
+  EXPECT_EQ(screenLine(books.screen, 6).substr(19, 34), U" Current Session is: In - Balance ");
+  run = books.enter(keys + recordAndStop);
+  ASSERT_EQ(run.status, 0) << run.err;
+  const auto journal = books.journal();
+  ASSERT_EQ(journal.size(), 8u);
+  EXPECT_DOUBLE_EQ(journal[7].amount, -0.03);
+}
+
 TEST(JournalEntryEditor, ClearBlockErasesEveryLineAndItsAmounts) {
   Books books;
   const std::string keys =
