@@ -64,7 +64,8 @@ std::vector<Case> cases() {
        {{"journal-entry", "ELM", {}, entryLines, ""}},
        [](const fs::path& home) {
          const auto lines = exportRows(home, "ELM", "JOURTRAN");
-         ASSERT_EQ(lines.size(), 63u);
+         ASSERT_EQ(lines.size(),
+                   parseCsv(readFile(sourceFile("demo/ELM/JOURTRAN.csv"))).size() + 2);
          EXPECT_EQ(lines.back().at("description"), "Office supplies");
          EXPECT_EQ(journalTotal(lines), 0);
        }},
