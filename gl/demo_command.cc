@@ -148,9 +148,18 @@ int refuse(const std::string& message) {
 }  // namespace
 
 int demoCommand(const Args& args) {
+  constexpr const char* usageText = "usage: gl demo [--home DIR] [--force]\n";
+  if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+    std::printf("%s", usageText);
+    std::printf(
+        "Creates a data home with the demo books (docs/demo.md) from the CSV files in\n"
+        "$GL_DEMO_DIR, else in demo/ of the source tree. --force replaces the demo\n"
+        "companies of an existing data home.\n");
+    return 0;
+  }
   auto options = parseDemo(args);
   if (!options) {
-    std::fprintf(stderr, "usage: gl demo [--home DIR] [--force]\n");
+    std::fprintf(stderr, "%s", usageText);
     return 2;
   }
   const fs::path source = demoFolder();
