@@ -79,6 +79,7 @@ struct AttachedFile {
   FileSpec spec;
   int handles = 0;
   std::uint64_t generation = 0;  // counts this process's writes to the file
+  bool configured = true;        // false: synchronous still to be set
   std::vector<std::array<Statement, queryCount>> queries;
   Statement insert, update, erase;
 
@@ -372,7 +373,10 @@ int Engine::open(std::unique_ptr<PositionBlock>& block, std::string_view name) {
     attach = Statement();
     if (rc != SQLITE_DONE)
       return rc == SQLITE_CANTOPEN ? storeStatus::fileNotFound : sqlite::statusOf(rc);
-    rc = sqlite::configureSchema(db_, file->schema);
+    // Opened inside a transaction: synchronous FULL (this system's default
+    // too) is set when the transaction is over.
+    rc = sqlite::configureSchema(db_, file->schema, !inTransaction_);
+    file->configured = !inTransaction_;
     int status = rc == SQLITE_OK
                      ? sqlite::readFileSpec(db_, file->schema, file->spec)
                      : (sqlite::statusOf(rc) == storeStatus::fileInUse ? storeStatus::fileInUse
@@ -399,11 +403,17 @@ void Engine::detach(AttachedFile& file) {
   files_.erase(file.path);
 }
 
+// After a transaction: lets go of files closed during it and completes the
+// settings of files opened during it.
 void Engine::detachIdle() {
   for (auto it = files_.begin(); it != files_.end();) {
     auto& file = *it->second;
     ++it;
-    if (file.handles == 0) detach(file);
+    if (file.handles == 0) {
+      detach(file);
+    } else if (!file.configured && sqlite::configureSchema(db_, file.schema) == SQLITE_OK) {
+      file.configured = true;
+    }
   }
 }
 

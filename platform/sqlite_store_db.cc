@@ -111,9 +111,9 @@ int statusOf(int rc) {
   }
 }
 
-int configureSchema(Database& db, const std::string& schema) {
+int configureSchema(Database& db, const std::string& schema, bool synchronous) {
   int rc = db.exec("PRAGMA " + schema + ".journal_mode = DELETE");
-  if (rc == SQLITE_OK) rc = db.exec("PRAGMA " + schema + ".synchronous = FULL");
+  if (rc == SQLITE_OK && synchronous) rc = db.exec("PRAGMA " + schema + ".synchronous = FULL");
   return rc;
 }
 

@@ -82,8 +82,10 @@ std::string keyExpression(const KeySpec& key);
 int statusOf(int sqliteResult);
 
 // Applies the store's settings (rollback journal, synchronous FULL) to a
-// schema of a connection ("main" or an attached name).
-int configureSchema(Database& db, const std::string& schema);
+// schema of a connection ("main" or an attached name). Inside a transaction
+// SQLite allows only the journal mode; `synchronous` false leaves out the
+// rest, to be applied once the transaction is over.
+int configureSchema(Database& db, const std::string& schema, bool synchronous = true);
 
 // Reads the self-description of the data file attached as `schema`;
 // returns a status (0, or 2 when it is not a data file of the store).

@@ -91,19 +91,22 @@ int waitFor(pid_t pid) {
 
 TEST(RecordStoreTransactions, CommitAndAbortCoverEveryOpenFile) {
   test::TempDir home;
-  createFiles(home.path(), {"A", "B"});
+  createFiles(home.path(), {"A", "B", "C"});
   Client c(home.path());
-  std::unique_ptr<PositionBlock> a, b;
+  std::unique_ptr<PositionBlock> a, b, late;
   ASSERT_EQ(c.open(a, "A"), 0);
   ASSERT_EQ(c.open(b, "B"), 0);
 
   ASSERT_EQ(c.transaction(BEGIN), 0);
   ASSERT_EQ(c.call(INSERT, a, rec("0001")), 0);
   ASSERT_EQ(c.call(INSERT, b, rec("0001")), 0);
+  ASSERT_EQ(c.open(late, "C"), 0) << "a file opened inside joins the transaction";
+  ASSERT_EQ(c.call(INSERT, late, rec("0001")), 0);
   EXPECT_EQ(c.keys(a), std::vector<std::string>{"0001"}) << "the transaction sees its own work";
   ASSERT_EQ(c.transaction(ABORT), 0);
   EXPECT_TRUE(c.keys(a).empty());
   EXPECT_TRUE(c.keys(b).empty());
+  EXPECT_TRUE(c.keys(late).empty());
 
   ASSERT_EQ(c.transaction(BEGIN), 0);
   ASSERT_EQ(c.call(INSERT, a, rec("0002")), 0);
@@ -278,6 +281,17 @@ TEST(RecordStoreConcurrency, WaitsAreBoundedAndScansBlockNobody) {
   ASSERT_EQ(a.call(NEXT, fa), 0);
   EXPECT_EQ(b.call(INSERT, fb, rec("5000")), 0);
   EXPECT_EQ(a.call(NEXT, fa), 0);
+
+  // Another process's insert ahead of a running scan shows up once the
+  // records read ahead are older than the read-ahead time (20 ms).
+  ASSERT_EQ(a.call(EQUAL, fa, std::string(12, ' '), "0010"), 0);
+  ASSERT_EQ(a.call(NEXT, fa), 0);  // reads a batch ahead: 0011, 0012, ...
+  ASSERT_EQ(b.call(INSERT, fb, rec("0011", "b")), 5);
+  ASSERT_EQ(b.call(EQUAL, fb, std::string(12, ' '), "0012"), 0);
+  ASSERT_EQ(b.call(4, fb), 0);  // delete 0012
+  std::this_thread::sleep_for(std::chrono::milliseconds(60));
+  ASSERT_EQ(a.call(NEXT, fa), 0);
+  EXPECT_EQ(a.last.substr(0, 4), "0013") << "0012 was deleted meanwhile";
 
   // A transaction holding the file: the other writer gets "file in use"
   // after its wait, readers still read what was committed.
