@@ -174,10 +174,12 @@ std::string startFromMenu(MenuState& m, const ProgramSessionOptions& program,
     fs::remove(rest, ec);
   }
   if (!result.started()) return "Cannot start " + title + ": " + result.error;
+  bool aborted = result.after && reportAborted(*result.after);
   if (result.status != 0) {
-    return title + " ended with an error (status " + std::to_string(result.status) + ").";
+    return title + " ended with an error (status " + std::to_string(result.status) + ")" +
+           (aborted ? "; the report was aborted." : ".");
   }
-  if (result.after && reportAborted(*result.after)) return title + ": the report was aborted.";
+  if (aborted) return title + ": the report was aborted.";
   return {};
 }
 

@@ -125,6 +125,8 @@ TEST_F(Menu, TellsOfAnAbortedReportOrAnErrorEnd) {
   const Case cases[] = {
       {{{"FAKE_ABORT", "1"}}, "Working Trial Balance: the report was aborted."},
       {{{"FAKE_STATUS", "1"}}, "Working Trial Balance ended with an error (status 1)."},
+      {{{"FAKE_STATUS", "1"}, {"FAKE_ABORT", "1"}},
+       "Working Trial Balance ended with an error (status 1); the report was aborted."},
       {{}, ""},
   };
   for (const auto& c : cases) {
