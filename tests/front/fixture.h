@@ -4,6 +4,7 @@
 // directory) and end with a chosen status; and data homes with companies.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -77,9 +78,13 @@ inline void addCompany(const std::filesystem::path& home, const std::string& cod
   store->call(op::close, block, data, none, 0);
 }
 
-// The bytes of a file as unsigned values.
-inline std::string bytesOf(const std::filesystem::path& path) {
-  return readFile(path);
+// A data home made by the real commands, with the company ACME.
+inline void createHomeWithAcme(const std::filesystem::path& home) {
+  ASSERT_EQ(runProcess(binary("gl"), {"init", "--home", home.string()}).status, 0);
+  ASSERT_EQ(runProcess(binary("gl"), {"company", "create", "ACME", "--name", "Acme Properties",
+                                      "--home", home.string()})
+                .status,
+            0);
 }
 
 }  // namespace gl::test

@@ -206,11 +206,7 @@ TEST_F(Menu, NoCompanyMeansNothingToRun) {
 TEST(MenuWithPrograms, TrialBalanceRunsAndTheMenuComesBack) {
   TempDir dir;
   fs::path home = dir.path() / "home";
-  ASSERT_EQ(runProcess(binary("gl"), {"init", "--home", home.string()}).status, 0);
-  ASSERT_EQ(runProcess(binary("gl"), {"company", "create", "ACME", "--name", "Acme Properties",
-                                      "--home", home.string()})
-                .status,
-            0);
+  ASSERT_NO_FATAL_FAILURE(createHomeWithAcme(home));
   fs::path screen = dir.path() / "screen.txt";
   RunResult r = runProcess(binary("gl"), {"--home", home.string()},
                            {{"GL_TYPE", "5<Enter><Esc>"}, {"GL_SCREEN", screen.string()}});

@@ -8,7 +8,7 @@
 #include <string>
 #include <thread>
 
-#include "tests/support/harness.h"
+#include "tests/front/fixture.h"
 
 namespace gl::test {
 namespace {
@@ -63,11 +63,7 @@ TEST(MenuOnATerminal, HandsTheTerminalToTheProgramAndTakesItBack) {
   if (!fs::exists("/usr/bin/tmux")) GTEST_SKIP() << "tmux is not installed";
   TempDir dir;
   fs::path home = dir.path() / "home";
-  ASSERT_EQ(runProcess(binary("gl"), {"init", "--home", home.string()}).status, 0);
-  ASSERT_EQ(runProcess(binary("gl"), {"company", "create", "ACME", "--name", "Acme Properties",
-                                      "--home", home.string()})
-                .status,
-            0);
+  ASSERT_NO_FATAL_FAILURE(createHomeWithAcme(home));
   fs::path exitFile = dir.path() / "exit";
   Tmux tmux("env LANG=C.UTF-8 TERM=xterm-256color " + binary("gl").string() + " --home " +
             home.string() + "; echo $? > " + exitFile.string() + "; sleep 60");
