@@ -86,8 +86,13 @@ RunResult runProcess(const std::filesystem::path& program, const std::vector<std
     dup2(devNull, 0);
     dup2(outPipe[1], 1);
     dup2(errPipe[1], 2);
+    // Keep only the duplicates: a stray copy of a write end would hold the
+    // pipe open after the program ends.
     close(outPipe[0]);
     close(errPipe[0]);
+    close(outPipe[1]);
+    close(errPipe[1]);
+    if (devNull > 2) close(devNull);
     if (!cwd.empty() && chdir(cwd.c_str()) != 0) _exit(126);
     execve(programString.c_str(), argv.data(), envp.data());
     _exit(127);
