@@ -15,7 +15,7 @@ inline constexpr std::array<int, 12> daysPerMonth{31, 29, 31, 30, 31, 30, 31, 31
 using PeriodEnds = std::array<std::string, 26>;
 
 PeriodEnds buildPeriodEnds(std::string_view fiscalYearEnd);  // MMDDYY
-std::string toSortableDate(std::string_view mmddyy);          // YYMMDD
+std::string toSortableDate(std::string_view mmddyy);         // YYMMDD
 // Empty for a valid date, else "Month Range Error", "Day Range Error" or
 // "Year Range Error".
 std::string checkDate(std::string_view mmddyy);

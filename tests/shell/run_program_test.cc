@@ -109,8 +109,7 @@ TEST(Programs, EveryBuiltProgramRefusesToStartWithoutASessionBlock) {
     const auto result = test::runProcess(program, {}, {{"GL_SESSION", ""}}, home.path());
     EXPECT_EQ(result.status, 2) << p.program;
     EXPECT_EQ(result.err.find('\n'), result.err.size() - 1) << p.program << ": " << result.err;
-    EXPECT_NE(result.err.find("gl run " + std::string(p.program)), std::string::npos)
-        << result.err;
+    EXPECT_NE(result.err.find("gl run " + std::string(p.program)), std::string::npos) << result.err;
   }
   if (built == 0) GTEST_SKIP() << "no program is built yet";
 }
