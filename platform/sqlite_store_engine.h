@@ -1,0 +1,179 @@
+// Inside the SQLite record store: an open data file (AttachedFile), the
+// position block of one open (OpenFile), and the engine that owns the
+// process's one connection. The engine's operations are split between
+// sqlite_store.cc (files, directories, transactions) and
+// sqlite_store_records.cc (records, positions, reading ahead).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/sqlite_store.h"
+#include "platform/sqlite_store_db.h"
+
+namespace gl::platform::store {
+
+using sqlite::ResetGuard;
+using sqlite::Statement;
+
+// Records read ahead for get next / get previous: the first batch after a
+// seek, doubling up to the most while a scan goes on.
+constexpr std::size_t firstChunk = 8;
+constexpr std::size_t maxChunk = 512;
+
+// The queries of one key, prepared on first use.
+enum Query { equal, greaterOrEqual, first, last, afterSame, after, beforeSame, before, queryCount };
+
+// The SQL of a query of a key on the records of an attached schema.
+std::string querySql(const std::string& schema, const KeySpec& key, Query query);
+
+// One data file attached to the connection.
+struct AttachedFile {
+  std::filesystem::path path;
+  std::string schema;
+  FileSpec spec;
+  int handles = 0;
+  std::uint64_t generation = 0;  // counts this process's writes to the file
+  bool configured = true;        // false: synchronous still to be set
+  std::vector<std::array<Statement, queryCount>> queries;
+  Statement insert, update, erase;
+
+  void finalize() {
+    queries.clear();
+    insert = Statement();
+    update = Statement();
+    erase = Statement();
+  }
+};
+
+class Engine;
+
+// An open file: the position block of one open of a data file.
+class OpenFile : public PositionBlock {
+ public:
+  OpenFile(std::shared_ptr<Engine> engine, AttachedFile& file)
+      : engine(std::move(engine)), file(file) {}
+  ~OpenFile() override;
+
+  std::shared_ptr<Engine> engine;
+  AttachedFile& file;
+
+  // The position: along key `keyNumber` at (keyValue, id). `current` while
+  // the record there exists as read (`image`); a delete keeps the position.
+  bool positioned = false;
+  bool current = false;
+  int keyNumber = 0;
+  std::string keyValue;
+  std::int64_t id = 0;
+  // The record as read: in imageCopy, or, when it came from the records read
+  // ahead, in place there (at imageOffset) until they are read again.
+  std::string imageCopy;
+  bool imageAhead = false;
+  std::size_t imageOffset = 0;
+
+  std::string_view image() const {
+    if (!imageAhead) return imageCopy;
+    return std::string_view(aheadData).substr(imageOffset,
+                                              static_cast<std::size_t>(file.spec.recordLength));
+  }
+  void keepImage() {
+    if (imageAhead) imageCopy.assign(image());
+    imageAhead = false;
+  }
+
+  // Records read ahead from the position in `direction` (+1 next, -1
+  // previous); `atEnd` when the file held no more than these.
+  int direction = 0;
+  std::vector<std::int64_t> aheadIds;
+  std::string aheadData;  // the records, one after the other
+  std::size_t nextAhead = 0;
+  bool atEnd = false;
+  std::size_t chunk = firstChunk;
+  std::uint64_t generation = 0;
+  std::int64_t fetched = 0;  // coarseMilliseconds() of the read
+};
+
+class Engine : public std::enable_shared_from_this<Engine> {
+ public:
+  Engine(Drives& drives, StoreOptions options) : drives_(drives), options_(std::move(options)) {}
+  ~Engine();
+  bool start();
+
+  int call(int operation, std::unique_ptr<PositionBlock>& block, std::string& data,
+           std::string& key, int keyNumber);
+  void release(AttachedFile& file);
+
+ private:
+  int open(std::unique_ptr<PositionBlock>& block, std::string_view name);
+  int create(std::string_view name, std::string_view specBytes);
+  int setDirectory(std::string_view path);
+  int getDirectory(std::string& key, int driveNumber);
+  int begin();
+  int end();
+  int abort();
+
+  int insert(OpenFile& f, std::string& data, std::string& key, int keyNumber);
+  int update(OpenFile& f, std::string& data, std::string& key);
+  int erase(OpenFile& f);
+  int getOne(OpenFile& f, Query query, std::string& data, std::string& key, int keyNumber);
+  int step(OpenFile& f, int direction, std::string& data, std::string& key);
+  int readAhead(OpenFile& f, int direction);
+
+  Statement* query(AttachedFile& file, int keyNumber, Query query, int& status);
+  Statement* prepared(Statement& statement, const std::string& sql, int& status);
+  void place(OpenFile& f, int keyNumber, std::int64_t id, std::string_view record,
+             std::optional<std::size_t> aheadIndex = std::nullopt);
+  int failed(int rc);
+  void detachIdle();
+  void detach(AttachedFile& file);
+
+  // A read transaction around a few statements, outside a transaction of
+  // the program; ends (letting go of the files) when the scope ends.
+  class ReadTransaction {
+   public:
+    explicit ReadTransaction(Engine& engine) : engine_(engine) {
+      if (!engine.inTransaction_ && engine.beginRead_ && engine.beginRead_.step() == SQLITE_DONE) {
+        open_ = true;
+      }
+      engine.beginRead_.reset();
+    }
+    ~ReadTransaction() {
+      if (open_) {
+        engine_.endRead_.step();
+        engine_.endRead_.reset();
+      }
+    }
+    ReadTransaction(const ReadTransaction&) = delete;
+    ReadTransaction& operator=(const ReadTransaction&) = delete;
+
+   private:
+    Engine& engine_;
+    bool open_ = false;
+  };
+
+  Drives& drives_;
+  StoreOptions options_;
+  sqlite::Database db_;
+  std::filesystem::path anchorFile_;
+  std::map<std::filesystem::path, std::unique_ptr<AttachedFile>> files_;
+  int nextSchema_ = 1;
+  bool inTransaction_ = false;
+  bool transactionLost_ = false;  // SQLite rolled the transaction back after an error
+  Statement beginRead_, endRead_;
+};
+
+// A cheap monotonic clock (a few milliseconds' resolution is plenty here).
+std::int64_t coarseMilliseconds();
+// Copies a record into the caller's buffer; 22 when the buffer is shorter.
+int deliver(std::string_view record, std::string& data);
+// Writes a key value over the start of the key buffer.
+void deliverKey(std::string_view value, std::string& key);
+
+}  // namespace gl::platform::store
