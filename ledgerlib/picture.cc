@@ -69,9 +69,9 @@ std::string formatNumber(const NumberField& f, double v) {
   // The single 0 before the point of a value below 1, when there is room.
   if (whole.empty() && needed < f.digitPositions) {
     if (!integer.empty() && integer.front() == '-')
-      integer += '0';
+      integer.push_back('0');
     else
-      integer = "0";
+      integer.assign(1, '0');
   }
   return std::string(static_cast<std::size_t>(f.digitPositions) - integer.size(), ' ') + integer +
          tail;
@@ -154,8 +154,9 @@ std::string formatPicture(std::string_view picture, const std::vector<PictureVal
         out += text.empty() ? ' ' : text.front();
         ++at;
       } else {
-        out += fitText(textValue(value), *width);
-        at += *width;
+        const std::size_t w = width.value_or(0);
+        out += fitText(textValue(value), w);
+        at += w;
       }
     }
   } while (anyField && next < values.size());

@@ -97,7 +97,7 @@ void mainPart(Framework& fw) {
   startUp(tb);
   for (;;) {
     askOptions(tb);
-    fw.report.paperType = "W";
+    fw.report.paperType.assign(1, 'W');  // wide paper: 132 columns
     selectReportDestination(fw);
     runReport(tb);  // returns only after Esc stopped the report
   }
