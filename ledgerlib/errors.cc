@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <string>
 
+#include "ledgerlib/report.h"
 #include "ledgerlib/shell.h"
 
 namespace gl {
@@ -103,14 +104,7 @@ void trapCompact(Framework& fw, const platform::IoError& error, Failure failure)
         compactError(fw, "Prepare the printer and press ENTER to resume printing or ESC to quit.");
     if (k == "\x1b") endAfterError(fw);
     if (k == "\r") {
-      const int top = fw.msg.errorRow;
-      writeDirect(fw, std::string(static_cast<std::size_t>(std::max(0, 26 - top)) * 80, ' '), top,
-                  1, attribute(7, 0));
-      fw.msg.text = "Printing " + fw.companyLabel;
-      fw.msg.row = top;
-      fw.msg.column = 0;
-      fw.msg.flash = true;
-      showMessage(fw);
+      showCompactPrinting(fw);
       return;
     }
     // Any other key: the failure is taken as it would be off the printer.

@@ -123,20 +123,6 @@ void highlight(Framework& fw, int choice, bool on) {
   writeDirect(fw, c.text, 13, c.column, on ? attribute(16, 7) : attribute(7, 0));
 }
 
-void drawSingleFrame(Framework& fw, int top, int left, int width, int height) {
-  const auto inner = static_cast<std::size_t>(std::max(0, width - 2));
-  locate(fw, top, left);
-  print(fw, "\xDA" + std::string(inner, '\xC4') + "\xBF");
-  for (int row = top + 1; row <= top + height - 2; ++row) {
-    locate(fw, row, left);
-    print(fw, "\xB3");
-    locate(fw, row, left + width - 1);
-    print(fw, "\xB3");
-  }
-  locate(fw, top + height - 1, left);
-  print(fw, "\xC0" + std::string(inner, '\xC4') + "\xD9");
-}
-
 platform::RawKey readRawKey(Framework& fw) {
   refreshScreen(fw);
   for (;;) {
@@ -157,7 +143,7 @@ void drawDialog(Framework& fw) {
   message(fw, "Disk File Name       :", 14, 10);
   message(fw, "Suggested Paper Type : " + paperText, 15, 10);
   message(fw, "Press <F10> to start printing.    <Esc> to quit.", 18, 16, true);
-  drawSingleFrame(fw, 11, 1, 79, 7);
+  drawFrame(fw, 11, 1, 79, 7, singleFrame);
   for (int c = 1; c <= 5; ++c) highlight(fw, c, c == fw.report.destination);
 }
 
@@ -244,14 +230,6 @@ void selectFull(Framework& fw) {
   }
 }
 
-void showPrintingCompact(Framework& fw) {
-  const int top = fw.msg.errorRow;
-  writeDirect(fw, std::string(static_cast<std::size_t>(std::max(0, 26 - top)) * 80, ' '), top, 1,
-              attribute(7, 0));
-  fw.msg.flash = true;
-  message(fw, "Printing " + fw.companyLabel, top, 0);
-}
-
 void selectCompact(Framework& fw) {
   auto& r = fw.report;
   closeOutput(fw);
@@ -282,11 +260,17 @@ void selectCompact(Framework& fw) {
     }
     openDiskFile(fw, *name);
   }
-  showPrintingCompact(fw);
+  showCompactPrinting(fw);
   writeSetup(fw);
 }
 
 }  // namespace
+
+void showCompactPrinting(Framework& fw) {
+  clearErrorArea(fw);
+  fw.msg.flash = true;
+  message(fw, "Printing " + fw.companyLabel, fw.msg.errorRow, 0);
+}
 
 std::optional<std::string> diskFileBaseName(std::string_view name) {
   constexpr std::string_view punctuation = "_-$#&@!%(){}'^`";

@@ -55,6 +55,9 @@ void reportWrite(Framework& fw, std::string_view text);
 // reportWrite of the text followed by a line end.
 void reportLine(Framework& fw, std::string_view text = {});
 void reportFormFeed(Framework& fw);
+// Compact screens: "Printing " and the company label, blinking and centred
+// on the cleared error area's first row.
+void showCompactPrinting(Framework& fw);
 // Shows the row-25 hint of a running report.
 void showReportHint(Framework& fw);
 // Page start: true when Esc is pending (the caller then calls finishReport

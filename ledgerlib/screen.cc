@@ -50,17 +50,22 @@ void writeDirect(Framework& fw, std::string_view text, int row, int column, std:
 }
 
 void drawBox(Framework& fw, int top, int left, int width, int height) {
+  drawFrame(fw, top, left, width, height, doubleFrame);
+}
+
+void drawFrame(Framework& fw, int top, int left, int width, int height,
+               const FrameCharacters& frame) {
   const auto inner = static_cast<std::size_t>(std::max(0, width - 2));
   locate(fw, top, left);
-  print(fw, "\xC9" + std::string(inner, '\xCD') + "\xBB");
+  print(fw, frame.topLeft + std::string(inner, frame.horizontal) + frame.topRight);
   for (int row = top + 1; row <= top + height - 2; ++row) {
     locate(fw, row, left);
-    print(fw, "\xBA");
+    print(fw, std::string(1, frame.vertical));
     locate(fw, row, left + width - 1);
-    print(fw, "\xBA");
+    print(fw, std::string(1, frame.vertical));
   }
   locate(fw, top + height - 1, left);
-  print(fw, "\xC8" + std::string(inner, '\xCD') + "\xBC");
+  print(fw, frame.bottomLeft + std::string(inner, frame.horizontal) + frame.bottomRight);
 }
 
 void locate(Framework& fw, int row, int column) {

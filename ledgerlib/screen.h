@@ -66,7 +66,17 @@ std::string getKeyShowingCursor(Framework& fw);
 // A key if one is pending, else an empty text (the reports' Esc checks).
 std::string pollKey(Framework& fw);
 void writeDirect(Framework& fw, std::string_view text, int row, int column, std::uint8_t attr);
+// The characters of a frame (PC character codes).
+struct FrameCharacters {
+  char topLeft, horizontal, topRight, vertical, bottomLeft, bottomRight;
+};
+inline constexpr FrameCharacters doubleFrame{'\xC9', '\xCD', '\xBB', '\xBA', '\xC8', '\xBC'};
+inline constexpr FrameCharacters singleFrame{'\xDA', '\xC4', '\xBF', '\xB3', '\xC0', '\xD9'};
+// A double-line frame.
 void drawBox(Framework& fw, int top, int left, int width, int height);
+// A frame of the given characters, with the cursor-based output.
+void drawFrame(Framework& fw, int top, int left, int width, int height,
+               const FrameCharacters& frame);
 // Cursor-based output in the current colours (the PC's LOCATE and PRINT).
 void locate(Framework& fw, int row, int column);
 // Prints at the cursor and moves it on. Character 13, 10 or the pair 13 10
@@ -77,6 +87,8 @@ void print(Framework& fw, std::string_view text);
 void newLine(Framework& fw);
 void setColour(Framework& fw, int foreground, int background);
 void showCursor(Framework& fw, bool visible);
+// Compact screens: blanks (7 on 0) from row msgErrorRow to row 25.
+void clearErrorArea(Framework& fw);
 // Blanks in the current colours; the cursor goes to row 1, column 1.
 void clearScreen(Framework& fw);
 void refreshScreen(Framework& fw);  // make the screen visible on the console

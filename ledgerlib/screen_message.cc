@@ -134,8 +134,7 @@ void showMessageCompact(Framework& fw) {
   if (m.error) {
     fw.platform.console.beep();
     const int top = m.errorRow;
-    writeDirect(fw, std::string(static_cast<std::size_t>(std::max(0, 26 - top)) * 80, ' '), top, 1,
-                attribute(normalFg, normalBg));
+    clearErrorArea(fw);
     writeDirect(fw, m.text, top + 2, centreColumn(m.text, 80), attribute(15, 0));
     text = fw.companyLabel;
     placing.row = top;
@@ -154,6 +153,12 @@ void showMessageCompact(Framework& fw) {
 }
 
 }  // namespace
+
+void clearErrorArea(Framework& fw) {
+  const int top = fw.msg.errorRow;
+  writeDirect(fw, std::string(static_cast<std::size_t>(std::max(0, 26 - top)) * 80, ' '), top, 1,
+              attribute(normalFg, normalBg));
+}
 
 void showMessage(Framework& fw) {
   if (fw.profile.compactScreens)
