@@ -38,6 +38,9 @@ struct Case {
   std::function<void(const fs::path& home)> check = [](const fs::path&) {};
 };
 
+// Test output names a case instead of dumping its bytes.
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
 Step postingPrep(const std::string& company) {
   return {"posting-prep", company, {"--dest", "disk", "--file", "PREP"}, "", "PREP"};
 }
