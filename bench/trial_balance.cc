@@ -55,15 +55,15 @@ void check(bool ok, const std::string& what) {
 }
 
 gl::platform::FileSpec specOf(const Layout& layout, bool allDuplicates) {
-  gl::platform::FileSpec spec{layout.recordLength, layout.pageSize, {}};
+  gl::platform::FileSpec fileSpec{layout.recordLength, layout.pageSize, {}};
   for (const auto& key : layout.keys) {
     gl::platform::KeySpec k;
     for (const auto& s : key.segments) k.segments.push_back({s.position, s.length});
     k.duplicates = key.duplicates || allDuplicates;
     k.modifiable = key.modifiable;
-    spec.keys.push_back(k);
+    fileSpec.keys.push_back(k);
   }
-  return spec;
+  return fileSpec;
 }
 
 // Inserts records into one data file through the record manager, in one

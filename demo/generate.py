@@ -618,31 +618,31 @@ def money(c):
     return f"{c / 100:.2f}"
 
 
-def build(code, spec):
+def build(code, company):
     """Runs the company's year and a third; returns what the CSVs need."""
     rng = random.Random(f"{code}-1987")
-    chart = spec["chart"]
+    chart = company["chart"]
     types = {(a, s): t for a, s, _, t, _, f in chart if f is None}
     for (a, s), t in types.items():
         assert is_balance(t) or t in INCOME_TYPES, (a, s, t)
-    state = spec["state"]()
+    state = company["state"]()
     books = Books()
 
     # 1987: twelve posted periods.
     for month in range(1, 13):
-        sales, purchases = spec["month"](books, rng, 87, month, state)
-        spec["month_end"](books, 87, month, state, sales, purchases, True)
+        sales, purchases = company["month"](books, rng, 87, month, state)
+        company["month_end"](books, 87, month, state, sales, purchases, True)
     last_year_entries = books.entries
     books = Books()
     # 1988: three posted periods, then April recorded.
     for month in range(1, PERIOD + 1):
-        sales, purchases = spec["month"](books, rng, 88, month, state)
-        spec["month_end"](books, 88, month, state, sales, purchases, month < PERIOD)
+        sales, purchases = company["month"](books, rng, 88, month, state)
+        company["month_end"](books, 88, month, state, sales, purchases, month < PERIOD)
         if month == PERIOD - 1:
             posted_entries = books.entries
             books = Books()
     current_entries = books.entries
-    for journal, date, ref, desc, lines in spec["late"]:
+    for journal, date, ref, desc, lines in company["late"]:
         books.entry(journal, int(date[0:2]), int(date[2:4]), int(date[4:6]), ref, desc, lines)
     unposted = books.entries
 
@@ -652,7 +652,7 @@ def build(code, spec):
 
     # Balances and period figures.
     balance = {k: 0 for k in types}
-    for a, c in spec["opening"].items():
+    for a, c in company["opening"].items():
         balance[key(a, "0000")] += c
     opening_total = sum(balance.values())
     balance[("3100", "0000")] = -cents(opening_total * 0.7)
@@ -827,12 +827,12 @@ def main():
     shared = os.path.join(HERE, "shared")
     period_fields = ["account", "sub"] + [f"p{i}" for i in range(1, 14)]
     checking = []
-    for code, spec in COMPANIES.items():
+    for code, company in COMPANIES.items():
         folder = os.path.join(HERE, code)
-        books = build(code, spec)
+        books = build(code, company)
         write(folder, "NAMEGL", NAMEGL_FIELDS,
-              [company_record(spec["name"], spec["address"], spec["city"], spec["region"],
-                              spec["zip"], spec["dept_form"], "1")])
+              [company_record(company["name"], company["address"], company["city"], company["region"],
+                              company["zip"], company["dept_form"], "1")])
         write(folder, "CHART", ["account", "sub", "description", "type", "statement_code",
                                 "amount1", "amount2", "amount3", "amount4", "amount5"],
               books["chart"])
@@ -846,20 +846,20 @@ def main():
         write(folder, "JOURNAME", ["code", "name"],
               [dict(code=c, name=n) for c, n in JOURNALS])
         write_titles(folder)
-        write_special(folder, *spec["special"])
+        write_special(folder, *company["special"])
         write(folder, "DEPTNAME", ["code", "name"],
-              [dict(code=c, name=n) for c, n in spec["departments"]])
+              [dict(code=c, name=n) for c, n in company["departments"]])
         write(folder, "SCHEDULE", ["number", "title", "first_account", "last_account", "detail",
                                    "account_totals", "new_page"],
               [dict(zip(["number", "title", "first_account", "last_account", "detail",
-                         "account_totals", "new_page"], s)) for s in spec["schedules"]])
+                         "account_totals", "new_page"], s)) for s in company["schedules"]])
         write(folder, "GRSSCALC", ["range1_low", "range1_high", "range2_low", "range2_high",
                                    "inventory_account", "inventory_sub", "offset_account",
                                    "offset_sub", "percentage", "journal"],
               [dict(range1_low=4300, range1_high=4300, range2_low=5110, range2_high=5110,
                     inventory_account=1300, inventory_sub=0, offset_account=5100,
-                    offset_sub=0, percentage=f"-{spec['cost_ratio']:.2f}", journal="IA")])
-        checking.append((code, spec["bank"], books["cash"]))
+                    offset_sub=0, percentage=f"-{company['cost_ratio']:.2f}", journal="IA")])
+        checking.append((code, company["bank"], books["cash"]))
 
     code, name = PORTFOLIO
     folder = os.path.join(HERE, code)

@@ -117,9 +117,9 @@ int transaction(platform::RecordManager& store, int operation) {
 }
 
 int createFile(const fs::path& path, const Layout& layout) {
-  platform::FileSpec spec;
-  const int status = platform::decodeFileSpec(files::fileSpecification(layout), spec);
-  return status != 0 ? status : platform::createDataFile(path, spec);
+  platform::FileSpec fileSpec;
+  const int status = platform::decodeFileSpec(files::fileSpecification(layout), fileSpec);
+  return status != 0 ? status : platform::createDataFile(path, fileSpec);
 }
 
 const Layout* layoutNamed(std::string name, std::string& error) {

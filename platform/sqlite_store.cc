@@ -179,14 +179,14 @@ int Engine::open(std::unique_ptr<PositionBlock>& block, std::string_view name) {
     rc = sqlite::configureSchema(db_, file->schema, !inTransaction_);
     file->configured = !inTransaction_;
     int status = rc == SQLITE_OK
-                     ? sqlite::readFileSpec(db_, file->schema, file->spec)
+                     ? sqlite::readFileSpec(db_, file->schema, file->fileSpec)
                      : (sqlite::statusOf(rc) == storeStatus::fileInUse ? storeStatus::fileInUse
                                                                        : storeStatus::ioError);
     if (status != storeStatus::ok) {
       db_.exec("DETACH DATABASE " + file->schema);
       return status;
     }
-    file->queries.resize(file->spec.keys.size());
+    file->queries.resize(file->fileSpec.keys.size());
     it = files_.emplace(canonical, std::move(file)).first;
   }
   it->second->handles++;
@@ -221,12 +221,12 @@ void Engine::detachIdle() {
 int Engine::create(std::string_view name, std::string_view specBytes) {
   auto path = drives_.resolve(name);
   if (!path || name.empty()) return storeStatus::invalidFileName;
-  FileSpec spec;
-  int status = decodeFileSpec(specBytes, spec);
+  FileSpec fileSpec;
+  int status = decodeFileSpec(specBytes, fileSpec);
   if (status != storeStatus::ok) return status;
   std::error_code ec;
   if (files_.count(std::filesystem::weakly_canonical(*path, ec))) return storeStatus::fileInUse;
-  return createDataFile(*path, spec, options_);
+  return createDataFile(*path, fileSpec, options_);
 }
 
 int Engine::setDirectory(std::string_view path) {

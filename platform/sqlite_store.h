@@ -12,8 +12,8 @@
 // Creating a file, two ways (both replace an existing file):
 //  - through the record manager: operation 14 with the key buffer holding
 //    the DOS file name and a zero byte ("C:CHART\0") and the data buffer
-//    holding the file specification bytes, e.g. encodeFileSpec(spec);
-//  - directly in C++: createDataFile(hostPath, spec).
+//    holding the file specification bytes, e.g. encodeFileSpec(fileSpec);
+//  - directly in C++: createDataFile(hostPath, fileSpec).
 // A FileSpec is built like
 //   FileSpec chart{87, 1536, {KeySpec{{{1, 8}}}, KeySpec{{{9, 10}}, true, true}}};
 #pragma once
@@ -74,13 +74,13 @@ struct FileSpec {
 // 0, 2 and 4; the rest zero) and 16 bytes per key segment (position, length,
 // flags at 0, 2, 4; the rest zero). Every segment but a key's last carries
 // the segmented flag. A 4-key chart takes 80 bytes.
-std::string encodeFileSpec(const FileSpec& spec);
-// Reads specification bytes; returns 0 and fills `spec`, or the status that
+std::string encodeFileSpec(const FileSpec& fileSpec);
+// Reads file specification bytes; returns 0 and fills `fileSpec`, or the status that
 // refuses them (22 too short, 24 page size, 26 number of keys, 27 key
 // position, 28 record length, 29 key length, 45 unsupported key flags).
-int decodeFileSpec(std::string_view bytes, FileSpec& spec);
-// The same checks on a spec built in C++.
-int checkFileSpec(const FileSpec& spec);
+int decodeFileSpec(std::string_view bytes, FileSpec& fileSpec);
+// The same checks on a fileSpec built in C++.
+int checkFileSpec(const FileSpec& fileSpec);
 
 struct StoreOptions {
   // How long an operation waits for a file another process holds before it
@@ -101,9 +101,9 @@ std::unique_ptr<RecordManager> makeSqliteRecordManager(Drives& drives, StoreOpti
 
 // Creates the data file at a host path, replacing any existing file (an
 // existing data file is emptied and redefined in one transaction). Returns a
-// status: 0, a spec status as decodeFileSpec, 12 when the directory does not
+// status: 0, a fileSpec status as decodeFileSpec, 12 when the directory does not
 // exist, 85 when another process holds the file, 2 for other failures.
-int createDataFile(const std::filesystem::path& path, const FileSpec& spec,
+int createDataFile(const std::filesystem::path& path, const FileSpec& fileSpec,
                    const StoreOptions& options = {});
 
 }  // namespace gl::platform

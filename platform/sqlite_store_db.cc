@@ -117,7 +117,7 @@ int configureSchema(Database& db, const std::string& schema, bool synchronous) {
   return rc;
 }
 
-int readFileSpec(Database& db, const std::string& schema, FileSpec& spec) {
+int readFileSpec(Database& db, const std::string& schema, FileSpec& fileSpec) {
   FileSpec result;
   Statement file;
   int rc = file.prepare(db.get(), "SELECT record_length, page_size FROM " + schema + ".gl_file");
@@ -145,7 +145,7 @@ int readFileSpec(Database& db, const std::string& schema, FileSpec& spec) {
   }
   if (rc != SQLITE_DONE) return statusOf(rc);
   if (checkFileSpec(result) != storeStatus::ok) return storeStatus::ioError;
-  spec = std::move(result);
+  fileSpec = std::move(result);
   return storeStatus::ok;
 }
 
@@ -193,7 +193,7 @@ int dropEverything(Database& db) {
   return SQLITE_OK;
 }
 
-int writeSchema(Database& db, const FileSpec& spec) {
+int writeSchema(Database& db, const FileSpec& fileSpec) {
   std::string sql =
       "CREATE TABLE gl_file(record_length INTEGER NOT NULL, page_size INTEGER NOT NULL, "
       "format INTEGER NOT NULL);"
@@ -202,11 +202,11 @@ int writeSchema(Database& db, const FileSpec& spec) {
       "modifiable INTEGER NOT NULL, PRIMARY KEY(key_number, segment));"
       "CREATE TABLE records(id INTEGER PRIMARY KEY, data BLOB NOT NULL CHECK("
       "typeof(data) = 'blob' AND length(data) = " +
-      std::to_string(spec.recordLength) + "));";
-  sql += "INSERT INTO gl_file VALUES(" + std::to_string(spec.recordLength) + ", " +
-         std::to_string(spec.pageSize) + ", 1);";
-  for (std::size_t k = 0; k < spec.keys.size(); ++k) {
-    const auto& key = spec.keys[k];
+      std::to_string(fileSpec.recordLength) + "));";
+  sql += "INSERT INTO gl_file VALUES(" + std::to_string(fileSpec.recordLength) + ", " +
+         std::to_string(fileSpec.pageSize) + ", 1);";
+  for (std::size_t k = 0; k < fileSpec.keys.size(); ++k) {
+    const auto& key = fileSpec.keys[k];
     for (std::size_t s = 0; s < key.segments.size(); ++s) {
       sql += "INSERT INTO gl_keys VALUES(" + std::to_string(k) + ", " + std::to_string(s) + ", " +
              std::to_string(key.segments[s].position) + ", " +
@@ -220,7 +220,7 @@ int writeSchema(Database& db, const FileSpec& spec) {
 }
 
 // One attempt; SQLITE_NOTADB when the existing file is no database.
-int tryCreate(const std::filesystem::path& path, const FileSpec& spec,
+int tryCreate(const std::filesystem::path& path, const FileSpec& fileSpec,
               const StoreOptions& options) {
   Database db;
   int rc = db.open(path.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
@@ -230,7 +230,7 @@ int tryCreate(const std::filesystem::path& path, const FileSpec& spec,
   if (rc == SQLITE_OK) rc = db.exec("BEGIN IMMEDIATE");
   if (rc != SQLITE_OK) return rc;
   rc = dropEverything(db);
-  if (rc == SQLITE_OK) rc = writeSchema(db, spec);
+  if (rc == SQLITE_OK) rc = writeSchema(db, fileSpec);
   if (rc == SQLITE_OK) rc = db.exec("COMMIT");
   if (rc != SQLITE_OK && !sqlite3_get_autocommit(db.get())) db.exec("ROLLBACK");
   return rc;
@@ -242,18 +242,18 @@ int tryCreate(const std::filesystem::path& path, const FileSpec& spec,
 
 namespace gl::platform {
 
-int createDataFile(const std::filesystem::path& path, const FileSpec& spec,
+int createDataFile(const std::filesystem::path& path, const FileSpec& fileSpec,
                    const StoreOptions& options) {
-  int status = checkFileSpec(spec);
+  int status = checkFileSpec(fileSpec);
   if (status != storeStatus::ok) return status;
   std::error_code ec;
   auto parent = path.parent_path().empty() ? std::filesystem::path(".") : path.parent_path();
   if (!std::filesystem::is_directory(parent, ec)) return storeStatus::fileNotFound;
-  int rc = sqlite::tryCreate(path, spec, options);
+  int rc = sqlite::tryCreate(path, fileSpec, options);
   if ((rc & 0xff) == SQLITE_NOTADB) {
     // Not a database of ours or anyone's: replace the file outright.
     if (::unlink(path.c_str()) != 0) return storeStatus::ioError;
-    rc = sqlite::tryCreate(path, spec, options);
+    rc = sqlite::tryCreate(path, fileSpec, options);
   }
   return sqlite::statusOf(rc) == storeStatus::duplicateKey ? storeStatus::ioError
                                                            : sqlite::statusOf(rc);

@@ -89,7 +89,7 @@ int configureSchema(Database& db, const std::string& schema, bool synchronous = 
 
 // Reads the self-description of the data file attached as `schema`;
 // returns a status (0, or 2 when it is not a data file of the store).
-int readFileSpec(Database& db, const std::string& schema, FileSpec& spec);
+int readFileSpec(Database& db, const std::string& schema, FileSpec& fileSpec);
 
 // The "file:" URI of a host path for ATTACH, opening read-write without
 // creating.

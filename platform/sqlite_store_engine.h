@@ -38,7 +38,7 @@ std::string querySql(const std::string& schema, const KeySpec& key, Query query)
 struct AttachedFile {
   std::filesystem::path path;
   std::string schema;
-  FileSpec spec;
+  FileSpec fileSpec;
   int handles = 0;
   std::uint64_t generation = 0;  // counts this process's writes to the file
   bool configured = true;        // false: synchronous still to be set
@@ -81,7 +81,7 @@ class OpenFile : public PositionBlock {
   std::string_view image() const {
     if (!imageAhead) return imageCopy;
     return std::string_view(aheadData).substr(imageOffset,
-                                              static_cast<std::size_t>(file.spec.recordLength));
+                                              static_cast<std::size_t>(file.fileSpec.recordLength));
   }
   void keepImage() {
     if (imageAhead) imageCopy.assign(image());

@@ -20,7 +20,7 @@ constexpr int OPEN = 0, INSERT = 2, UPDATE = 3, EQUAL = 5, NEXT = 6, FIRST = 12,
               END = 20, ABORT = 21;
 
 // 12-byte records, key 0 = bytes 1-4, unique.
-const FileSpec spec{12, 1024, {KeySpec{{{1, 4}}}}};
+const FileSpec fileSpec{12, 1024, {KeySpec{{{1, 4}}}}};
 
 std::string rec(std::string_view key, std::string_view rest = "") {
   std::string r = std::string(key) + std::string(rest);
@@ -70,8 +70,8 @@ struct Client {
 };
 
 void createFiles(const std::filesystem::path& home, std::initializer_list<const char*> names,
-                 const FileSpec& fileSpec = spec) {
-  for (const char* name : names) ASSERT_EQ(createDataFile(home / name, fileSpec), 0) << name;
+                 const FileSpec& wanted = fileSpec) {
+  for (const char* name : names) ASSERT_EQ(createDataFile(home / name, wanted), 0) << name;
 }
 
 // Runs `body` in a child process; returns its pid. The child's exit status

@@ -76,12 +76,12 @@ Statement* Engine::prepared(Statement& statement, const std::string& sql, int& s
 }
 
 Statement* Engine::query(AttachedFile& file, int keyNumber, Query q, int& status) {
-  if (keyNumber < 0 || keyNumber >= static_cast<int>(file.spec.keys.size())) {
+  if (keyNumber < 0 || keyNumber >= static_cast<int>(file.fileSpec.keys.size())) {
     status = storeStatus::invalidKeyNumber;
     return nullptr;
   }
   auto& statement = file.queries[static_cast<std::size_t>(keyNumber)][q];
-  return prepared(statement, querySql(file.schema, file.spec.keys[keyNumber], q), status);
+  return prepared(statement, querySql(file.schema, file.fileSpec.keys[keyNumber], q), status);
 }
 
 // Makes the record the current one, positioned along `keyNumber`; a record
@@ -94,25 +94,25 @@ void Engine::place(OpenFile& f, int keyNumber, std::int64_t id, std::string_view
   f.id = id;
   if (aheadIndex) {
     f.imageAhead = true;
-    f.imageOffset = *aheadIndex * static_cast<std::size_t>(f.file.spec.recordLength);
+    f.imageOffset = *aheadIndex * static_cast<std::size_t>(f.file.fileSpec.recordLength);
   } else {
     f.imageAhead = false;
     f.imageCopy.assign(record);
   }
   f.keyValue.clear();
   std::string_view image = f.image();
-  for (const auto& s : f.file.spec.keys[static_cast<std::size_t>(keyNumber)].segments) {
+  for (const auto& s : f.file.fileSpec.keys[static_cast<std::size_t>(keyNumber)].segments) {
     f.keyValue.append(
         image.substr(static_cast<std::size_t>(s.position - 1), static_cast<std::size_t>(s.length)));
   }
 }
 
 int Engine::insert(OpenFile& f, std::string& data, std::string& key, int keyNumber) {
-  const auto& spec = f.file.spec;
-  if (keyNumber < 0 || keyNumber >= static_cast<int>(spec.keys.size())) {
+  const auto& fileSpec = f.file.fileSpec;
+  if (keyNumber < 0 || keyNumber >= static_cast<int>(fileSpec.keys.size())) {
     return storeStatus::invalidKeyNumber;
   }
-  auto length = static_cast<std::size_t>(spec.recordLength);
+  auto length = static_cast<std::size_t>(fileSpec.recordLength);
   if (data.size() < length) return storeStatus::dataBufferLength;
   int status = storeStatus::ok;
   Statement* s =
@@ -131,11 +131,11 @@ int Engine::insert(OpenFile& f, std::string& data, std::string& key, int keyNumb
 
 int Engine::update(OpenFile& f, std::string& data, std::string& key) {
   if (!f.current) return storeStatus::invalidPosition;
-  const auto& spec = f.file.spec;
-  auto length = static_cast<std::size_t>(spec.recordLength);
+  const auto& fileSpec = f.file.fileSpec;
+  auto length = static_cast<std::size_t>(fileSpec.recordLength);
   if (data.size() < length) return storeStatus::dataBufferLength;
   std::string_view record(data.data(), length);
-  for (const auto& k : spec.keys) {
+  for (const auto& k : fileSpec.keys) {
     if (!k.modifiable && k.valueOf(record) != k.valueOf(f.image())) {
       return storeStatus::keyNotModifiable;
     }
@@ -155,7 +155,7 @@ int Engine::update(OpenFile& f, std::string& data, std::string& key) {
   f.file.generation++;
   f.imageAhead = false;
   f.imageCopy.assign(record);
-  f.keyValue = spec.keys[static_cast<std::size_t>(f.keyNumber)].valueOf(record);
+  f.keyValue = fileSpec.keys[static_cast<std::size_t>(f.keyNumber)].valueOf(record);
   deliverKey(f.keyValue, key);
   return storeStatus::ok;
 }
@@ -187,7 +187,7 @@ int Engine::getOne(OpenFile& f, Query q, std::string& data, std::string& key, in
     // The key value is the key's length of the buffer; a short buffer is
     // padded with zero bytes.
     auto length =
-        static_cast<std::size_t>(f.file.spec.keys[static_cast<std::size_t>(keyNumber)].length());
+        static_cast<std::size_t>(f.file.fileSpec.keys[static_cast<std::size_t>(keyNumber)].length());
     std::string value(key.substr(0, length));
     value.resize(length, '\0');
     s->bindBlob(1, value);

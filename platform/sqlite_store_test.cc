@@ -64,8 +64,8 @@ struct Store {
     int status = manager->call(op, block, data, lastKey, keyNumber);
     return status;
   }
-  int create(std::string name, const FileSpec& spec = testSpec()) {
-    std::string bytes = encodeFileSpec(spec);
+  int create(std::string name, const FileSpec& fileSpec = testSpec()) {
+    std::string bytes = encodeFileSpec(fileSpec);
     std::unique_ptr<PositionBlock> none;
     return call(CREATE, none, bytes, name + '\0');
   }
@@ -277,7 +277,7 @@ TEST(RecordStore, StatusOfEachOperation) {
          return s.call(FIRST, s.file, small);
        },
        22},
-      {"create with a bad specification",
+      {"create with a bad file specification",
        [](Filled& s) {
          std::string bytes(16, '\0');
          std::unique_ptr<PositionBlock> none;

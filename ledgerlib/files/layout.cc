@@ -273,15 +273,15 @@ void fieldFromText(const Field& field, std::string& record, std::string_view tex
 std::string fileSpecification(const Layout& layout, int keyCount) {
   const int keys = keyCount < 0 ? static_cast<int>(layout.keys.size())
                                 : std::min(keyCount, static_cast<int>(layout.keys.size()));
-  std::string spec;
-  auto word = [&spec](int v) {
-    spec.push_back(static_cast<char>(v & 0xFF));
-    spec.push_back(static_cast<char>((v >> 8) & 0xFF));
+  std::string fileSpec;
+  auto word = [&fileSpec](int v) {
+    fileSpec.push_back(static_cast<char>(v & 0xFF));
+    fileSpec.push_back(static_cast<char>((v >> 8) & 0xFF));
   };
   word(layout.recordLength);
   word(layout.pageSize);
   word(keys);
-  spec.append(10, '\0');
+  fileSpec.append(10, '\0');
   for (int k = 0; k < keys; ++k) {
     const Key& key = layout.keys[static_cast<std::size_t>(k)];
     for (std::size_t s = 0; s < key.segments.size(); ++s) {
@@ -290,10 +290,10 @@ std::string fileSpecification(const Layout& layout, int keyCount) {
       word(key.segments[s].position);
       word(key.segments[s].length);
       word(flags);
-      spec.append(10, '\0');
+      fileSpec.append(10, '\0');
     }
   }
-  return spec;
+  return fileSpec;
 }
 
 }  // namespace gl::files

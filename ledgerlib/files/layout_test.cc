@@ -200,7 +200,7 @@ TEST(ChartKeys, DepartmentalAndDivisionalOrders) {
   EXPECT_LT(divisionStartKey("DV07"), l.keys[4].of(r));
 }
 
-// The creation specification of a chart with its first four keys is the
+// The file specification of a chart with its first four keys is the
 // 80-byte block the consolidation program creates the portfolio chart with.
 TEST(FileSpecification, ChartWithFourKeys) {
   std::string expected(80, '\0');
@@ -217,13 +217,13 @@ TEST(FileSpecification, ChartWithFourKeys) {
 }
 
 TEST(FileSpecification, SegmentedKeysMarkEveryButTheLastSegment) {
-  const std::string spec = fileSpecification(journalTransactionLayout());
+  const std::string fileSpec = fileSpecification(journalTransactionLayout());
   // 5 keys, 6 segments: key 4 has two.
-  ASSERT_EQ(spec.size(), 16u + 6 * 16);
-  EXPECT_EQ(spec[4], 5);
+  ASSERT_EQ(fileSpec.size(), 16u + 6 * 16);
+  EXPECT_EQ(fileSpec[4], 5);
   const std::size_t key4 = 16 + 4 * 16;
-  EXPECT_EQ(spec.substr(key4, 6), std::string("\x28\0\x08\0\x11\0", 6));       // 40, 8, dup + more
-  EXPECT_EQ(spec.substr(key4 + 16, 6), std::string("\x09\0\x06\0\x01\0", 6));  // 9, 6, dup
+  EXPECT_EQ(fileSpec.substr(key4, 6), std::string("\x28\0\x08\0\x11\0", 6));       // 40, 8, dup + more
+  EXPECT_EQ(fileSpec.substr(key4 + 16, 6), std::string("\x09\0\x06\0\x01\0", 6));  // 9, 6, dup
 }
 
 JournalTransaction sampleTransaction() {

@@ -24,9 +24,9 @@ class KeyOrder : public ::testing::Test {
 
   // Creates the file from its layout, opens it and inserts the records.
   void load(const Layout& layout, const std::vector<std::string>& records) {
-    platform::FileSpec spec;
-    ASSERT_EQ(platform::decodeFileSpec(files::fileSpecification(layout), spec), 0);
-    ASSERT_EQ(platform::createDataFile(dir_.path() / layout.name, spec), 0);
+    platform::FileSpec fileSpec;
+    ASSERT_EQ(platform::decodeFileSpec(files::fileSpecification(layout), fileSpec), 0);
+    ASSERT_EQ(platform::createDataFile(dir_.path() / layout.name, fileSpec), 0);
     std::string data, key = "C:" + layout.name + '\0';
     ASSERT_EQ(store_->call(op::open, block_, data, key, 0), 0);
     recordLength_ = static_cast<std::size_t>(layout.recordLength);

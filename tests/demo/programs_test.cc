@@ -118,7 +118,7 @@ std::vector<Case> cases() {
       {"IncomeStatement",
        {{"income-statement", "ELM", {"--dest", "disk", "--file", "INC"}, "", "INC"}}},
       {"SpecialIncomeStatement",
-       {{"special-income", "MILL", {"--dest", "disk", "--file", "SPEC"}, "", "SPEC"}}},
+       {{"special-income", "MILL", {"--dest", "disk", "--file", "SPECINC"}, "", "SPECINC"}}},
       {"BalanceSheet", {{"balance-sheet", "ELM", {"--dest", "disk", "--file", "BAL"}, "", "BAL"}}},
       {"ChangesStatement", {{"changes-statement", "MILL", {}, dateLine + toDisk("CHG"), "CHG"}}},
       {"Schedules",

@@ -61,8 +61,8 @@ class FrontBin {
 inline void addCompany(const std::filesystem::path& home, const std::string& code,
                        const std::string& name) {
   std::filesystem::create_directories(home / code);
-  platform::FileSpec spec{255, 1024, {platform::KeySpec{{{1, 6}}}}};
-  ASSERT_EQ(platform::createDataFile(home / code / "NAMEGL", spec), 0);
+  platform::FileSpec fileSpec{255, 1024, {platform::KeySpec{{{1, 6}}}}};
+  ASSERT_EQ(platform::createDataFile(home / code / "NAMEGL", fileSpec), 0);
   auto drives = platform::makeDrives({{'C', home}}, 'C');
   auto store = platform::makeSqliteRecordManager(*drives);
   std::unique_ptr<platform::PositionBlock> block;

@@ -8,7 +8,7 @@
 namespace gl::platform {
 namespace {
 
-// The chart's specification as the consolidation writes it, byte by byte:
+// The chart's file specification as the consolidation writes it, byte by byte:
 // record length 87, page size 1536, 4 keys; key 0 at 1 length 8 flags 0,
 // key 1 at 9 length 10 flags 3, key 2 at 78 length 8, key 3 at 80 length 8.
 std::string chartSpecBytes() {
@@ -28,25 +28,25 @@ std::string chartSpecBytes() {
 }
 
 TEST(FileSpecBytes, ChartSpecificationDecodesAndEncodesTheSame) {
-  FileSpec spec;
-  ASSERT_EQ(decodeFileSpec(chartSpecBytes(), spec), 0);
-  EXPECT_EQ(spec.recordLength, 87);
-  EXPECT_EQ(spec.pageSize, 1536);
-  ASSERT_EQ(spec.keys.size(), 4u);
-  EXPECT_FALSE(spec.keys[0].duplicates);
-  EXPECT_FALSE(spec.keys[0].modifiable);
-  EXPECT_TRUE(spec.keys[1].duplicates);
-  EXPECT_TRUE(spec.keys[1].modifiable);
-  EXPECT_EQ(spec.keys[1].segments[0].position, 9);
-  EXPECT_EQ(spec.keys[1].segments[0].length, 10);
-  EXPECT_EQ(spec.keys[3].segments[0].position, 80);
-  EXPECT_EQ(encodeFileSpec(spec), chartSpecBytes());
+  FileSpec fileSpec;
+  ASSERT_EQ(decodeFileSpec(chartSpecBytes(), fileSpec), 0);
+  EXPECT_EQ(fileSpec.recordLength, 87);
+  EXPECT_EQ(fileSpec.pageSize, 1536);
+  ASSERT_EQ(fileSpec.keys.size(), 4u);
+  EXPECT_FALSE(fileSpec.keys[0].duplicates);
+  EXPECT_FALSE(fileSpec.keys[0].modifiable);
+  EXPECT_TRUE(fileSpec.keys[1].duplicates);
+  EXPECT_TRUE(fileSpec.keys[1].modifiable);
+  EXPECT_EQ(fileSpec.keys[1].segments[0].position, 9);
+  EXPECT_EQ(fileSpec.keys[1].segments[0].length, 10);
+  EXPECT_EQ(fileSpec.keys[3].segments[0].position, 80);
+  EXPECT_EQ(encodeFileSpec(fileSpec), chartSpecBytes());
 }
 
 TEST(FileSpecBytes, SegmentedKeyTakesOneEntryPerSegment) {
   // Key 0: 3 bytes at 1 then 2 bytes at 10, duplicates allowed.
-  FileSpec spec{20, 512, {KeySpec{{{1, 3}, {10, 2}}, true, false}}};
-  std::string b = encodeFileSpec(spec);
+  FileSpec fileSpec{20, 512, {KeySpec{{{1, 3}, {10, 2}}, true, false}}};
+  std::string b = encodeFileSpec(fileSpec);
   ASSERT_EQ(b.size(), 48u);
   EXPECT_EQ(b[4], 1);        // one key
   EXPECT_EQ(b[16], 1);       // first segment: position 1,
@@ -63,7 +63,7 @@ TEST(FileSpecBytes, SegmentedKeyTakesOneEntryPerSegment) {
 TEST(FileSpecBytes, RefusedSpecifications) {
   struct Case {
     const char* what;
-    int offset;  // word to change in the chart specification
+    int offset;  // word to change in the chart's file specification
     int value;
     int expected;
   };
@@ -81,11 +81,11 @@ TEST(FileSpecBytes, RefusedSpecifications) {
     std::string b = chartSpecBytes();
     b[c.offset] = static_cast<char>(c.value & 0xff);
     b[c.offset + 1] = static_cast<char>(c.value >> 8);
-    FileSpec spec;
-    EXPECT_EQ(decodeFileSpec(b, spec), c.expected) << c.what;
+    FileSpec fileSpec;
+    EXPECT_EQ(decodeFileSpec(b, fileSpec), c.expected) << c.what;
   }
-  FileSpec spec;
-  EXPECT_EQ(decodeFileSpec(chartSpecBytes().substr(0, 10), spec), 22) << "short header";
+  FileSpec fileSpec;
+  EXPECT_EQ(decodeFileSpec(chartSpecBytes().substr(0, 10), fileSpec), 22) << "short header";
 }
 
 TEST(RecordStoreCreate, ChartFromItsSpecificationBehavesAsSpecified) {
@@ -94,9 +94,9 @@ TEST(RecordStoreCreate, ChartFromItsSpecificationBehavesAsSpecified) {
   auto drives = makeDrives({{'C', home.path()}, {'D', home.path()}}, 'C');
   auto manager = makeSqliteRecordManager(*drives);
   std::unique_ptr<PositionBlock> none, chart;
-  std::string spec = chartSpecBytes();
+  std::string fileSpec = chartSpecBytes();
   std::string key("D:\\PORT1\\CHART\0", 15);
-  ASSERT_EQ(manager->call(14, none, spec, key, 0), 0);
+  ASSERT_EQ(manager->call(14, none, fileSpec, key, 0), 0);
 
   auto record = [](std::string account, std::string description, std::string k2, std::string k3) {
     std::string r(87, ' ');
@@ -142,7 +142,7 @@ TEST(RecordStoreCreate, ChartFromItsSpecificationBehavesAsSpecified) {
   // Creating again replaces the file with an empty one.
   chart.reset();
   key = std::string("D:\\PORT1\\CHART\0", 15);
-  ASSERT_EQ(manager->call(14, none, spec, key, 0), 0);
+  ASSERT_EQ(manager->call(14, none, fileSpec, key, 0), 0);
   ASSERT_EQ(manager->call(0, chart, data, key, 0), 0);
   EXPECT_EQ(manager->call(12, chart, data, key, 0), 9);
 }
@@ -150,8 +150,8 @@ TEST(RecordStoreCreate, ChartFromItsSpecificationBehavesAsSpecified) {
 TEST(RecordStoreCreate, ReplacesAFileThatIsNoDatabase) {
   test::TempDir home;
   test::writeFile(home.path() / "JUNK", "not a database at all, just some text\n");
-  FileSpec spec{10, 1024, {KeySpec{{{1, 2}}}}};
-  ASSERT_EQ(createDataFile(home.path() / "JUNK", spec), 0);
+  FileSpec fileSpec{10, 1024, {KeySpec{{{1, 2}}}}};
+  ASSERT_EQ(createDataFile(home.path() / "JUNK", fileSpec), 0);
   auto drives = makeDrives({{'C', home.path()}}, 'C');
   auto manager = makeSqliteRecordManager(*drives);
   std::unique_ptr<PositionBlock> f;

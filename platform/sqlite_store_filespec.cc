@@ -1,5 +1,5 @@
 // The file specification of the create operation: encoding, decoding and
-// the checks that refuse a specification the store cannot keep.
+// the checks that refuse a file specification the store cannot keep.
 #include <cstdint>
 
 #include "platform/sqlite_store.h"
@@ -44,15 +44,15 @@ std::string KeySpec::valueOf(std::string_view record) const {
   return value;
 }
 
-std::string encodeFileSpec(const FileSpec& spec) {
+std::string encodeFileSpec(const FileSpec& fileSpec) {
   std::size_t segments = 0;
-  for (const auto& key : spec.keys) segments += key.segments.size();
+  for (const auto& key : fileSpec.keys) segments += key.segments.size();
   std::string bytes(headerSize + segmentSize * segments, '\0');
-  putWord(bytes, 0, spec.recordLength);
-  putWord(bytes, 2, spec.pageSize);
-  putWord(bytes, 4, static_cast<int>(spec.keys.size()));
+  putWord(bytes, 0, fileSpec.recordLength);
+  putWord(bytes, 2, fileSpec.pageSize);
+  putWord(bytes, 4, static_cast<int>(fileSpec.keys.size()));
   std::size_t offset = headerSize;
-  for (const auto& key : spec.keys) {
+  for (const auto& key : fileSpec.keys) {
     int flags =
         (key.duplicates ? keyFlag::duplicates : 0) | (key.modifiable ? keyFlag::modifiable : 0);
     for (std::size_t i = 0; i < key.segments.size(); ++i) {
@@ -66,7 +66,7 @@ std::string encodeFileSpec(const FileSpec& spec) {
   return bytes;
 }
 
-int decodeFileSpec(std::string_view bytes, FileSpec& spec) {
+int decodeFileSpec(std::string_view bytes, FileSpec& fileSpec) {
   if (bytes.size() < headerSize) return storeStatus::dataBufferLength;
   FileSpec result;
   result.recordLength = wordAt(bytes, 0);
@@ -95,25 +95,25 @@ int decodeFileSpec(std::string_view bytes, FileSpec& spec) {
     result.keys.push_back(std::move(key));
   }
   int status = checkFileSpec(result);
-  if (status == storeStatus::ok) spec = std::move(result);
+  if (status == storeStatus::ok) fileSpec = std::move(result);
   return status;
 }
 
-int checkFileSpec(const FileSpec& spec) {
-  if (spec.recordLength < 1 || spec.recordLength > maxRecordLength) {
+int checkFileSpec(const FileSpec& fileSpec) {
+  if (fileSpec.recordLength < 1 || fileSpec.recordLength > maxRecordLength) {
     return storeStatus::recordLength;
   }
-  if (spec.pageSize < 512 || spec.pageSize > 32768 || spec.pageSize % 512 != 0) {
+  if (fileSpec.pageSize < 512 || fileSpec.pageSize > 32768 || fileSpec.pageSize % 512 != 0) {
     return storeStatus::pageSize;
   }
-  if (spec.keys.empty() || spec.keys.size() > static_cast<std::size_t>(maxKeys)) {
+  if (fileSpec.keys.empty() || fileSpec.keys.size() > static_cast<std::size_t>(maxKeys)) {
     return storeStatus::numberOfKeys;
   }
-  for (const auto& key : spec.keys) {
+  for (const auto& key : fileSpec.keys) {
     if (key.segments.empty()) return storeStatus::keyLength;
     for (const auto& s : key.segments) {
       if (s.length < 1) return storeStatus::keyLength;
-      if (s.position < 1 || s.position + s.length - 1 > spec.recordLength) {
+      if (s.position < 1 || s.position + s.length - 1 > fileSpec.recordLength) {
         return storeStatus::keyPosition;
       }
     }
