@@ -1,9 +1,12 @@
 #include "gl/menu.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
 
+#include "gl/launch.h"
 #include "gl/session_setup.h"
 #include "ledgerlib/session_builder.h"
 
@@ -157,6 +160,11 @@ int runMenu(MenuState& m) {
       continue;
     }
     const ProgramSessionOptions& program = programs[static_cast<std::size_t>(choice - 1)];
+    if (::access(programPath(program.program).c_str(), X_OK) != 0) {
+      m.fw.platform.console.beep();
+      notice = std::string(program.menuTitle) + " is not installed yet.";
+      continue;
+    }
     SessionChoices choices = baseChoices(m.config, program.program, m.companyCode, m.date);
     if (!askProgramOptions(m, program, choices)) continue;
     notice = startFromMenu(m, program, choices);

@@ -67,7 +67,7 @@ std::vector<std::string> mainMenu(const std::string& notice) {
 
 class Menu : public ::testing::Test {
  protected:
-  Menu() : bin_({"balance-sheet", "trial-balance", "income-statement"}) {
+  Menu() : bin_({"balance-sheet", "trial-balance", "income-statement", "posting-prep"}) {
     fs::create_directories(home());
     addCompany(home(), "ACME", "Acme Properties");
     addCompany(home(), "BETA", "Beta Holdings");
@@ -135,6 +135,14 @@ TEST_F(Menu, TellsOfAnAbortedReportOrAnErrorEnd) {
     ASSERT_EQ(r.status, 3) << r.err;
     EXPECT_EQ(rowsOf(readFile(screen())), mainMenu(c.notice));
   }
+}
+
+// A program that is not installed is refused before its options are asked.
+TEST_F(Menu, RefusesAProgramThatIsNotInstalled) {
+  RunResult r = menu("BETA<Enter>D<Enter>03/31/91<Enter>11<Enter>");
+  ASSERT_EQ(r.status, 3) << r.err;
+  EXPECT_EQ(rowsOf(readFile(screen())), mainMenu("Subsidiary Schedules is not installed yet."));
+  EXPECT_FALSE(fs::exists(seen("runs")));
 }
 
 TEST_F(Menu, RefusesWrongAnswersAndAsksAgain) {
