@@ -37,6 +37,30 @@ TEST_F(TrialBalance, ReportDateLineLeftEmpty) {
       std::string::npos);
 }
 
+// The option prompts from column 13 on rows 10 to 18 below the title bar,
+// each followed by two blanks and its dotted field; what was typed stays on
+// the screen. A wrong answer is asked again on its own row.
+TEST_F(TrialBalance, OptionPromptsScreen) {
+  load("one-section");
+  const RunResult r = run("December 31, 2026<Enter>x<Enter>N<Enter>N<Enter>Y<Enter>");
+  EXPECT_EQ(r.status, 3) << r.err;  // waiting at the include prompt
+  const std::vector<std::string> rows = screenRows(readFile(screenFile()));
+  ASSERT_EQ(rows.size(), 25u);
+  std::vector<std::string> expected(25, std::string(80, ' '));
+  expected[0] = padTo(std::string(27, ' ') + " Working Trial Balance ", 80);
+  expected[1] = padTo(std::string(34, ' ') + "12/31/26", 80);
+  // 40 dots from column 38, the first 17 covered by the typed line.
+  expected[9] = padTo(std::string(12, ' ') + "Enter report date Line.  December 31, 2026" +
+                          std::string(23, '.'),
+                      80);
+  expected[11] = padTo(std::string(12, ' ') + "Print an expanded trial balance? (Y/N)  N", 80);
+  expected[13] = padTo(std::string(12, ' ') + "Print a skeleton trial balance ONLY? (Y/N)  N", 80);
+  expected[15] = padTo(std::string(12, ' ') + "Print ZERO balance accounts? (Y/N)  Y", 80);
+  expected[17] = padTo(
+      std::string(12, ' ') + "Include current transactions in account balances? (Y/N)  .", 80);
+  EXPECT_EQ(rows, expected);
+}
+
 TEST_F(TrialBalance, EscapeOnTheFirstPromptEndsTheProgram) {
   load("one-section");
   const RunResult r = run("<Esc>");
