@@ -50,9 +50,9 @@ TEST_F(TrialBalance, OptionPromptsScreen) {
   expected[0] = padTo(std::string(27, ' ') + " Working Trial Balance ", 80);
   expected[1] = padTo(std::string(34, ' ') + "12/31/26", 80);
   // 40 dots from column 38, the first 17 covered by the typed line.
-  expected[9] = padTo(std::string(12, ' ') + "Enter report date Line.  December 31, 2026" +
-                          std::string(23, '.'),
-                      80);
+  expected[9] = padTo(
+      std::string(12, ' ') + "Enter report date Line.  December 31, 2026" + std::string(23, '.'),
+      80);
   expected[11] = padTo(std::string(12, ' ') + "Print an expanded trial balance? (Y/N)  N", 80);
   expected[13] = padTo(std::string(12, ' ') + "Print a skeleton trial balance ONLY? (Y/N)  N", 80);
   expected[15] = padTo(std::string(12, ' ') + "Print ZERO balance accounts? (Y/N)  Y", 80);
