@@ -80,6 +80,31 @@ TEST_F(TrialBalance, AcmeReportForEachChoiceOfOptions) {
   }
 }
 
+// Type 21 is reported with amount 1 like the balance-sheet types, types 10
+// and 22 with amount 2 like the income types, each with its current
+// transactions added; the type 25 distribution record (a percentage in
+// amount 1) is no account and is passed over.
+TEST_F(TrialBalance, PostingTypesTakeTheirAmountAndOtherTypesAreSkipped) {
+  load("types", true);
+  const RunResult r = run(answers("N", "N", "N", "Y") + toDisk("TB"));
+  ASSERT_EQ(r.status, 0) << r.err;
+
+  Report expected;
+  expected.page(1)
+      .entry(account("1500-0000 Accumulated Depreciati", "", "60.00"))
+      .emptyEntries()
+      .line(totals("0.00", "60.00"))
+      .line(differenceUnderDebit("60.00"))
+      .page(2)
+      .entry(account("6010-0000 Interest Expense", "15.00", ""))
+      .entry(account("6020-0000 Cost of Sales Adjustme", "35.00", ""))
+      .emptyEntries()
+      .line(totals("50.00", "0.00"))
+      .line(differenceUnderCredit("50.00"))
+      .end();
+  EXPECT_EQ(diskReport("TB"), expected.text());
+}
+
 // A chart with one type 20 record: the first section closes; the income
 // account after it prints on a new page without totals, then the end.
 TEST_F(TrialBalance, ChartWithOneSectionEndStopsAtTheEndOfTheChart) {
