@@ -52,14 +52,19 @@ void showModeLine(JournalEntry& je, std::string_view text) {
   showMessage(je.fw);
 }
 
-}  // namespace
-
-void showReviewWindow(JournalEntry& je) {
+// The review window from its current start, in its box.
+void drawReviewWindow(JournalEntry& je) {
   if (je.lineCount == 0) return;
-  je.windowStart = std::max(1, je.lineCount - (reviewRows - 1));
   listReviewRows(je);
   setColour(je.fw, 7, 0);
   drawBox(je.fw, 2, 1, 80, 7);
+}
+
+}  // namespace
+
+void showReviewWindow(JournalEntry& je) {
+  je.windowStart = std::max(1, je.lineCount - (reviewRows - 1));
+  drawReviewWindow(je);
 }
 
 void showTotal(JournalEntry& je) {
@@ -117,7 +122,14 @@ void showHelpPanel(JournalEntry& je) {
   while (static_cast<unsigned char>(getKey(fw).at(0)) != key::f1) {
   }
   writeDirect(fw, std::string(7 * 80, ' '), 2, 1, normal);
-  showReviewWindow(je);
+  // In view editing the window start says where the edited block is saved
+  // back: the window comes back as it was instead of moving to the newest
+  // lines.
+  if (je.viewEditing) {
+    drawReviewWindow(je);
+  } else {
+    showReviewWindow(je);
+  }
 }
 
 void runViewScrolling(JournalEntry& je) {

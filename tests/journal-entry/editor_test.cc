@@ -145,6 +145,24 @@ TEST(JournalEntryEditor, ViewScrollingChoosesTheBlockThatViewEditingLoads) {
   EXPECT_EQ(descriptions(books), (std::vector<std::string>{"L2", "L3", "L4", "L5", "L6", "L7"}));
 }
 
+TEST(JournalEntryEditor, HelpPanelDuringViewEditingKeepsTheEditedBlock) {
+  Books books;
+  std::string keys = "N<Enter>";
+  for (const char* d : {"L1", "L2", "L3", "L4", "L5", "L6", "L7"})
+    keys += typed({.description = d, .account = "1000", .debit = "100"});
+  // Lines 1-7 loaded for view editing; the help panel comes and goes before
+  // line 1 is blanked: the save still lands on lines 1-7.
+  keys += "<F10><F6><Up><Up><F6><F5><F1><F1><F2><F10>";
+  RunResult run = books.enter(keys + recordAndStop);
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(descriptions(books), (std::vector<std::string>{"L2", "L3", "L4", "L5", "L6", "L7"}));
+  // The window shown again after the help is the block being edited.
+  run = books.enter(keys.substr(0, keys.size() - std::string("<F2><F10>").size()));
+  EXPECT_EQ(run.status, 3) << run.err;
+  EXPECT_EQ(screenLine(books.screen, 3).substr(2, 14), U"GJ 03/15/91 L1");
+  EXPECT_EQ(screenLine(books.screen, 7).substr(2, 14), U"GJ 03/15/91 L5");
+}
+
 TEST(JournalEntryEditor, ReviewWindowScrollsBackOverTheSavedLines) {
   Books books;
   std::string keys = "N<Enter>";
