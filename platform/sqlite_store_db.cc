@@ -120,13 +120,19 @@ int configureSchema(Database& db, const std::string& schema, bool synchronous) {
 int readFileSpec(Database& db, const std::string& schema, FileSpec& fileSpec) {
   FileSpec result;
   Statement file;
-  int rc = file.prepare(db.get(), "SELECT record_length, page_size FROM " + schema + ".gl_file");
+  int rc =
+      file.prepare(db.get(), "SELECT record_length, page_size, format FROM " + schema + ".gl_file");
   if (rc != SQLITE_OK)
     return statusOf(rc) == storeStatus::fileInUse ? storeStatus::fileInUse : storeStatus::ioError;
   rc = file.step();
   if (rc != SQLITE_ROW) return rc == SQLITE_DONE ? storeStatus::ioError : statusOf(rc);
   result.recordLength = static_cast<int>(file.intColumn(0));
   result.pageSize = static_cast<int>(file.intColumn(1));
+  // Format 1 (key<k> on the key alone, unique for unique keys) reads as
+  // well, just without the record in the index; anything else is no file
+  // of this store.
+  auto format = file.intColumn(2);
+  if (format != 1 && format != currentFormat) return storeStatus::ioError;
   file.reset();
 
   Statement keys;
@@ -204,7 +210,7 @@ int writeSchema(Database& db, const FileSpec& fileSpec) {
       "typeof(data) = 'blob' AND length(data) = " +
       std::to_string(fileSpec.recordLength) + "));";
   sql += "INSERT INTO gl_file VALUES(" + std::to_string(fileSpec.recordLength) + ", " +
-         std::to_string(fileSpec.pageSize) + ", 1);";
+         std::to_string(fileSpec.pageSize) + ", " + std::to_string(currentFormat) + ");";
   for (std::size_t k = 0; k < fileSpec.keys.size(); ++k) {
     const auto& key = fileSpec.keys[k];
     for (std::size_t s = 0; s < key.segments.size(); ++s) {
@@ -213,8 +219,14 @@ int writeSchema(Database& db, const FileSpec& fileSpec) {
              std::to_string(key.segments[s].length) + ", " + (key.duplicates ? "1" : "0") + ", " +
              (key.modifiable ? "1" : "0") + ");";
     }
-    sql += std::string("CREATE ") + (key.duplicates ? "" : "UNIQUE ") + "INDEX key" +
-           std::to_string(k) + " ON records(" + keyExpression(key) + ");";
+    // key<k> holds the whole record after the key and id, so that the gets
+    // and ordered scans read the index alone, never the table; unique<k>
+    // keeps a unique key unique.
+    const std::string number = std::to_string(k);
+    sql += "CREATE INDEX key" + number + " ON records(" + keyExpression(key) + ", id, data);";
+    if (!key.duplicates) {
+      sql += "CREATE UNIQUE INDEX unique" + number + " ON records(" + keyExpression(key) + ");";
+    }
   }
   return db.exec(sql);
 }

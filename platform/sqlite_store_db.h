@@ -87,6 +87,10 @@ int statusOf(int sqliteResult);
 // rest, to be applied once the transaction is over.
 int configureSchema(Database& db, const std::string& schema, bool synchronous = true);
 
+// The format number new files get (gl_file.format): 2, whose key<k>
+// indexes hold the whole record. Files of format 1 still open.
+inline constexpr int currentFormat = 2;
+
 // Reads the self-description of the data file attached as `schema`;
 // returns a status (0, or 2 when it is not a data file of the store).
 int readFileSpec(Database& db, const std::string& schema, FileSpec& fileSpec);

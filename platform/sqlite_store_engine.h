@@ -31,8 +31,8 @@ constexpr std::size_t maxChunk = 512;
 // The queries of one key, prepared on first use.
 enum Query { equal, greaterOrEqual, first, last, afterSame, after, beforeSame, before, queryCount };
 
-// The SQL of a query of a key on the records of an attached schema.
-std::string querySql(const std::string& schema, const KeySpec& key, Query query);
+// The SQL of a query of key `keyNumber` on the records of an attached schema.
+std::string querySql(const std::string& schema, int keyNumber, const KeySpec& key, Query query);
 
 // One data file attached to the connection.
 struct AttachedFile {
@@ -67,6 +67,8 @@ class OpenFile : public PositionBlock {
 
   // The position: along key `keyNumber` at (keyValue, id). `current` while
   // the record there exists as read (`image`); a delete keeps the position.
+  // While the record is in place among the records read ahead, keyValue is
+  // not kept: keepImage() makes it from the record when it is needed.
   bool positioned = false;
   bool current = false;
   int keyNumber = 0;
@@ -84,7 +86,9 @@ class OpenFile : public PositionBlock {
                                               static_cast<std::size_t>(file.fileSpec.recordLength));
   }
   void keepImage() {
-    if (imageAhead) imageCopy.assign(image());
+    if (!imageAhead) return;
+    imageCopy.assign(image());
+    keyValue = file.fileSpec.keys[static_cast<std::size_t>(keyNumber)].valueOf(imageCopy);
     imageAhead = false;
   }
 
@@ -175,5 +179,7 @@ std::int64_t coarseMilliseconds();
 int deliver(std::string_view record, std::string& data);
 // Writes a key value over the start of the key buffer.
 void deliverKey(std::string_view value, std::string& key);
+// Writes the value of `keySpec` in `record` over the start of the key buffer.
+void deliverKey(const KeySpec& keySpec, std::string_view record, std::string& key);
 
 }  // namespace gl::platform::store

@@ -9,9 +9,12 @@
 
 namespace gl::platform::store {
 
-std::string querySql(const std::string& schema, const KeySpec& key, Query query) {
+std::string querySql(const std::string& schema, int keyNumber, const KeySpec& key, Query query) {
   std::string k = sqlite::keyExpression(key);
-  std::string select = "SELECT id, data FROM " + schema + ".records ";
+  // Always the key's own index: it holds the records in key order (and,
+  // from format 2 on, the records themselves).
+  std::string select = "SELECT id, data FROM " + schema + ".records INDEXED BY key" +
+                       std::to_string(keyNumber) + " ";
   switch (query) {
     case equal:
       return select + "WHERE " + k + " = ?1 ORDER BY id LIMIT 1";
@@ -59,6 +62,19 @@ void deliverKey(std::string_view value, std::string& key) {
     key.assign(value);
   }
 }
+
+void deliverKey(const KeySpec& keySpec, std::string_view record, std::string& key) {
+  if (key.size() < static_cast<std::size_t>(keySpec.length())) {
+    key.assign(keySpec.valueOf(record));
+    return;
+  }
+  char* out = key.data();
+  for (const auto& s : keySpec.segments) {
+    std::memcpy(out, record.data() + (s.position - 1), static_cast<std::size_t>(s.length));
+    out += s.length;
+  }
+}
+
 int Engine::failed(int rc) {
   if (inTransaction_ && sqlite3_get_autocommit(db_.get())) transactionLost_ = true;
   return sqlite::statusOf(rc);
@@ -81,7 +97,8 @@ Statement* Engine::query(AttachedFile& file, int keyNumber, Query q, int& status
     return nullptr;
   }
   auto& statement = file.queries[static_cast<std::size_t>(keyNumber)][q];
-  return prepared(statement, querySql(file.schema, file.fileSpec.keys[keyNumber], q), status);
+  return prepared(statement, querySql(file.schema, keyNumber, file.fileSpec.keys[keyNumber], q),
+                  status);
 }
 
 // Makes the record the current one, positioned along `keyNumber`; a record
@@ -98,12 +115,7 @@ void Engine::place(OpenFile& f, int keyNumber, std::int64_t id, std::string_view
   } else {
     f.imageAhead = false;
     f.imageCopy.assign(record);
-  }
-  f.keyValue.clear();
-  std::string_view image = f.image();
-  for (const auto& s : f.file.fileSpec.keys[static_cast<std::size_t>(keyNumber)].segments) {
-    f.keyValue.append(
-        image.substr(static_cast<std::size_t>(s.position - 1), static_cast<std::size_t>(s.length)));
+    f.keyValue = f.file.fileSpec.keys[static_cast<std::size_t>(keyNumber)].valueOf(record);
   }
 }
 
@@ -186,8 +198,8 @@ int Engine::getOne(OpenFile& f, Query q, std::string& data, std::string& key, in
   if (q == equal || q == greaterOrEqual) {
     // The key value is the key's length of the buffer; a short buffer is
     // padded with zero bytes.
-    auto length =
-        static_cast<std::size_t>(f.file.fileSpec.keys[static_cast<std::size_t>(keyNumber)].length());
+    auto length = static_cast<std::size_t>(
+        f.file.fileSpec.keys[static_cast<std::size_t>(keyNumber)].length());
     std::string value(key.substr(0, length));
     value.resize(length, '\0');
     s->bindBlob(1, value);
@@ -215,8 +227,9 @@ int Engine::step(OpenFile& f, int direction, std::string& data, std::string& key
   if (f.nextAhead == f.aheadIds.size()) return storeStatus::endOfFile;
   place(f, f.keyNumber, f.aheadIds[f.nextAhead], {}, f.nextAhead);
   ++f.nextAhead;
-  deliverKey(f.keyValue, key);
-  return deliver(f.image(), data);
+  std::string_view image = f.image();
+  deliverKey(f.file.fileSpec.keys[static_cast<std::size_t>(f.keyNumber)], image, key);
+  return deliver(image, data);
 }
 
 // Reads up to f.chunk records after (or before) the position ahead.
