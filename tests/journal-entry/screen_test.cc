@@ -181,6 +181,34 @@ TEST(JournalEntryScreen, SixTenthsOfACentIsOutOfBalanceOnTheMenuOnly) {
   EXPECT_EQ(screenLine(books.screen, 14), repeat(U' ', 80));
 }
 
+TEST(JournalEntryScreen, QuestionsOfTheSessionLifeCycle) {
+  struct Case {
+    std::string keys;
+    int row, column;
+    std::u32string text;
+  };
+  const Case cases[] = {
+      {"", 13, 23, U"Increment Reference field? (Y/N)  ."},
+      {"x<Enter>", 13, 23, U"Increment Reference field? (Y/N)  ."},
+      {"N<Enter><Esc>5<Enter>", 11, 32, U"Cancel Batch?  (Y/N)  ."},
+      {"N<Enter><Esc>5<Enter>x<Enter>", 11, 32, U"Cancel Batch?  (Y/N)  ."},
+      {"N<Enter><Esc>5<Enter>Y<Enter>", 12, 13,
+       U"Do You Wish To Continue Entering Transactions? (Y/N)  ."},
+      {"N<Enter><Esc>5<Enter>Y<Enter>x<Enter>", 12, 13,
+       U"Do You Wish To Continue Entering Transactions? (Y/N)  ."},
+  };
+  Books books;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    const RunResult run = books.enter(c.keys);
+    EXPECT_EQ(run.status, 3) << run.err;
+    Screen expected;
+    expected.at(1, 26, U" Enter Journal Transactions ").at(2, 35, U"03/15/91");
+    expected.at(c.row, c.column, c.text);
+    EXPECT_EQ(books.screen, expected.text());
+  }
+}
+
 TEST(JournalEntryScreen, RecordingAnEmptySessionIsRefused) {
   Books books;
   const RunResult run = books.enter("N<Enter><Esc>4<Enter>");
