@@ -2,47 +2,15 @@
 // the entry screen and menu as the terminal shows them, and the lines in
 // JOURTRAN afterwards.
 #include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <chrono>
-#include <thread>
 
 #include "tests/journal-entry/books.h"
+#include "tests/support/tmux.h"
 
 namespace gl::test::je {
 namespace {
 
-class Tmux {
- public:
-  explicit Tmux(const std::string& command) : name_("gl-je-" + std::to_string(::getpid())) {
-    run({"new-session", "-d", "-s", name_, "-x", "80", "-y", "25", command});
-  }
-  ~Tmux() { run({"kill-session", "-t", name_}); }
-  Tmux(const Tmux&) = delete;
-  Tmux& operator=(const Tmux&) = delete;
-
-  void keys(const std::vector<std::string>& keys) {
-    std::vector<std::string> args{"send-keys", "-t", name_};
-    args.insert(args.end(), keys.begin(), keys.end());
-    run(args);
-  }
-  void text(const std::string& text) { run({"send-keys", "-t", name_, "-l", text}); }
-  std::string screen() { return run({"capture-pane", "-p", "-t", name_}).out; }
-  bool waitFor(const std::string& text) {
-    for (int i = 0; i < 200; ++i) {
-      if (screen().find(text) != std::string::npos) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return false;
-  }
-
- private:
-  RunResult run(const std::vector<std::string>& args) { return runProcess("/usr/bin/tmux", args); }
-  std::string name_;
-};
-
 TEST(JournalEntryTerminal, ShortSessionOnARealTerminal) {
-  if (!fs::exists("/usr/bin/tmux")) GTEST_SKIP() << "tmux is not installed";
+  if (!Tmux::available()) GTEST_SKIP() << "tmux is not installed";
   Books books;
   const fs::path exitFile = fs::path(books.home()) / "exit";
   Tmux tmux("env LANG=C.UTF-8 TERM=xterm-256color GL_TIME=10:30:00 " + binary("gl").string() +
@@ -77,10 +45,7 @@ TEST(JournalEntryTerminal, ShortSessionOnARealTerminal) {
   ASSERT_TRUE(tmux.waitFor("Do You Wish To Continue Entering Transactions? (Y/N)"))
       << tmux.screen();
   tmux.keys({"N", "Enter"});
-  for (int i = 0; i < 200 && !fs::exists(exitFile); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  EXPECT_EQ(readFile(exitFile), "0\n");
+  EXPECT_EQ(waitForExitFile(exitFile), "0\n");
 
   const auto journal = books.journal();
   ASSERT_EQ(journal.size(), 2u);

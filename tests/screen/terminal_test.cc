@@ -3,10 +3,8 @@
 // disk report, a terminal too small, and a locale without UTF-8.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <string>
-#include <thread>
 
 #include "tests/support/harness.h"
 #include "tests/support/tmux.h"
@@ -30,13 +28,7 @@ struct Home {
            " run trial-balance --home " + home.string() + " --date 03/15/91; echo $? > " +
            (dir.path() / "exit").string() + "; sleep 60";
   }
-  std::string exitStatus() const {
-    const fs::path file = dir.path() / "exit";
-    for (int i = 0; i < 200 && !fs::exists(file); ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    return fs::exists(file) ? readFile(file) : "(none)";
-  }
+  std::string exitStatus() const { return waitForExitFile(dir.path() / "exit"); }
 };
 
 std::string line(const std::string& screen, int row) {

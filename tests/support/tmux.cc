@@ -47,6 +47,10 @@ void Tmux::keys(const std::vector<std::string>& keys) {
   runProcess(tmuxPath, command(args));
 }
 
+void Tmux::text(const std::string& text) {
+  runProcess(tmuxPath, command({"send-keys", "-t", "main", "-l", text}));
+}
+
 std::string Tmux::screen() {
   return runProcess(tmuxPath, command({"capture-pane", "-p", "-t", "main"})).out;
 }
@@ -62,6 +66,14 @@ bool Tmux::waitFor(const std::string& text) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   return false;
+}
+
+std::string waitForExitFile(const std::filesystem::path& file) {
+  for (int i = 0; i < 200 && !std::filesystem::exists(file); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  // The shell may still be writing the line.
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  return std::filesystem::exists(file) ? readFile(file) : "(none)";
 }
 
 }  // namespace gl::test

@@ -4,6 +4,7 @@
 // own (its own socket), so tests running side by side cannot disturb it.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,8 @@ class Tmux {
   static bool available();
   // tmux key names ("Enter", "Escape", "F10", "Left") or literal text.
   void keys(const std::vector<std::string>& keys);
+  // Text typed as it stands, never read as key names.
+  void text(const std::string& text);
   std::string screen();
   void resize(int columns, int rows);
   // Waits (up to ten seconds) until the screen shows the text.
@@ -28,5 +31,10 @@ class Tmux {
   std::vector<std::string> command(std::vector<std::string> args) const;
   std::string socket_;
 };
+
+// The text of a file that the shell command writes once the program has
+// ended (its exit status, "echo $? > file"), waiting up to ten seconds for
+// it; "(none)" when it never comes.
+std::string waitForExitFile(const std::filesystem::path& file);
 
 }  // namespace gl::test

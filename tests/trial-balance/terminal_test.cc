@@ -3,9 +3,6 @@
 // a terminal sends them, and the disk report afterwards.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
-
 #include "tests/support/tmux.h"
 #include "tests/trial-balance/expected_report.h"
 #include "tests/trial-balance/trial_balance_run.h"
@@ -46,10 +43,7 @@ TEST_F(TrialBalance, FromTheMenuOnARealTerminal) {
   // The report ends the program; the menu is back.
   ASSERT_TRUE(tmux.waitFor("Enter desired selection ?")) << tmux.screen();
   tmux.keys({"q", "Enter"});
-  for (int i = 0; i < 200 && !fs::exists(exitFile); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  EXPECT_EQ(readFile(exitFile), "0\n");
+  EXPECT_EQ(waitForExitFile(exitFile), "0\n");
 
   Report expected;
   expected.page(1)
