@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "gl/commands.h"
+#include "gl/home.h"
 #include "gl/menu.h"
 #include "gl/session_setup.h"
 #include "ledgerlib/screen.h"
@@ -50,7 +51,7 @@ int menuCommand(const Args& args) {
     }
   }
   platform::HostEnvironment env = platform::hostEnvironment();
-  env.home = dataHome(homeOption);
+  env.home = resolveDataHome(homeOption);
   env.sessionFile.clear();
   env.keysRestFile.reset();  // the menu hands its keys on itself
   std::error_code ec;

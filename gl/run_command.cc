@@ -8,6 +8,7 @@
 #include <string>
 
 #include "gl/commands.h"
+#include "gl/home.h"
 #include "gl/launch.h"
 #include "gl/session_setup.h"
 #include "ledgerlib/session_builder.h"
@@ -188,7 +189,7 @@ int runCommand(const Args& args) {
     if (auto e = checkDiskFileName(*run.file); !e.empty()) return refuse(e);
   }
 
-  fs::path home = dataHome(run.home);
+  fs::path home = resolveDataHome(run.home);
   std::error_code ec;
   if (!fs::is_directory(home, ec)) {
     return refuse("the data home " + home.string() + " does not exist (create it with gl init)");

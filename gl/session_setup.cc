@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <set>
 
-#include "gl/home.h"
 #include "ledgerlib/files/company.h"
 #include "ledgerlib/recordmanager.h"
 #include "platform/drives.h"
@@ -36,10 +35,6 @@ std::string companyName(platform::RecordManager& store, char drive, std::string_
 }
 
 }  // namespace
-
-fs::path dataHome(const std::optional<std::string>& homeOption) {
-  return resolveDataHome(homeOption);
-}
 
 std::optional<fs::path> companyFilePath(const platform::Config& config, std::string_view code,
                                         int fileCode, std::string_view fileName) {

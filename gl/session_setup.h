@@ -1,7 +1,7 @@
-// What the menu and `gl run` share before a program starts: the data home,
-// the companies found in it (code and name from each company's NAMEGL), the
-// run date of today, and the session choices that follow from the data
-// home's configuration (shared drive, the company's drive table, printers).
+// What the menu and `gl run` share before a program starts: the companies
+// of the data home (code and name from each company's NAMEGL), the run date
+// of today, and the session choices that follow from the data home's
+// configuration (shared drive, the company's drive table, printers).
 #pragma once
 
 #include <filesystem>
@@ -15,10 +15,6 @@
 #include "platform/platform.h"
 
 namespace gl::front {
-
-// The data home: `--home DIR` when given, else $GL_HOME, else
-// $XDG_DATA_HOME/gl, else ~/.local/share/gl.
-std::filesystem::path dataHome(const std::optional<std::string>& homeOption);
 
 struct Company {
   std::string code;

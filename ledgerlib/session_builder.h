@@ -37,9 +37,8 @@ struct SessionChoices {
 
 // Where the lock service's 13-byte request block lies: inside the session
 // block itself, at this offset; its far address in the block is this offset
-// with segment `requestBlockSegment`.
+// with segment `sessionBlockSegment` (session.h).
 inline constexpr std::size_t lockRequestOffset = 232;
-inline constexpr std::uint16_t requestBlockSegment = 0x5342;  // "SB": the session block
 
 // Checks a run date typed as MM/DD/YY: two digits each, month 1-12, day
 // within the month (February up to 29, as the system's month table has it).
