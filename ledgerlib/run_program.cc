@@ -1,11 +1,13 @@
 // The process around a program: checks the session block, builds the host
 // platform, runs start-up and the main part, and turns every way the program
-// ends into an exit status, with the console restored first.
+// ends into an exit status, with the last screen drawn shown and the console
+// restored first.
 #include <csignal>
 #include <cstdio>
 #include <exception>
 
 #include "ledgerlib/errors.h"
+#include "ledgerlib/screen.h"
 #include "ledgerlib/shell.h"
 #include "platform/host.h"
 #include "platform/session_store.h"
@@ -59,10 +61,12 @@ int guarded(Framework& fw, ConsoleGuard& guard, Body body) {
     body();
     exitToMenu(fw);  // a main part that returns has ended normally
   } catch (const ProgramEnd& end) {
+    // What the program drew after its last key wait is its final screen.
+    refreshScreen(fw);
     guard.close();
     return end.status;
   } catch (const platform::KeysExhausted&) {
-    fw.platform.console.show(fw.screen.video);
+    refreshScreen(fw);
     guard.close();
     line(program, "the key script ran out while the program waited for a key");
     return exitKeysExhausted;
@@ -109,6 +113,7 @@ int runProgram(std::string_view program, const std::function<void(Framework&)>& 
         errorTrap(fw, platform::IoError{0, failure}, false);
       });
     } catch (const std::exception& e) {
+      refreshScreen(fw);
       guard.close();
       line(program, "failed: " + failure + "; then: " + e.what());
       return exitAfterError;

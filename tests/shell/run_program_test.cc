@@ -156,6 +156,46 @@ TEST_F(RunProgramTest, UsedUpKeyScriptWritesTheScreenAndExitsThree) {
   EXPECT_NE(screen.find(std::string(9, ' ') + "WAITING"), std::string::npos) << screen;
 }
 
+TEST_F(RunProgramTest, TheScreenFileHoldsWhatWasDrawnAfterTheLastKeyWait) {
+  // Every way a program ends shows its final screen before the console closes.
+  struct Case {
+    const char* name;
+    std::function<void(Framework&)> end;
+    int status;
+  };
+  const Case cases[] = {
+      {"main part returns", [](Framework&) {}, 0},
+      {"exitToMenu", [](Framework& fw) { exitToMenu(fw); }, 0},
+      {"exit after an error",
+       [](Framework& fw) {
+         fw.exitStatus = exitAfterError;
+         exitToMenu(fw);
+       },
+       1},
+  };
+  for (const auto& c : cases) {
+    auto headless = env;
+    headless["GL_TYPE"] = "x";
+    const auto screenFile = home.path() / "screen.txt";
+    std::filesystem::remove(screenFile);
+    headless["GL_SCREEN"] = screenFile.string();
+    const Ended ended = run("trial-balance", headless, home.path(), [&](Framework& fw) {
+      writeDirect(fw, "BEFORE THE KEY", 5, 10, 7);
+      getKey(fw);
+      writeDirect(fw, "AFTER THE KEY ", 5, 10, 7);
+      writeDirect(fw, "LAST LINE", 20, 1, 7);
+      c.end(fw);
+    });
+    EXPECT_EQ(ended.status, c.status) << c.name << ": " << ended.err;
+    const std::string screen = readFile(screenFile);
+    EXPECT_NE(screen.find(std::string(9, ' ') + "AFTER THE KEY "), std::string::npos)
+        << c.name << ":\n"
+        << screen;
+    EXPECT_NE(screen.find("\nLAST LINE"), std::string::npos) << c.name << ":\n" << screen;
+    EXPECT_EQ(screen.find("BEFORE"), std::string::npos) << c.name << ":\n" << screen;
+  }
+}
+
 TEST_F(RunProgramTest, ExitDeletesTheJournalWorkFile) {
   const Ended ended = run("journal-entry", env, home.path(), [&](Framework& fw) {
     fw.data.fileSlot = 1;
