@@ -219,6 +219,33 @@ TEST_F(PostingPrep, OutOfBalanceBlocks) {
   EXPECT_EQ(status(), "1");
 }
 
+// The heading of a screen page of company ACME at 10:20:30, as rows.
+std::vector<std::string> headingRows(int page) {
+  return {std::string(28, ' ') + "Journal Posting Preparation" + std::string(15, ' ') + "Page " +
+              std::to_string(page),
+          "10:20:30" + std::string(26, ' ') + "Client # ACME",
+          std::string(32, ' ') + "Acme Properties",
+          "",
+          " JOURNAL TRANSACTION ERRORS",
+          rule,
+          " TRX JR   Date   Description      Ref   GL Acct #       Amount   Message",
+          rule};
+}
+
+// The screen file while the program waits at "Press ENTER to continue.":
+// the report rows from the top, the prompt on row 24, all 80 wide.
+std::string waitingScreen(std::vector<std::string> rows) {
+  rows.resize(23);
+  rows.push_back("Press ENTER to continue.");
+  rows.push_back("");
+  std::string screen;
+  for (std::string& row : rows) {
+    row.resize(80, ' ');
+    screen += row + "\n";
+  }
+  return screen;
+}
+
 // On the screen the report stops at "Press ENTER to continue." on row 24;
 // the screen is seen as it is while the program waits there.
 TEST_F(PostingPrep, ScreenDestinationWaitsForEnter) {
@@ -228,29 +255,15 @@ TEST_F(PostingPrep, ScreenDestinationWaitsForEnter) {
       run({"--dest", "screen", "--type", "", "--screen", screenFile.string()});
   EXPECT_EQ(waiting.status, 3) << waiting.err;
 
-  std::vector<std::string> rows{
-      std::string(28, ' ') + "Journal Posting Preparation" + std::string(15, ' ') + "Page 1",
-      "10:20:30" + std::string(26, ' ') + "Client # ACME",
-      std::string(32, ' ') + "Acme Properties",
-      "",
-      " JOURNAL TRANSACTION ERRORS",
-      rule,
-      " TRX JR   Date   Description      Ref   GL Acct #       Amount   Message",
-      rule,
-      "   3 XX 04/00/86 Unknown journal  R2    9999-0000         75.00 Invalid Date",
-      "   3 XX 04/00/86 Unknown journal  R2    9999-0000         75.00 Invalid Jrnl",
-      "   3 XX 04/00/86 Unknown journal  R2    9999-0000         75.00 Acct Not Found",
-      "   5 GJ 04/10/70 Year seventy     R3    1010-0000         10.00 Invalid Date",
-      "   8 GJ 04/20/86 Control record   R5    1900-0000          5.00 Control Acct",
-      "",
-      "",
-      "     ****  Total Errors   ======>     5"};
-  rows.resize(23);
-  rows.push_back("Press ENTER to continue.");
-  rows.push_back("");
-  std::string expected;
-  for (std::string& row : rows) expected += row + std::string(80 - row.size(), ' ') + "\n";
-  EXPECT_EQ(readFile(screenFile), expected);
+  std::vector<std::string> rows = headingRows(1);
+  rows.insert(rows.end(),
+              {"   3 XX 04/00/86 Unknown journal  R2    9999-0000         75.00 Invalid Date",
+               "   3 XX 04/00/86 Unknown journal  R2    9999-0000         75.00 Invalid Jrnl",
+               "   3 XX 04/00/86 Unknown journal  R2    9999-0000         75.00 Acct Not Found",
+               "   5 GJ 04/10/70 Year seventy     R3    1010-0000         10.00 Invalid Date",
+               "   8 GJ 04/20/86 Control record   R5    1900-0000          5.00 Control Acct", "",
+               "", "     ****  Total Errors   ======>     5"});
+  EXPECT_EQ(readFile(screenFile), waitingScreen(rows));
   EXPECT_EQ(status(), "1");
 }
 
@@ -260,6 +273,7 @@ TEST_F(PostingPrep, ScreenDestinationGrantsPostingAfterTheLastKey) {
   prepare("namegl.csv", "chart.csv", "jourtran_clean.csv");
   const RunResult escaped = run({"--dest", "screen", "--type", "<Esc>"});
   EXPECT_EQ(escaped.status, 0) << escaped.err;
+  EXPECT_NE(escaped.err.find("the report was aborted"), std::string::npos) << escaped.err;
   EXPECT_EQ(status(), "5");
 }
 
@@ -328,6 +342,25 @@ TEST_F(PostingPrep, PageBreakInTheBalancingBlocks) {
                                  "                    Debits  =             20.00",
                                  "                    Credits =              0.00", "", ""}) +
                           total(48) + "\f");
+}
+
+// A screen page holds 22 lines: 15 error lines follow the heading of page
+// 1; the screen is cleared for page 2, which holds the last three and the
+// total.
+TEST_F(PostingPrep, ScreenPagesHoldTwentyTwoLines) {
+  const fs::path file = dir_.path() / "many.csv";
+  writeFile(file, unknownJournalCsv(18));
+  prepare("namegl.csv", "chart.csv", "");
+  loadFile("JOURTRAN", file);
+  const fs::path screenFile = dir_.path() / "screen.txt";
+  const RunResult waiting =
+      run({"--dest", "screen", "--type", "", "--screen", screenFile.string()});
+  EXPECT_EQ(waiting.status, 3) << waiting.err;
+
+  std::vector<std::string> rows = headingRows(2);
+  for (const std::string& line : unknownJournalLines(16, 18)) rows.push_back(line);
+  rows.insert(rows.end(), {"", "", "     ****  Total Errors   ======>    18"});
+  EXPECT_EQ(readFile(screenFile), waitingScreen(rows));
 }
 
 }  // namespace
