@@ -61,6 +61,19 @@ TEST_F(TrialBalance, OptionPromptsScreen) {
   EXPECT_EQ(rows, expected);
 }
 
+// The destination dialog suggests wide paper for the 131-column report:
+// row 15 inside the single-line frame of columns 1 to 79.
+TEST_F(TrialBalance, DestinationDialogSuggestsWidePaper) {
+  load("one-section");
+  const RunResult r = run(answers("N", "N", "N", "N"));
+  EXPECT_EQ(r.status, 3) << r.err;  // waiting in the dialog
+  const std::vector<std::string> rows = screenRows(readFile(screenFile()));
+  ASSERT_EQ(rows.size(), 25u);
+  EXPECT_EQ(rows[14], "\u2502" + std::string(8, ' ') +
+                          "Suggested Paper Type : Standard 132 Columns" + std::string(26, ' ') +
+                          "\u2502 ");
+}
+
 TEST_F(TrialBalance, EscapeOnTheFirstPromptEndsTheProgram) {
   load("one-section");
   const RunResult r = run("<Esc>");
