@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 
 #include "platform/cp437.h"
 #include "platform/keys.h"
@@ -23,12 +24,17 @@ namespace {
 constexpr short cursesColour[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
                                    COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
 
-// How long after a lone Esc an F2/F3/F4/F10 still makes it an Alt key.
-constexpr int altFallbackMilliseconds = 100;
+// curses waits this long after an Esc for the rest of a key's sequence;
+// then whatever came with the Esc in the same burst (an Alt key sent as an
+// Esc prefix, a sequence curses does not know) is read within the second
+// wait. A lone Esc arrives after both, so both are short.
 constexpr int escDelayMilliseconds = 25;
+constexpr int escBurstMilliseconds = 10;
 
-// Our code for Ctrl-Home when the terminal description has none.
-constexpr int ctrlHomeFallbackCode = KEY_MAX + 1;
+// Our own key codes for sequences we register, well above the codes curses
+// gives the extended capabilities of a terminal description.
+constexpr int ctrlHomeFallbackCode = KEY_MAX + 512;
+constexpr int firstKeypadCode = ctrlHomeFallbackCode + 1;
 
 // Sequences that TERM=screen and some others send but do not describe.
 struct Sequence {
@@ -38,7 +44,21 @@ struct Sequence {
 const Sequence extraSequences[] = {
     {"\033[1;2Q", KEY_F(14)}, {"\033[18;5~", KEY_F(31)}, {"\033[1;3Q", KEY_F(50)},
     {"\033[1;3R", KEY_F(51)}, {"\033[1;3S", KEY_F(52)},  {"\033[21;3~", KEY_F(58)},
-    {"\033[1~", KEY_HOME},
+    {"\033[1~", KEY_HOME},    {"\033[4~", KEY_END},
+};
+
+// The numeric keypad in application mode (which keypad() switches on):
+// each key gives the character it is labelled with, as on the PC with Num
+// Lock on. Undescribed, these would arrive as Esc and two letters.
+struct KeypadKey {
+  const char* text;
+  char ch;
+};
+const KeypadKey keypadKeys[] = {
+    {"\033Op", '0'}, {"\033Oq", '1'},  {"\033Or", '2'}, {"\033Os", '3'}, {"\033Ot", '4'},
+    {"\033Ou", '5'}, {"\033Ov", '6'},  {"\033Ow", '7'}, {"\033Ox", '8'}, {"\033Oy", '9'},
+    {"\033On", '.'}, {"\033Ok", '+'},  {"\033Om", '-'}, {"\033Oj", '*'}, {"\033Oo", '/'},
+    {"\033OX", '='}, {"\033OM", '\r'},
 };
 
 class TerminalConsole : public Console {
@@ -57,6 +77,7 @@ class TerminalConsole : public Console {
     for (const auto& s : extraSequences)
       if (key_defined(s.text) == 0) define_key(s.text, s.code);
     if (key_defined("\033[1;5H") == 0) define_key("\033[1;5H", ctrlHomeCode_);
+    defineKeypad();
     open_ = true;
   }
   ~TerminalConsole() override { close(); }
@@ -135,6 +156,20 @@ class TerminalConsole : public Console {
       if (code > 0) return code;
     }
     return ctrlHomeFallbackCode;
+  }
+
+  // A keypad sequence the description names keeps its code (xterm's
+  // KEY_C1 for "1"); the others get codes of ours.
+  void defineKeypad() {
+    int next = firstKeypadCode;
+    for (const auto& k : keypadKeys) {
+      int code = key_defined(k.text);
+      if (code <= 0) {
+        code = next++;
+        define_key(k.text, code);
+      }
+      if (code != ctrlHomeCode_) keypadChars_.emplace(code, k.ch);
+    }
   }
 
   bool tooSmall() const { return LINES < screenRows || COLS < screenColumns; }
@@ -258,15 +293,22 @@ class TerminalConsole : public Console {
       case KEY_BTAB:
         return extendedKey(15);
       default:
-        return std::nullopt;
+        break;
     }
+    if (auto k = keypadChars_.find(code); k != keypadChars_.end()) return RawKey(1, k->second);
+    return std::nullopt;
   }
 
-  // A lone Esc, or Esc and right after it F2/F3/F4/F10: the Alt key.
-  RawKey escapeOrAlt() {
-    timeout(altFallbackMilliseconds);
+  // What an Esc starts. Alone it is the Esc key. What arrives with it in the
+  // same burst no typist can produce: terminals send Alt+key that way, so
+  // F2/F3/F4/F10 become the Alt keys; a second Esc is an Esc of its own; any
+  // other Alt key (extended codes no screen accepts on the PC) and the rest
+  // of a sequence curses does not know are dropped, never delivered as Esc
+  // and stray letters.
+  std::optional<RawKey> escapeOrAlt() {
     wint_t next = 0;
-    const int kind = get_wch(&next);
+    const int kind = readWithin(escBurstMilliseconds, next);
+    if (kind == ERR) return RawKey("\x1b");
     if (kind == KEY_CODE_YES) {
       switch (next) {
         case KEY_F(2):
@@ -278,11 +320,26 @@ class TerminalConsole : public Console {
         case KEY_F(10):
           return extendedKey(scan::altF10);
         default:
-          break;
+          return std::nullopt;
       }
     }
-    if (kind != ERR) pushBack(kind, next);
-    return RawKey("\x1b");
+    if (next == 27) {
+      pushBack(kind, next);
+      return RawKey("\x1b");
+    }
+    if (next == '[') {
+      // Control sequence: parameters and intermediates up to a final byte.
+      while (readWithin(escBurstMilliseconds, next) == OK && !(next >= 0x40 && next <= 0x7E)) {
+      }
+    } else if (next == 'O') {
+      readWithin(escBurstMilliseconds, next);
+    }
+    return std::nullopt;
+  }
+
+  static int readWithin(int milliseconds, wint_t& ch) {
+    timeout(milliseconds);
+    return get_wch(&ch);
   }
 
   static void pushBack(int kind, wint_t ch) {
@@ -297,6 +354,7 @@ class TerminalConsole : public Console {
   bool sixteen_ = false;
   bool shown_ = false;
   int ctrlHomeCode_ = ctrlHomeFallbackCode;
+  std::map<int, char> keypadChars_;  // curses code -> character of a keypad key
   VideoBuffer last_;
 };
 

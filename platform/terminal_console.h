@@ -4,10 +4,11 @@
 // into the PC's raw keys (platform/keys.h).
 //
 // Keys beyond the plain ones: F1-F10, the arrows, Shift-F2, Ctrl-F7,
-// Alt-F2/F3/F4/F10 (or Esc pressed just before F2/F3/F4/F10, for desktops
-// that keep Alt+Fn for themselves), Ctrl-Home. The pause key of the reports
-// ("<CTRL NUM LOCK> to pause.") is Ctrl-S or F12. A lone Esc arrives after
-// about a tenth of a second.
+// Alt-F2/F3/F4/F10 (also when the terminal sends Alt as an Esc prefix),
+// Ctrl-Home, the numeric keypad (its characters). The pause key of the
+// reports ("<CTRL NUM LOCK> to pause.") is Ctrl-S or F12. A lone Esc arrives
+// after about 50 ms; escape sequences the terminal description lacks are
+// dropped rather than delivered as Esc and letters.
 //
 // Needs a UTF-8 locale and a terminal on standard input and output; a
 // terminal smaller than 80 x 25 shows a message until it is made larger.
