@@ -19,13 +19,7 @@ void say(MenuState& m, std::string_view text, int row, int column, bool bright) 
 }
 
 std::string ask(MenuState& m, std::string_view text, int row, int column, int length) {
-  auto& msg = m.fw.msg;
-  msg.text = std::string(text);
-  msg.row = row;
-  msg.column = column;
-  msg.inputLength = length;
-  showMessage(m.fw);
-  return msg.answer;
+  return showMessageAt(m.fw, text, row, column, length);
 }
 
 void showError(MenuState& m, std::string_view text) {

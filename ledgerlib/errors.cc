@@ -16,11 +16,7 @@ namespace {
 
 // One line of a full-screen error screen, centred (msgColumn 0).
 void line(Framework& fw, std::string_view text, int row, int inputLength = 0) {
-  fw.msg.text = std::string(text);
-  fw.msg.row = row;
-  fw.msg.column = 0;
-  fw.msg.inputLength = inputLength;
-  showMessage(fw);
+  showMessageAt(fw, text, row, 0, inputLength);
 }
 
 void titleLine(Framework& fw, std::string_view text, int row) {

@@ -211,18 +211,11 @@ void directoryError(Framework& fw) {
     showMessage(fw);
     exitToMenu(fw);
   }
-  auto centred = [&](std::string_view text, int row, int inputLength) {
-    m.text = std::string(text);
-    m.row = row;
-    m.column = 0;
-    m.inputLength = inputLength;
-    showMessage(fw);
-  };
   m.title = true;
-  centred("Attempt to access data files in a non existent sub-directory", 13, 0);
-  centred("or an error occured while setting directory path.", 14, 0);
+  showMessageAt(fw, "Attempt to access data files in a non existent sub-directory", 13, 0);
+  showMessageAt(fw, "or an error occured while setting directory path.", 14, 0);
   do {
-    centred("Press <Enter> then refer to you system manual.", 16, 1);
+    showMessageAt(fw, "Press <Enter> then refer to you system manual.", 16, 0, 1);
   } while (m.lastKey != std::string(1, fw.enterKey));
   exitToMenu(fw);
 }

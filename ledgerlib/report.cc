@@ -44,14 +44,6 @@ void closeOutput(Framework& fw) {
   r.outputKind = 0;
 }
 
-void message(Framework& fw, std::string_view text, int row, int column, bool bright = false) {
-  fw.msg.text = std::string(text);
-  fw.msg.row = row;
-  fw.msg.column = column;
-  fw.msg.bright = bright;
-  showMessage(fw);
-}
-
 void openDevice(Framework& fw, std::string_view name, std::string_view fallback = {}) {
   auto& r = fw.report;
   withRetry(fw, r.outputKind == 1, [&]() -> std::optional<platform::IoError> {
@@ -139,10 +131,11 @@ void drawDialog(Framework& fw) {
                                 : paper == "S" ? "Special"
                                                : "8 1/2'' X 11''";
   fw.msg.title = true;
-  message(fw, "Report Destination   : 1 / 2 / 3 / Screen / Disk File", 13, 10);
-  message(fw, "Disk File Name       :", 14, 10);
-  message(fw, "Suggested Paper Type : " + paperText, 15, 10);
-  message(fw, "Press <F10> to start printing.    <Esc> to quit.", 18, 16, true);
+  showMessageAt(fw, "Report Destination   : 1 / 2 / 3 / Screen / Disk File", 13, 10);
+  showMessageAt(fw, "Disk File Name       :", 14, 10);
+  showMessageAt(fw, "Suggested Paper Type : " + paperText, 15, 10);
+  fw.msg.bright = true;
+  showMessageAt(fw, "Press <F10> to start printing.    <Esc> to quit.", 18, 16);
   drawFrame(fw, 11, 1, 79, 7, singleFrame);
   for (int c = 1; c <= 5; ++c) highlight(fw, c, c == fw.report.destination);
 }
@@ -180,21 +173,19 @@ int chooseDestination(Framework& fw) {
 // Asks for the disk file's name; nothing after Esc.
 std::optional<std::string> askDiskFileName(Framework& fw) {
   for (;;) {
-    fw.msg.inputLength = 8;
-    message(fw, ": ", 14, 31);
-    const auto& answer = fw.msg.answer;
+    const std::string answer = showMessageAt(fw, ": ", 14, 31, 8);
     if (answer == "\x1b") return std::nullopt;
     if (answer == "\r") continue;
     if (auto name = diskFileBaseName(answer)) return name;
     writeDirect(fw, std::string(45, ' '), 14, 33, attribute(7, 0));
-    message(fw, "Use a plain name of up to 8 letters or digits", 16, 0);
+    showMessageAt(fw, "Use a plain name of up to 8 letters or digits", 16, 0);
   }
 }
 
 void showPrintingFull(Framework& fw) {
   writeDirect(fw, std::string(80, ' '), 18, 1, attribute(7, 0));
   fw.msg.flash = true;
-  message(fw, "Printing", 18, 0);
+  showMessageAt(fw, "Printing", 18, 0);
 }
 
 void selectFull(Framework& fw) {
@@ -269,7 +260,7 @@ void selectCompact(Framework& fw) {
 void showCompactPrinting(Framework& fw) {
   clearErrorArea(fw);
   fw.msg.flash = true;
-  message(fw, "Printing " + fw.companyLabel, fw.msg.errorRow, 0);
+  showMessageAt(fw, "Printing " + fw.companyLabel, fw.msg.errorRow, 0);
 }
 
 std::optional<std::string> diskFileBaseName(std::string_view name) {

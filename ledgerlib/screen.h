@@ -61,6 +61,12 @@ struct MessageRequest {
 
 void buildKeyTable(Framework& fw);
 void showMessage(Framework& fw);
+// showMessage for `text` at `row` and `column` (0 centres it on full
+// screens), with an answer field of `inputLength` characters when above 0;
+// the other request fields (bright, title, wait, ...) are as the caller set
+// them. Returns the answer typed, if any.
+std::string showMessageAt(Framework& fw, std::string_view text, int row, int column,
+                          int inputLength = 0);
 std::string getKey(Framework& fw);
 std::string getKeyShowingCursor(Framework& fw);
 // A key if one is pending, else an empty text (the reports' Esc checks).

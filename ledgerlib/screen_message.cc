@@ -167,4 +167,14 @@ void showMessage(Framework& fw) {
     showMessageFull(fw);
 }
 
+std::string showMessageAt(Framework& fw, std::string_view text, int row, int column,
+                          int inputLength) {
+  fw.msg.text = std::string(text);
+  fw.msg.row = row;
+  fw.msg.column = column;
+  fw.msg.inputLength = inputLength;
+  showMessage(fw);
+  return fw.msg.answer;
+}
+
 }  // namespace gl

@@ -14,12 +14,8 @@ std::string columns(const TestProgram& p, int row, int from, int to) {
                            static_cast<std::size_t>(to - from + 1));
 }
 
-void prompt(TestProgram& p, std::string_view text, int row, int column, int length) {
-  p.fw.msg.text = std::string(text);
-  p.fw.msg.row = row;
-  p.fw.msg.column = column;
-  p.fw.msg.inputLength = length;
-  showMessage(p.fw);
+std::string prompt(TestProgram& p, std::string_view text, int row, int column, int length) {
+  return showMessageAt(p.fw, text, row, column, length);
 }
 
 TEST(FieldEditor, KeysGiveTheAnswerTheScreenAndTheCursor) {
@@ -48,7 +44,7 @@ TEST(FieldEditor, KeysGiveTheAnswerTheScreenAndTheCursor) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.program) + " " + std::string(c.keys));
     TestProgram p(c.program, c.keys);
-    prompt(p, "Name", 5, 10, 3);
+    EXPECT_EQ(prompt(p, "Name", 5, 10, 3), c.answer);
     EXPECT_EQ(p.fw.msg.answer, c.answer);
     EXPECT_EQ(columns(p, 5, 10, 18), c.shown);
     EXPECT_EQ(p.video().cursorRow, 5);
