@@ -298,7 +298,8 @@ RawSums groupedSums(const fs::path& home) {
 }
 
 // For comparison: the same sums from one scan in key 4 order (account, date),
-// the order the program reads; each record is then looked up in the table.
+// the order the program reads, straight from the key's index (which holds
+// the records).
 RawSums keyOrderSums(const fs::path& home) {
   std::string account;
   return rawQuery(home,
