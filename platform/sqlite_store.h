@@ -5,9 +5,10 @@
 // One data file is one SQLite database at the file's own path and name (no
 // extension). It describes itself: table gl_file holds the record length and
 // page size, gl_keys the key segments and flags, and records(id, data) the
-// fixed-length records as BLOBs, with one expression index per key
-// (key0, key1, ...). docs/record-store.md describes the format, statuses,
-// transactions, concurrency and durability.
+// fixed-length records as BLOBs, with one index per key (key0, key1, ...)
+// holding the key, id and the whole record, so that reads never visit the
+// table (plus unique0, ... for unique keys). docs/record-store.md describes
+// the format, statuses, transactions, concurrency and durability.
 //
 // Creating a file, two ways (both replace an existing file):
 //  - through the record manager: operation 14 with the key buffer holding
