@@ -191,7 +191,7 @@ unsigned char Editor::run() {
         break;
       case key::f5: {
         bool screenBlank = true;
-        for (const auto& b : je_.lines) screenBlank = screenBlank && isBlankLine(b);
+        for (const auto& b : je_.lines) screenBlank = screenBlank && isEmptyLine(b);
         if (!je_.viewEditing && atHome() && je_.lineCount > 0 && screenBlank) startViewEditing(je_);
         break;
       }

@@ -55,6 +55,16 @@ bool isBlankLine(std::string_view buffer) {
   return buffer.find_first_not_of(' ') == std::string_view::npos;
 }
 
+bool isEmptyLine(std::string_view buffer) {
+  for (int field = 1; field <= fieldCount; ++field) {
+    const std::string text = fieldText(buffer, field);
+    const bool zeroFill =
+        (field == fld::account || field == fld::subAccount) && text == std::string(4, '0');
+    if (!zeroFill && !isBlankLine(text)) return false;
+  }
+  return true;
+}
+
 std::string shownText(std::string_view text) {
   std::string shown(text);
   for (auto i = shown.size(); i > 0 && shown[i - 1] == ' '; --i) shown[i - 1] = '.';

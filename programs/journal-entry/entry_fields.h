@@ -54,6 +54,10 @@ std::string fieldText(std::string_view buffer, int field);
 void setFieldText(std::string& buffer, int field, std::string_view text);
 std::string blankLine();
 bool isBlankLine(std::string_view buffer);
+// True for a line with nothing typed into it: entirely blank, or holding
+// only the zeros the account check fills into a blank account and
+// sub-account as the cursor passes. Such a line is never saved.
+bool isEmptyLine(std::string_view buffer);
 
 // A field's text as the screen shows it: trailing blanks as dots.
 std::string shownText(std::string_view text);

@@ -32,6 +32,30 @@ TEST(EntryFields, SettingAFieldPadsOrCutsToItsWidth) {
   EXPECT_TRUE(isBlankLine(blankLine()));
 }
 
+TEST(EntryFields, ALineHoldingOnlyTheAccountCheckZerosIsEmpty) {
+  struct Case {
+    int field;  // 0: none
+    const char* text;
+    bool empty;
+  };
+  // Each case on a line whose account and sub-account hold 0000.
+  const Case cases[] = {{0, "", true},
+                        {fld::subAccount, "    ", true},
+                        {fld::account, "0012", false},
+                        {fld::journal, "GJ", false},
+                        {fld::description, "RENT", false},
+                        {fld::debit, "0", false},
+                        {fld::credit, "1", false}};
+  for (const Case& c : cases) {
+    std::string buffer = blankLine();
+    setFieldText(buffer, fld::account, "0000");
+    setFieldText(buffer, fld::subAccount, "0000");
+    if (c.field > 0) setFieldText(buffer, c.field, c.text);
+    EXPECT_EQ(isEmptyLine(buffer), c.empty) << "field " << c.field << " \"" << c.text << '"';
+  }
+  EXPECT_TRUE(isEmptyLine(blankLine()));
+}
+
 TEST(EntryFields, ShownTextTurnsTrailingBlanksIntoDots) {
   EXPECT_EQ(shownText("AB  "), "AB..");
   EXPECT_EQ(shownText("A B "), "A B.");

@@ -10,7 +10,7 @@ SavePlan planScreenSave(const std::array<std::string, screenLines>& lines, bool 
   if (!viewEditing) {
     plan.lineCount = lineCount;
     for (int row = 1; row <= screenLines; ++row) {
-      if (isBlankLine(lines[static_cast<std::size_t>(row - 1)])) continue;
+      if (isEmptyLine(lines[static_cast<std::size_t>(row - 1)])) continue;
       plan.writes.emplace_back(++plan.lineCount, row);
       plan.previousLine = row;
     }
@@ -18,7 +18,7 @@ SavePlan planScreenSave(const std::array<std::string, screenLines>& lines, bool 
   }
   int removed = 0;
   for (int row = 1; row <= screenLines; ++row) {
-    if (isBlankLine(lines[static_cast<std::size_t>(row - 1)])) {
+    if (isEmptyLine(lines[static_cast<std::size_t>(row - 1)])) {
       ++removed;
       continue;
     }

@@ -1,11 +1,12 @@
 // Where the lines of a finished entry screen go in the work file.
 //
-// Normally every non-blank screen line is appended to the session. In view
-// editing the screen holds saved lines loaded from the review window start
-// on; a blanked line is removed, the others are written back in order, and
-// the saved lines after the edited block close up behind them. Lines typed
-// into the empty rows beyond the last saved line join the session: the line
-// count always ends as the number of lines the session now holds.
+// Normally every screen line with something typed into it is appended to
+// the session (`isEmptyLine`). In view editing the screen holds saved lines
+// loaded from the review window start on; an emptied line is removed, the
+// others are written back in order, and the saved lines after the edited
+// block close up behind them. Lines typed into the empty rows beyond the
+// last saved line join the session: the line count always ends as the
+// number of lines the session now holds.
 #pragma once
 
 #include <array>

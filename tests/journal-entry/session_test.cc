@@ -203,6 +203,70 @@ TEST(JournalEntrySession, CancelledSessionRecordsNothingAndTheNextStartsAfresh) 
   expectJournal(books, {{1, "GJ", "910315", "", "KEPT", "1000", "0000", 0.07}});
 }
 
+// Moving Down through the debit column passes the account check over lines
+// nothing was typed into; such a line is still empty: not saved, not in the
+// recap, not recorded, and not the line the next screen repeats from.
+TEST(JournalEntrySession, LinesNeverTypedIntoStayOutOfTheSession) {
+  struct Case {
+    std::string name, keys;
+    std::vector<std::pair<int, std::u32string>> recap;  // rows 4-14
+    std::vector<Expected> journal;
+  };
+  const std::string down = "<Down>";
+  auto times = [](const std::string& key, int n) {
+    std::string keys;
+    for (int i = 0; i < n; ++i) keys += key;
+    return keys;
+  };
+  const Case cases[] = {
+      {"new lines",
+       // Line 1 typed; Down from its debit through lines 2-7; line 7 typed
+       // from its first field; Down into line 8's debit and save. The next
+       // screen repeats line 7 in full.
+       "N<Enter>" +
+           typed({.description = "RENT", .reference = "100", .account = "5000", .debit = "25000"}) +
+           "<Left><Left>" + times(down, 6) + times("<Left>", 8) +
+           typed(
+               {.description = "BANK", .reference = "100", .account = "1000", .credit = "15000"}) +
+           "<Left><Left><Down><F10>" + times("<F8>", 10) + "<F10><Esc>",
+       {{4, U"NUMBER OF TRANSACTIONS             3"},
+        {6, U"TOTAL DEBITS                     250.00"},
+        {8, U"TOTAL CREDITS                    300.00"},
+        {10, U"HASH TOTAL                   7,000.0000"},
+        {12, U"*** SESSION IS OUT OF BALANCE ***"},
+        {14, U"CREDITS EXCEED DEBITS BY             50.00"}},
+       {{1, "GJ", "910315", "100", "RENT", "5000", "0000", 250},
+        {2, "GJ", "910315", "100", "BANK", "1000", "0000", -150},
+        {3, "GJ", "910315", "100", "BANK", "1000", "0000", -150}}},
+      {"view editing",
+       // Two saved lines loaded back; Down from line 1's debit through the
+       // six empty rows, then saved.
+       "N<Enter>" + typed({.description = "A", .account = "1000", .debit = "100"}) +
+           typed({.description = "B", .account = "4000", .credit = "100"}) + "<F10>" + "<F5>" +
+           times("<Right>", 8) + times(down, 7) + "<F10><Esc>",
+       {{4, U"NUMBER OF TRANSACTIONS             2"},
+        {6, U"TOTAL DEBITS                       1.00"},
+        {8, U"TOTAL CREDITS                      1.00"},
+        {10, U"HASH TOTAL                   5,000.0000"}},
+       {{1, "GJ", "910315", "", "A", "1000", "0000", 1},
+        {2, "GJ", "910315", "", "B", "4000", "0000", -1}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Books books;
+    RunResult run = books.enter(c.keys + "2<Enter>");
+    EXPECT_EQ(run.status, 3) << run.err;
+    Screen recap;
+    recap.at(1, 26, U" S E S S I O N   R E C A P ").at(23, 1, U"Press <Enter> to continue.  .");
+    for (const auto& [row, text] : c.recap) recap.at(row, 22, text);
+    EXPECT_EQ(books.screen, recap.text());
+
+    run = books.enter(c.keys + "4<Enter>N<Enter>");
+    ASSERT_EQ(run.status, 0) << run.err;
+    expectJournal(books, c.journal);
+  }
+}
+
 // JOURTRAN rows for the entry numbers from..to.
 std::string journalRows(int from, int to) {
   std::string csv = "journal,seq,date,reference,description,account,sub,amount\n";
