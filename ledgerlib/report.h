@@ -66,6 +66,10 @@ bool escapePendingAtPageStart(Framework& fw);
 // Before every page but the first: wait and clear on the screen, form feed
 // on a printer or disk file.
 void startNextPage(Framework& fw);
+// On the screen, the page just written stays in sight this long before the
+// next one clears it (a key ends the wait; the pause key holds it).
+inline constexpr int screenPagePauseMilliseconds = 1500;
+void pauseBetweenScreenPages(Framework& fw);
 // Before the first page: the screen is cleared when the report goes to it.
 void startFirstPage(Framework& fw);
 // The time of day for report headings, "HH:MM:SS", from the platform clock

@@ -57,13 +57,17 @@ bool escapePendingAtPageStart(Framework& fw) {
 
 void startNextPage(Framework& fw) {
   if (fw.report.outputKind == 2) {
-    // The PC paused briefly here; the page is shown before it is cleared.
-    refreshScreen(fw);
+    pauseBetweenScreenPages(fw);
     clearScreen(fw);
     if (fw.report.hintShown) showReportHint(fw);
   } else {
     reportFormFeed(fw);
   }
+}
+
+void pauseBetweenScreenPages(Framework& fw) {
+  refreshScreen(fw);
+  fw.platform.console.pause(screenPagePauseMilliseconds);
 }
 
 void startFirstPage(Framework& fw) {

@@ -67,6 +67,9 @@ class Console {
   // Drops every pending key (the keyboard buffer is emptied).
   virtual void flushKeys() = 0;
   virtual void beep() = 0;
+  // Keeps what is shown in sight for about `milliseconds`, or until a key
+  // arrives (the key stays pending). Headless consoles return at once.
+  virtual void pause(int milliseconds) { (void)milliseconds; }
   // Restores the terminal (idempotent); also called on every way out.
   virtual void close() {}
 };

@@ -108,6 +108,21 @@ class TerminalConsole : public Console {
   }
 
   void flushKeys() override { flushinp(); }
+
+  void pause(int milliseconds) override {
+    constexpr int step = 50;
+    for (int waited = 0; waited < milliseconds; waited += step) {
+      wint_t ch = 0;
+      const int kind = readWithin(step, ch);
+      if (kind == ERR) continue;
+      if (kind == KEY_CODE_YES && ch == KEY_RESIZE) {
+        draw();
+        continue;
+      }
+      pushBack(kind, ch);  // read by the next look for a key
+      return;
+    }
+  }
   void beep() override { ::beep(); }
 
   void close() override {

@@ -97,8 +97,7 @@ void startUp(PostingPrep& pp) {
 void printPageHeading(PostingPrep& pp) {
   Framework& fw = pp.fw;
   if (screenOutput(fw)) {
-    // The page just printed stays in sight a moment before it is cleared.
-    if (pp.pageNumber > 0) refreshScreen(fw);
+    if (pp.pageNumber > 0) pauseBetweenScreenPages(fw);
     clearScreen(fw);
   }
   reportFormFeed(fw);
