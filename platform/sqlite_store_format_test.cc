@@ -27,7 +27,7 @@ enum Op {
 
 // 8-byte records "KKKKDDxx": key 0 KKKK unique and modifiable, key 1 DD
 // with duplicates.
-const FileSpec spec{8, 1024, {KeySpec{{{1, 4}}, false, true}, KeySpec{{{5, 2}}, true, true}}};
+const FileSpec fileSpec{8, 1024, {KeySpec{{{1, 4}}, false, true}, KeySpec{{{5, 2}}, true, true}}};
 
 void exec(const std::filesystem::path& path, const std::string& sql) {
   sqlite3* db = nullptr;
@@ -92,7 +92,7 @@ TEST(RecordStoreFormat, OldAndNewFilesKeepOrderAndUniqueness) {
     if (format == 1) {
       writeFormat1(s.home.path() / "DATA");
     } else {
-      ASSERT_EQ(createDataFile(s.home.path() / "DATA", spec), 0);
+      ASSERT_EQ(createDataFile(s.home.path() / "DATA", fileSpec), 0);
     }
     ASSERT_EQ(s.open(), 0);
     // Inserted out of key 0 order; key 1 duplicates must come back in
