@@ -71,6 +71,29 @@ TEST(DemoCommand, LoadsEveryDemoFileIntoAFreshHome) {
   EXPECT_NE(portfolio[0].at("share"), portfolio[1].at("share"));
 }
 
+TEST(DemoCommand, TheMenuOpensOnTheDemoCompanies) {
+  TempDir dir;
+  const fs::path home = dir.path() / "home";
+  ASSERT_EQ(demo({"--home", home.string()}).status, 0);
+  // The menu waits for a company code; the empty key script ends it there
+  // with the screen written out.
+  const fs::path screen = dir.path() / "menu.txt";
+  const RunResult r = runProcess(binary("gl"), {"--home", home.string()},
+                                 {{"GL_TYPE", ""}, {"GL_SCREEN", screen.string()}});
+  EXPECT_EQ(r.status, 3) << r.err;
+  const std::string text = readFile(screen);
+  for (const auto& [code, name] :
+       std::map<std::string, std::string>{{"ELM", "Elm Street Apartments"},
+                                          {"MILL", "Millbrook Shopping Centre"},
+                                          {"PHP", "Harbor Point Portfolio"}}) {
+    // The code and the company's name share a line of the company list.
+    const auto at = text.find(" " + code + " ");
+    ASSERT_NE(at, std::string::npos) << code << "\n" << text;
+    const auto lineEnd = text.find('\n', at);
+    EXPECT_NE(text.substr(at, lineEnd - at).find(name), std::string::npos) << text;
+  }
+}
+
 TEST(DemoCommand, RefusesAnExistingHomeAndRebuildsItWhenForced) {
   TempDir dir;
   const fs::path home = dir.path() / "home";

@@ -4,8 +4,10 @@
 // are skipped. The answers follow each program's own dialogue.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -39,7 +41,9 @@ struct Case {
 };
 
 // Test output names a case instead of dumping its bytes.
-void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << c.name;
+}
 
 Step postingPrep(const std::string& company) {
   return {"posting-prep", company, {"--dest", "disk", "--file", "PREP"}, "", "PREP"};
@@ -47,6 +51,17 @@ Step postingPrep(const std::string& company) {
 
 std::string status(const fs::path& home, const std::string& company) {
   return exportRows(home, company, "NAMEGL").at(0).at("status");
+}
+
+// The lines of a report file, without their line ends.
+std::vector<std::string> reportLines(const fs::path& report) {
+  std::vector<std::string> lines;
+  std::istringstream text(readFile(report));
+  for (std::string line; std::getline(text, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
 }
 
 std::int64_t journalTotal(const std::vector<Row>& lines) {
@@ -107,12 +122,34 @@ std::vector<Case> cases() {
            EXPECT_NE(l.at("journal"), "PY");
          }
        }},
-      {"TrialBalance",
+      {"TrialBalanceTotalsTheDemoBooks",
        {{"trial-balance",
          "ELM",
          {},
          dateLine + "N<Enter>N<Enter>N<Enter>Y<Enter>" + toDisk("TB"),
-         "TB"}}},
+         "TB"}},
+       [](const fs::path& home) {
+         // Elm Street's March balances (CHART) with every JOURTRAN line up
+         // to 04/30/88 (April's, the PP and the PY lines; not May's rent):
+         // balance sheet 1,822,977.08 Dr, 1,812,519.74 Cr; income accounts
+         // 117,213.12 Dr, 127,670.46 Cr. The sections differ by the same
+         // 10,457.34, the earnings so far: under the credit column (from
+         // column 52) in the first, under the debit column (from 33) in the
+         // second.
+         const std::vector<std::string> lines = reportLines(home / "ELM" / "TB.OUT");
+         const std::vector<std::pair<std::string, std::string>> sections = {
+             {"**Total" + std::string(25, ' ') + "     1,822,977.08       1,812,519.74",
+              std::string(51, ' ') + "        10,457.34"},
+             {"**Total" + std::string(25, ' ') + "       117,213.12         127,670.46",
+              std::string(32, ' ') + "        10,457.34"},
+         };
+         for (const auto& [total, difference] : sections) {
+           auto at = std::find(lines.begin(), lines.end(), total);
+           ASSERT_NE(at, lines.end()) << total;
+           ASSERT_NE(at + 1, lines.end());
+           EXPECT_EQ(at[1], difference);
+         }
+       }},
       {"YearToDateLedger",
        {{"ytd-ledger", "ELM", {}, "A<Enter>N<Enter>" + dateLine + toDisk("YTD"), "YTD"}}},
       {"IncomeStatement",
