@@ -220,6 +220,117 @@ TEST_F(ShellTest, LockRequestBlockInsideTheSessionBlock) {
   EXPECT_TRUE(fakes.held.empty());
 }
 
+// A record manager that answers get-directory with a start directory below
+// the drive's root and records every call; each open slot's control block
+// carries its slot number so a close shows which slot it was.
+struct Opened : PositionBlock {
+  explicit Opened(int slot) : slot(slot) {}
+  int slot;
+};
+
+struct RecordingFakes : Fakes {
+  struct Call {
+    int operation;
+    std::string key;
+    int keyNumber;
+    int slot;  // of the control block passed, 0 for none
+  };
+  std::optional<SessionBytes> read(std::string&) override { return block; }
+  int call(int operation, std::unique_ptr<PositionBlock>& control, std::string&, std::string& key,
+           int keyNumber) override {
+    const auto* opened = dynamic_cast<const Opened*>(control.get());
+    calls.push_back({operation, key, keyNumber, opened ? opened->slot : 0});
+    if (operation == op::getDirectory) key = startDirectoryAnswer;
+    if (operation == op::close) control.reset();
+    return 0;
+  }
+
+  SessionBytes block{};
+  std::string startDirectoryAnswer;
+  std::vector<Call> calls;
+};
+
+struct StartAndExitTest : ::testing::Test {
+  RecordingFakes fakes;
+  Platform platform{fakes, fakes, fakes, fakes, fakes, fakes, fakes, fakes};
+
+  void SetUp() override {
+    fakes.block[67] = 'D';
+    // 65 characters: the directory, its zero byte, then blanks.
+    fakes.startDirectoryAnswer = std::string("\\BOOKS\\GL") + '\0';
+    fakes.startDirectoryAnswer.resize(65, ' ');
+  }
+};
+
+TEST_F(StartAndExitTest, StartUpKeepsTheHomeDirectory) {
+  struct Case {
+    const char* program;
+    const char* startDirectory;  // only programs with a rooted company path keep it
+  };
+  const Case cases[] = {{"journal-entry", "\\BOOKS\\GL"}, {"trial-balance", ""}};
+  for (const auto& c : cases) {
+    fakes.calls.clear();
+    Framework fw(platform, profileOf(c.program));
+    startProgram(fw, profileOf(c.program).title);
+    EXPECT_EQ(fw.programTitle, profileOf(c.program).title) << c.program;
+    ASSERT_EQ(fakes.calls.size(), 1u) << c.program;
+    EXPECT_EQ(fakes.calls[0].operation, op::getDirectory);
+    EXPECT_EQ(fakes.calls[0].keyNumber, 0);  // the default drive
+    EXPECT_EQ(fakes.calls[0].key, std::string(65, ' '));
+    EXPECT_EQ(fw.homePath, "D:" + fakes.startDirectoryAnswer) << c.program;
+    EXPECT_EQ(fw.homePath.size(), 67u);
+    EXPECT_EQ(fw.startDirectory, c.startDirectory) << c.program;
+  }
+}
+
+TEST_F(StartAndExitTest, ExitClosesEveryOpenSlotThenRestoresTheHomeDirectory) {
+  struct Case {
+    const char* program;
+    int cursorRow, cursorColumn;  // two programs also move the hidden cursor home
+  };
+  const Case cases[] = {{"posting-prep", 1, 1}, {"trial-balance", 12, 40}};
+  for (const auto& c : cases) {
+    Framework fw(platform, profileOf(c.program));
+    startProgram(fw, profileOf(c.program).title);
+    fakes.calls.clear();
+    fw.data.files[2].controlBlock = std::make_unique<Opened>(2);
+    fw.data.files[14].controlBlock = std::make_unique<Opened>(14);
+    fw.screen.video.cursorVisible = true;
+    locate(fw, 12, 40);
+    fw.exitStatus = exitAfterError;
+    try {
+      exitToMenu(fw);
+      ADD_FAILURE() << "exitToMenu returned";
+    } catch (const ProgramEnd& end) {
+      EXPECT_EQ(end.status, exitAfterError) << c.program;
+    }
+    // Slots never opened are skipped; the directory is restored last.
+    ASSERT_EQ(fakes.calls.size(), 3u) << c.program;
+    EXPECT_EQ(fakes.calls[0].operation, op::close);
+    EXPECT_EQ(fakes.calls[0].slot, 2);
+    EXPECT_EQ(fakes.calls[1].operation, op::close);
+    EXPECT_EQ(fakes.calls[1].slot, 14);
+    EXPECT_EQ(fakes.calls[2].operation, op::setDirectory);
+    EXPECT_EQ(fakes.calls[2].key, "D:" + fakes.startDirectoryAnswer + '\0');
+    EXPECT_FALSE(fw.data.files[2].controlBlock);
+    EXPECT_FALSE(fw.data.files[14].controlBlock);
+    EXPECT_FALSE(fw.screen.video.cursorVisible) << c.program;
+    EXPECT_EQ(fw.screen.video.cursorRow, c.cursorRow) << c.program;
+    EXPECT_EQ(fw.screen.video.cursorColumn, c.cursorColumn) << c.program;
+  }
+}
+
+TEST_F(StartAndExitTest, ExitAfterAMissingProgramDiskLeavesTheFilesOpen) {
+  Framework fw(platform, profileOf("trial-balance"));
+  startProgram(fw, profileOf("trial-balance").title);
+  fakes.calls.clear();
+  fw.data.files[3].controlBlock = std::make_unique<Opened>(3);
+  EXPECT_THROW(exitToMenuWithoutClosing(fw), ProgramEnd);
+  ASSERT_EQ(fakes.calls.size(), 1u);
+  EXPECT_EQ(fakes.calls[0].operation, op::setDirectory);
+  EXPECT_TRUE(fw.data.files[3].controlBlock);
+}
+
 TEST_F(ShellTest, WriteBackSetsMemoryAndStore) {
   Framework fw(platform, profileOf("trial-balance"));
   EXPECT_TRUE(fw.session.writeBack(fakes, sessionOffset::reportAborted, 1));
