@@ -65,6 +65,17 @@ void withTrap(Framework& fw, Operation operation) {
   while (auto error = operation()) errorTrap(fw, *error, false);
 }
 
+// A company code names one directory below the start-up directory: a code
+// holding a path separator, a drive colon or a control character, or one
+// that is "." or "..", would lead elsewhere and is never followed.
+bool isCompanyDirectoryName(std::string_view code) {
+  if (code == "." || code == "..") return false;
+  return std::none_of(code.begin(), code.end(), [](char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return c == '\\' || c == '/' || c == ':' || u < 0x20 || u == 0x7f;
+  });
+}
+
 }  // namespace
 
 bool isSharedFile(std::string_view name) {
@@ -127,6 +138,7 @@ void enterCompanyDirectory(Framework& fw) {
   getDirectory(fw, driveNumber);
   d.savedDirectory = d.keyBuffer;
   d.lastCompanyDrive = d.fileDrive;
+  if (!isCompanyDirectoryName(fw.companyCode)) directoryError(fw);
   const std::string path = fw.profile.rootedCompanyPath
                                ? d.fileDrive + fw.startDirectory + "\\" + fw.companyCode
                                : d.fileDrive + fw.companyCode;

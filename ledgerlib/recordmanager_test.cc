@@ -175,6 +175,34 @@ TEST(AccessLayer, DirectoryErrorScreens) {
   EXPECT_TRUE(shown);
 }
 
+// A company code that would lead out of its own directory is refused with
+// the directory error even where the place it names holds the file.
+TEST(AccessLayer, CompanyCodesThatNameAnotherPlaceAreRefused) {
+  struct Case {
+    const char* program;
+    std::string code;
+  };
+  const Case cases[] = {
+      {"journal-entry", "..\\BETA"}, {"trial-balance", "..\\BETA"}, {"journal-entry", "A\\B"},
+      {"journal-entry", ".."},       {"journal-entry", "A/B"},      {"journal-entry", "C:BETA"},
+      {"journal-entry", "A\tB"},
+  };
+  for (const auto& c : cases) {
+    const std::string what = std::string(c.program) + " " + c.code;
+    TestProgram p(c.program, "<Enter>");
+    const auto& home = p.host.home();
+    for (const auto& at : {home / "BETA", home / "DATA" / "A" / "B", home}) makeFile(at / "CHART");
+    ASSERT_TRUE(p.host.platform().drives.setCurrentDirectory("C:\\DATA"));
+    p.start();
+    p.fw.companyCode = c.code;
+    EXPECT_EQ(p.run([&] { openDataFile(p.fw, 1, "CHART", 87, 1); }), exitAfterError) << what;
+    EXPECT_NE(p.row(13).find("Attempt to access data files in a non existent sub-directory"),
+              std::string::npos)
+        << what;
+    EXPECT_EQ(p.host.platform().drives.currentDirectory(3), "\\DATA") << what;
+  }
+}
+
 TEST(AccessLayer, WorkFilesInTheCompanyDirectory) {
   TestProgram p("journal-entry");
   std::filesystem::create_directories(p.host.home() / "ACME");
