@@ -101,6 +101,42 @@ TEST(FormatPicture, SeveralFieldsAndDates) {
             "     ACME  Total Errors   ======>     3");
 }
 
+TEST(FormatPicture, ProgramPictures) {
+  using S = std::string;
+  struct Case {
+    const char* picture;
+    std::vector<PictureValue> values;
+    const char* expected;
+  };
+  const Case cases[] = {
+      // Error line: a text field runs straight into the amount; the message is cut to 15.
+      {"#### \\\\ \\\\/\\\\/\\\\ \\              \\ \\   \\ \\  \\!\\  \\###,###,###.## "
+       "\\             \\",
+       {17.0, S("07"), S("04"), S("30"), S("88"), S("Office supplies"), S("R123"), S("6100"),
+        S("-"), S("0000"), -250.0, S("Account not found")},
+       "  17 07 04/30/88 Office supplies  R123  6100-0000       -250.00 Account not fou"},
+      {"\\\\/\\\\/\\\\ \\                  \\ \\\\ \\   \\ ",
+       {S("04"), S("30"), S("88"), S("Rent for April"), S("07"), S("R12")},
+       "04/30/88 Rent for April       07 R12   "},
+      {"\\  \\ \\  \\   \\                       \\",
+       {S("1010"), S("0000"), S("Cash in bank")},
+       "1010 0000   Cash in bank             "},
+      {"\\\\  -- TOTAL -- ", {S("07")}, "07  -- TOTAL -- "},
+      {"\\                                          \\",
+       {S("Net increase in working capital for the year ended")},
+       "Net increase in working capital for the year"},
+      {"TOTAL: ###,###,###,###.##", {-1234.5}, "TOTAL:          -1,234.50"},
+      {"NUMBER OF TRANSACTIONS         #####", {12.0}, "NUMBER OF TRANSACTIONS            12"},
+      {"(##,###,###,###.##)", {12345678901.5}, "(12,345,678,901.50)"},
+      {"             (#.##)", {0.75}, "             (0.75)"},
+      {"###,###,###", {1234567.0}, "  1,234,567"},
+      {"#.#", {5.25}, "5.3"},
+      {"###.#", {-12.25}, "-12.3"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(formatPicture(c.picture, c.values), c.expected) << c.picture;
+}
+
 TEST(FormatPicture, RunningOutOfValuesAndReusingThePicture) {
   // Output stops at the first field without a value.
   EXPECT_EQ(formatPicture("A ## B ## C", {5.0}), "A  5 B ");
