@@ -155,6 +155,47 @@ TEST_F(GlRun, CompanyMayBeLeftOutOnlyWhenTheHomeHasOne) {
   EXPECT_EQ(readFile(seen("session.bin")).substr(18, 6), "BETA  ");
 }
 
+// The data home: --home, else $GL_HOME, else $XDG_DATA_HOME/gl, else
+// ~/.local/share/gl; an empty variable counts as unset.
+TEST_F(GlRun, FindsTheDataHomeInItsOrder) {
+  const fs::path option = dir_.path() / "option";
+  const fs::path variable = dir_.path() / "variable";
+  const fs::path xdg = dir_.path() / "xdg";
+  const fs::path user = dir_.path() / "user";
+  for (const fs::path& h : {option, variable, xdg / "gl", user / ".local/share/gl"}) {
+    fs::create_directories(h);
+    addCompany(h, "ACME", "Acme Properties");
+  }
+  struct Case {
+    std::vector<std::string> args;
+    std::map<std::string, std::string> env;
+    fs::path expected;
+  };
+  const std::vector<Case> cases = {
+      {{"--home", option.string()},
+       {{"GL_HOME", variable.string()}, {"XDG_DATA_HOME", xdg.string()}, {"HOME", user.string()}},
+       option},
+      {{},
+       {{"GL_HOME", variable.string()}, {"XDG_DATA_HOME", xdg.string()}, {"HOME", user.string()}},
+       variable},
+      {{}, {{"GL_HOME", ""}, {"XDG_DATA_HOME", xdg.string()}, {"HOME", user.string()}}, xdg / "gl"},
+      {{},
+       {{"GL_HOME", ""}, {"XDG_DATA_HOME", ""}, {"HOME", user.string()}},
+       user / ".local/share/gl"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.expected.string());
+    std::vector<std::string> args{"trial-balance"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    RunResult r = gl(args, c.env);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(readFile(c.expected / "seen" / "cwd"), fs::canonical(c.expected).string() + "\n");
+    EXPECT_EQ(readFile(c.expected / "seen" / "runs"),
+              (bin_.bin() / "trial-balance").string() + "\n")
+        << "started once, from this home only";
+  }
+}
+
 TEST_F(GlRun, HelpListsTheProgramsOptions) {
   RunResult r = gl({"income-statement", "--help"});
   ASSERT_EQ(r.status, 0);
