@@ -362,6 +362,25 @@ TEST(RecordStore, GetsFillRecordAndKeyBuffer) {
   EXPECT_EQ(data.substr(0, 4), "BBBB");
 }
 
+// Get directory answers the path from the drive's root without the letter,
+// ending in a zero byte, over the start of the 65 blanks it is given; the
+// answer set back with the drive in front returns to the same directory.
+TEST(RecordStore, DirectoryAnswerEndsInAZeroByte) {
+  Store s;
+  std::filesystem::create_directories(s.home.path() / "ACME" / "SUB");
+  std::unique_ptr<PositionBlock> none;
+  std::string data(12, ' ');
+  const std::string blanks(65, ' ');
+  ASSERT_EQ(s.call(GETDIR, none, data, blanks, 3), 0);
+  EXPECT_EQ(s.lastKey, std::string(1, '\0') + std::string(64, ' '));
+  ASSERT_EQ(s.call(SETDIR, none, data, std::string("C:\\ACME\\SUB\0", 12)), 0);
+  ASSERT_EQ(s.call(GETDIR, none, data, blanks, 0), 0);
+  const std::string answer = s.lastKey;
+  EXPECT_EQ(answer, std::string("\\ACME\\SUB\0", 10) + std::string(55, ' '));
+  ASSERT_EQ(s.call(SETDIR, none, data, "C:\\"), 0);
+  ASSERT_EQ(s.call(SETDIR, none, data, "C:" + answer), 0);
+  EXPECT_EQ(s.drives->currentDirectory(3), "\\ACME\\SUB");
+}
 TEST(RecordStore, DuplicatesComeInInsertionOrder) {
   Store s;
   ASSERT_EQ(s.create("DATA"), 0);
