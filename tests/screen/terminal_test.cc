@@ -1,10 +1,12 @@
 // A program's screens on a real terminal (tmux running the ncurses console):
 // the PC's box characters, the destination dialog driven by arrow keys, a
-// disk report, a terminal too small, and a locale without UTF-8.
+// disk report, a terminal too small, a locale without UTF-8, and the
+// terminal's modes after an interrupt and after an error screen.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "tests/support/harness.h"
 #include "tests/support/tmux.h"
@@ -23,10 +25,12 @@ struct Home {
         runProcess(binary("gl"), {"company", "create", "ACME", "--home", home.string()}).status, 0);
   }
   // The trial balance in the terminal; its exit status goes to a file.
-  std::string command(const std::string& term = "xterm-256color") const {
+  std::string program(const std::string& term = "xterm-256color") const {
     return "env LANG=C.UTF-8 TERM=" + term + " " + binary("gl").string() +
-           " run trial-balance --home " + home.string() + " --date 03/15/91; echo $? > " +
-           (dir.path() / "exit").string() + "; sleep 60";
+           " run trial-balance --home " + home.string() + " --date 03/15/91";
+  }
+  std::string command(const std::string& term = "xterm-256color") const {
+    return program(term) + "; echo $? > " + (dir.path() / "exit").string() + "; sleep 60";
   }
   std::string exitStatus() const { return waitForExitFile(dir.path() / "exit"); }
 };
@@ -93,6 +97,43 @@ TEST(TerminalConsole, TooSmallTerminalShowsAMessageUntilEnlarged) {
       << tmux.screen();
   tmux.keys({"Escape"});
   EXPECT_EQ(h.exitStatus(), "0\n") << tmux.screen();
+}
+
+// The terminal's line settings on the way out, as `stty -a` words.
+bool hasSetting(const std::string& stty, const std::string& word) {
+  return (" " + stty + " ").find(" " + word + " ") != std::string::npos ||
+         stty.find(" " + word + "\n") != std::string::npos || stty.starts_with(word + " ");
+}
+
+TEST(TerminalConsole, TerminalIsRestoredAfterAnInterruptAndAfterAnErrorScreen) {
+  if (!Tmux::available()) GTEST_SKIP() << "tmux is not installed";
+  struct Case {
+    std::string name;
+    bool removeChart;        // the chart missing: the record-manager error screen
+    std::string shownFirst;  // what the program shows before the keys
+    std::vector<std::string> keys;
+  } cases[] = {
+      {"Ctrl-C at the first prompt", false, "Enter report date Line.", {"C-c"}},
+      {"Enter at the error screen", true, "Btrieve Error -  12 on CHART", {"Enter"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Home h;
+    if (c.removeChart) fs::remove(h.home / "ACME" / "CHART");
+    const auto stty = h.dir.path() / "stty";
+    // The shell outlives the interrupt (a trap) and records the modes the
+    // program left the terminal in.
+    Tmux tmux("trap : INT; " + h.program() + "; stty -a > " + stty.string() + ".part; mv " +
+              stty.string() + ".part " + stty.string() + "; sleep 60");
+    ASSERT_TRUE(tmux.waitFor(c.shownFirst)) << tmux.screen();
+    tmux.keys(c.keys);
+    const std::string modes = waitForExitFile(stty);
+    ASSERT_NE(modes, "(none)") << tmux.screen();
+    for (const char* word : {"icanon", "echo", "icrnl", "ixon", "onlcr"})
+      EXPECT_TRUE(hasSetting(modes, word)) << word << " in\n" << modes;
+    // The program's screen is gone: the terminal shows what it showed before.
+    EXPECT_EQ(tmux.screen().find(c.shownFirst), std::string::npos) << tmux.screen();
+  }
 }
 
 TEST(TerminalConsole, RefusesALocaleWithoutUtf8) {
