@@ -226,5 +226,33 @@ TEST(MenuWithPrograms, TrialBalanceRunsAndTheMenuComesBack) {
   EXPECT_EQ(rows[22], row({{26, "Enter desired selection ?  .."}}));
 }
 
+// The real journal-entry from the menu with the checking interface on: it
+// takes the keys of an empty session and its cancel, ends normally (no
+// notice), and the keys it leaves drive the menu on.
+TEST(MenuWithPrograms, JournalEntryTakesItsKeysAndLeavesTheRestToTheMenu) {
+  TempDir dir;
+  fs::path home = dir.path() / "home";
+  ASSERT_NO_FATAL_FAILURE(createHomeWithAcme(home));
+  fs::path screen = dir.path() / "screen.txt";
+  const std::string session = "1<Enter>y<Enter>N<Enter><Esc>5<Enter>Y<Enter>N<Enter>";
+  auto menu = [&](const std::string& keys) {
+    return runProcess(binary("gl"), {"--home", home.string()},
+                      {{"GL_TYPE", keys}, {"GL_SCREEN", screen.string()}});
+  };
+
+  RunResult back = menu(session);
+  ASSERT_EQ(back.status, 3) << back.err;
+  EXPECT_EQ(back.err, "gl: the key script is used up while the menu waits for a key\n");
+  auto rows = rowsOf(readFile(screen));
+  ASSERT_EQ(rows.size(), 25u);
+  EXPECT_EQ(rows[5], row({{5, "Entry"}, {28, " 1  Enter Journal Transactions"}}));
+  EXPECT_EQ(rows[20], row()) << "no notice: the program ended normally";
+  EXPECT_EQ(rows[22], row({{26, "Enter desired selection ?  .."}}));
+
+  RunResult quit = menu(session + "Q<Enter>");
+  EXPECT_EQ(quit.status, 0) << quit.err;
+  EXPECT_EQ(quit.err, "");
+}
+
 }  // namespace
 }  // namespace gl::test
