@@ -44,7 +44,8 @@ std::optional<std::string> keyScript(const platform::HostEnvironment& env, std::
 int menuCommand(const Args& args) {
   std::optional<std::string> homeOption;
   for (std::size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "--home" && i + 1 < args.size()) {
+    if (args[i] == "--home") {
+      if (i + 1 >= args.size()) return fail("--home needs a value");
       homeOption = args[++i];
     } else {
       return fail("unknown option \"" + args[i] + "\" (gl --help lists the commands)");

@@ -209,6 +209,29 @@ TEST_F(Menu, NoCompanyMeansNothingToRun) {
   EXPECT_EQ(rows[10], row({{23, "This data home has no company yet:"}}));
 }
 
+// Wrong arguments to gl itself are refused with one line and status 2,
+// before any screen is drawn.
+TEST_F(Menu, RefusesWrongArguments) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {{"--colour"}, "gl: unknown option \"--colour\""},
+      {{"--home"}, "gl: --home needs a value\n"},
+      {{"--home", (dir_.path() / "none").string()}, "does not exist (create it with gl init)"},
+      {{"payroll"}, "gl: unknown command 'payroll'\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    RunResult r =
+        runProcess(bin_.gl(), c.args, {{"GL_TYPE", "Q<Enter>"}, {"GL_SCREEN", screen().string()}});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(screen()));
+  }
+}
+
 // The real trial-balance program: Esc at its first prompt ends it, and the
 // menu (not the program) is what the rest of the script then meets.
 TEST(MenuWithPrograms, TrialBalanceRunsAndTheMenuComesBack) {
