@@ -216,8 +216,15 @@ class TerminalConsole : public Console {
                     "This screen needs 80 columns and 25 rows; the terminal has %d x %d. "
                     "Please make it larger.",
                     COLS, LINES);
+      // In the PC's normal colours: the default pair is black on black
+      // where the terminal has only 8 colours.
+      attr_t attrs;
+      short pair;
+      cellAttributes(7, attrs, pair);
       curs_set(0);
+      attr_set(attrs, pair, nullptr);
       mvaddnstr(0, 0, text, COLS * LINES - 1);
+      attr_set(A_NORMAL, 0, nullptr);
       refresh();
       return;
     }

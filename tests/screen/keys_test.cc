@@ -104,14 +104,20 @@ TEST(TerminalKeys, TerminalSmallerThan80By25ShowsItsSizeAndIgnoresKeys) {
   if (!Tmux::available()) GTEST_SKIP() << "tmux is not installed";
   struct Size {
     int columns, rows;
-    std::string shown;
+    std::string term, shown;
   };
-  for (const Size& s :
-       {Size{79, 25, "the terminal has 79 x 25"}, Size{80, 24, "the terminal has 80 x 24"}}) {
+  // 16 colours and only 8 (where black on black is the default pair).
+  for (const Size& s : {Size{79, 25, "tmux-256color", "the terminal has 79 x 25"},
+                        Size{80, 24, "screen", "the terminal has 80 x 24"}}) {
     SCOPED_TRACE(s.shown);
-    Tmux tmux(showKeys("LANG=C.UTF-8 TERM=tmux-256color"), s.columns, s.rows);
+    Tmux tmux(showKeys("LANG=C.UTF-8 TERM=" + s.term), s.columns, s.rows);
     ASSERT_TRUE(tmux.waitFor("needs 80 columns and 25 rows")) << tmux.screen();
     EXPECT_NE(tmux.screen().find(s.shown), std::string::npos) << tmux.screen();
+    // Readable: grey (SGR 37) on black (SGR 40), never black on black.
+    const std::string coloured = tmux.screenWithColours();
+    const std::string before = coloured.substr(0, coloured.find("This screen needs"));
+    EXPECT_NE(before.find("\x1b[37m"), std::string::npos) << before;
+    EXPECT_EQ(before.find("\x1b[30m"), std::string::npos) << before;
     tmux.keys({"x"});
     tmux.resize(80, 25);
     ASSERT_TRUE(tmux.waitFor("READY")) << tmux.screen();

@@ -55,6 +55,10 @@ std::string Tmux::screen() {
   return runProcess(tmuxPath, command({"capture-pane", "-p", "-t", "main"})).out;
 }
 
+std::string Tmux::screenWithColours() {
+  return runProcess(tmuxPath, command({"capture-pane", "-e", "-p", "-t", "main"})).out;
+}
+
 void Tmux::resize(int columns, int rows) {
   runProcess(tmuxPath, command({"resize-window", "-t", "main", "-x", std::to_string(columns), "-y",
                                 std::to_string(rows)}));

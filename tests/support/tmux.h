@@ -23,6 +23,8 @@ class Tmux {
   // Text typed as it stands, never read as key names.
   void text(const std::string& text);
   std::string screen();
+  // The screen with its colours and attributes as terminal escape sequences.
+  std::string screenWithColours();
   void resize(int columns, int rows);
   // Waits (up to ten seconds) until the screen shows the text.
   bool waitFor(const std::string& text);
