@@ -209,6 +209,24 @@ TEST_F(Menu, NoCompanyMeansNothingToRun) {
   EXPECT_EQ(rows[10], row({{23, "This data home has no company yet:"}}));
 }
 
+// With several companies the menu first lists them, code and name, and asks
+// for the code (the run date on row 2 is today's, so it is not compared).
+TEST_F(Menu, ListsTheCompaniesToChooseFrom) {
+  RunResult r = menu("");
+  ASSERT_EQ(r.status, 3) << r.err;
+  auto rows = rowsOf(readFile(screen()));
+  ASSERT_EQ(rows.size(), 25u);
+  rows.erase(rows.begin() + 1);
+  std::vector<std::string> expected(24, row());
+  expected[0] = row({{28, " General Ledger System "}});
+  expected[2] = row({{35, "Companies"}});
+  expected[4] = row({{15, "ACME    Acme Properties"}});
+  expected[5] = row({{15, "BETA    Beta Holdings"}});
+  expected[21] = row({{30, "Company code ?  ......"}});  // centred on text and field
+  expected[23] = row({{29, "<Esc> leaves the menu."}});
+  EXPECT_EQ(rows, expected);
+}
+
 // Wrong arguments to gl itself are refused with one line and status 2,
 // before any screen is drawn.
 TEST_F(Menu, RefusesWrongArguments) {
