@@ -6,8 +6,8 @@
 // byte but the last, with the sign in the top bit of the byte before the
 // exponent; the last byte is the exponent biased by 129, the value being
 // 1.m x 2^(e - 129); exponent 0 means zero whatever the other bytes hold.
-// Decoders accept any bytes (short input counts as zero bytes) and always
-// give a finite value; encoders refuse what MBF cannot hold.
+// Decoders accept any bytes (short input counts as zero bytes); the MBF
+// decoders always give a finite value. Encoders refuse what MBF cannot hold.
 #pragma once
 
 #include <cstdint>
@@ -28,7 +28,8 @@ std::optional<std::string> encodeMbfDouble(double value);
 // exponent in byte 3. Encoding rounds to the nearest single (ties to even).
 double decodeMbfSingle(std::string_view bytes);
 std::optional<std::string> encodeMbfSingle(double value);
-// The 4-byte IEEE 754 single, low byte first.
+// The 4-byte IEEE 754 single, low byte first, as stored: infinity and NaN
+// bytes decode to infinity and NaN (ieeeSingleToMbf refuses them).
 double decodeIeeeSingle(std::string_view bytes);
 std::string encodeIeeeSingle(float value);
 // The IEEE single's bytes rearranged into MBF single bytes (exponent + 2, the

@@ -106,6 +106,7 @@ TEST(MbfDouble, AnyBytesDecodeToAFiniteValue) {
     std::string bytes(8, '\0');
     for (auto& c : bytes) c = static_cast<char>(byte(rng));
     ASSERT_TRUE(std::isfinite(decodeMbfDouble(bytes))) << hex(bytes);
+    ASSERT_TRUE(std::isfinite(decodeMbfSingle(bytes.substr(0, 4)))) << hex(bytes);
   }
   // Exponent 0 is zero whatever the mantissa says; short input is zero-filled.
   EXPECT_EQ(decodeMbfDouble(fromHex("ff ff ff ff ff ff ff 00")), 0.0);
