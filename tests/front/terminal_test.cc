@@ -31,5 +31,30 @@ TEST(MenuOnATerminal, HandsTheTerminalToTheProgramAndTakesItBack) {
   EXPECT_EQ(waitForExitFile(exitFile), "0\n");
 }
 
+// A compact program: the menu asks its destination on the terminal, the
+// report is shown on the screen and waits for Enter, then the menu is back.
+TEST(MenuOnATerminal, PostingPreparationToTheScreen) {
+  if (!Tmux::available()) GTEST_SKIP() << "tmux is not installed";
+  TempDir dir;
+  fs::path home = dir.path() / "home";
+  ASSERT_NO_FATAL_FAILURE(createHomeWithAcme(home));
+  fs::path exitFile = dir.path() / "exit";
+  Tmux tmux("env LANG=C.UTF-8 TERM=xterm-256color GL_TIME=10:30:00 " + binary("gl").string() +
+            " --home " + home.string() + "; echo $? > " + exitFile.string() + "; sleep 60");
+  ASSERT_TRUE(tmux.waitFor("Enter desired selection ?")) << tmux.screen();
+  tmux.keys({"2", "Enter"});
+  ASSERT_TRUE(tmux.waitFor("Report destination (1, 2, 3 printer, S screen, D disk file)  [1]"))
+      << tmux.screen();
+  tmux.keys({"s", "Enter"});
+  ASSERT_TRUE(tmux.waitFor("Press ENTER to continue.")) << tmux.screen();
+  EXPECT_NE(tmux.screen().find("****  Total Errors   ======>     0"), std::string::npos)
+      << tmux.screen();
+  tmux.keys({"Enter"});
+  ASSERT_TRUE(tmux.waitFor("Enter desired selection ?")) << tmux.screen();
+  EXPECT_NE(tmux.screen().find("Company ACME   Acme Properties"), std::string::npos);
+  tmux.keys({"q", "Enter"});
+  EXPECT_EQ(waitForExitFile(exitFile), "0\n");
+}
+
 }  // namespace
 }  // namespace gl::test
