@@ -131,6 +131,7 @@ TEST_F(GlRun, RefusesWrongOptionsBeforeStartingAnything) {
       {{"trial-balance", "--home", h, "--keys", "k", "--type", "x"}, "not both"},
       {{"trial-balance", "--home", h, "--keys", "missing-file"}, "cannot read the key script"},
       {{"trial-balance", "--home", (dir_.path() / "none").string()}, "does not exist"},
+      {{"schedules", "--home", h}, "the program schedules is not built"},
   };
   for (const auto& c : cases) {
     std::string shown;
