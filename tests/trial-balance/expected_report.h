@@ -121,6 +121,23 @@ class Report {
   std::string text_;
 };
 
+// The report of the "one-section" fixture (options N, N, N, N): the first
+// section closes; the income account after the only type 20 record prints on
+// a new page without totals, then the end.
+inline std::string oneSectionReport() {
+  Report expected;
+  expected.page(1)
+      .entry(account("1010-0000 Cash in Bank", "1,000.00", ""))
+      .entry(account("2010-0000 Accounts Payable", "", "1,000.00"))
+      .emptyEntries()
+      .line(totals("1,000.00", "1,000.00"))
+      .line(differenceUnderDebit("0.00"))
+      .page(2)
+      .entry(account("4010-0000 Rental Income", "", "300.00"))
+      .end();
+  return expected.text();
+}
+
 // --- The screen. ------------------------------------------------------------
 
 inline std::vector<std::string> screenRows(const std::string& screen) {

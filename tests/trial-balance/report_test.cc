@@ -112,17 +112,7 @@ TEST_F(TrialBalance, ChartWithOneSectionEndStopsAtTheEndOfTheChart) {
   const RunResult r = run(answers("N", "N", "N", "N") + toDisk("TB"));
   ASSERT_EQ(r.status, 0) << r.err;
 
-  Report expected;
-  expected.page(1)
-      .entry(account("1010-0000 Cash in Bank", "1,000.00", ""))
-      .entry(account("2010-0000 Accounts Payable", "", "1,000.00"))
-      .emptyEntries()
-      .line(totals("1,000.00", "1,000.00"))
-      .line(differenceUnderDebit("0.00"))
-      .page(2)
-      .entry(account("4010-0000 Rental Income", "", "300.00"))
-      .end();
-  EXPECT_EQ(diskReport("TB"), expected.text());
+  EXPECT_EQ(diskReport("TB"), oneSectionReport());
 }
 
 // Twenty-four accounts of 10.00 on 60-line printer pages: 23 fit on the
