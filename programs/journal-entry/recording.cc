@@ -2,11 +2,14 @@
 // next free entry sequence number and, with the checking interface on, a
 // bank posting. Each line is one record-manager transaction, so a line is
 // recorded whole (ledger line and bank posting) or not at all, whatever
-// stops the program.
+// stops the program. The first line's transaction also sets the company's
+// processing status to "1": no line is ever in JOURTRAN while the status
+// on file still allows posting without checking it.
 #include <string>
 
 #include "checking.h"
 #include "journal_entry.h"
+#include "ledgerlib/files/company.h"
 #include "ledgerlib/files/journal.h"
 #include "ledgerlib/recordmanager.h"
 #include "ledgerlib/screen.h"
@@ -56,18 +59,35 @@ int insertTransaction(Framework& fw, const EntryLine& line, int& next) {
   }
 }
 
-void recordLine(JournalEntry& je, const EntryLine& line, int& next) {
+// Sets the processing status on file to "1" (entries changed since the
+// last posting preparation), inside the caller's transaction.
+void markEntriesChanged(JournalEntry& je) {
+  Framework& fw = je.fw;
+  if (callRecordManager(fw, slot::namegl, op::getEqual, files::onerecKeyText, 0) != status::ok)
+    return;
+  char& onFile = fw.data.files[slot::namegl]
+                     .recordBuffer[static_cast<std::size_t>(files::companyStatusPosition() - 1)];
+  if (onFile == '1') return;
+  onFile = '1';
+  callRecordManager(fw, slot::namegl, op::update, files::onerecKeyText, 0);
+}
+
+// Records one line in its own transaction; true when it was committed.
+// `markStatus`: the transaction also sets the processing status on file.
+bool recordLine(JournalEntry& je, const EntryLine& line, int& next, bool markStatus) {
   Framework& fw = je.fw;
   const std::optional<std::string> bank =
       je.checking ? bankAccountOf(je, line) : std::optional<std::string>();
   // The lock comes first: waiting for it must not hold the files.
   if (bank) lockBankAccount(je, *bank);
   callRecordManager(fw, slot::jourtran, op::beginTransaction);
+  if (markStatus) markEntriesChanged(je);
   if (bank) postToBank(je, *bank, line);
   const int st = insertTransaction(fw, line, next);
   callRecordManager(fw, slot::jourtran,
                     st == status::ok ? op::endTransaction : op::abortTransaction);
   if (bank) unlockBankAccount(je, *bank);
+  return st == status::ok;
 }
 
 }  // namespace
@@ -84,7 +104,11 @@ bool recordSession(JournalEntry& je) {
   if (callRecordManager(fw, slot::jourtran, op::getLast, std::string(30, ' '), 0) !=
       status::endOfFile)
     next = files::decodeJournalTransaction(fw.data.files[slot::jourtran].recordBuffer).sequence + 1;
-  for (int number = 1; number <= je.lineCount; ++number) recordLine(je, readLine(je, number), next);
+  bool statusOnFile = false;
+  for (int number = 1; number <= je.lineCount; ++number) {
+    if (recordLine(je, readLine(je, number), next, !statusOnFile)) statusOnFile = true;
+  }
+  je.recorded = je.recorded || statusOnFile;
   return true;
 }
 

@@ -77,8 +77,12 @@ void resumeAdding(JournalEntry& je) {
   }
 }
 
+// Only a run that recorded lines writes the status back: a run that
+// recorded nothing would otherwise put back the status it read at start
+// over one another program wrote since.
 void writeProcessingStatus(JournalEntry& je) {
   Framework& fw = je.fw;
+  if (!je.recorded) return;
   if (callRecordManager(fw, slot::namegl, op::getEqual, files::onerecKeyText, 0) != status::ok)
     return;
   fw.data.files[slot::namegl]

@@ -101,6 +101,9 @@ void expectWholeLines(const Books& books, int lines) {
   EXPECT_EQ(register_.size(), journal.size());
   EXPECT_EQ(bankCents, ledgerCents);
   EXPECT_NEAR(books.bankBalances().at(padText("FIRST NATIONAL", 15)), 1000 + sum, 1e-6);
+  // The company starts at "5" (posting allowed): once a line is in, the
+  // status says the entries changed.
+  EXPECT_EQ(books.company().status, journal.empty() ? '5' : '1');
 }
 
 // One run killed once `killAfter` lines are in JOURTRAN.

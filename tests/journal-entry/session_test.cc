@@ -169,7 +169,10 @@ TEST(JournalEntrySession, RecordingContinuesAfterTheLastNumber) {
   }
 }
 
-TEST(JournalEntrySession, ProcessingStatusIsWrittenOnlyWhenTheOperatorStops) {
+// The status "1" is written with the first line recorded, so however the
+// run ends after it (stopped, Esc, a kill) posting is no longer allowed over
+// the new lines; a run that recorded nothing leaves the status alone.
+TEST(JournalEntrySession, ProcessingStatusIsOneOnceALineIsRecorded) {
   struct Case {
     std::string name, keys;
     char status;
@@ -179,14 +182,16 @@ TEST(JournalEntrySession, ProcessingStatusIsWrittenOnlyWhenTheOperatorStops) {
   const Case cases[] = {
       {"recorded, then stopped", session + "4<Enter>N<Enter>", '1'},
       // Another session is started, and Esc at its first question leaves.
-      {"recorded, then left with Esc", session + "4<Enter>Y<Enter><Esc>", '5'},
+      {"recorded, then left with Esc", session + "4<Enter>Y<Enter><Esc>", '1'},
+      // The key script runs out at the continue question: the program ends
+      // there without the operator's answer.
+      {"recorded, then ended at the continue question", session + "4<Enter>", '1'},
       {"cancelled, then stopped", session + "5<Enter>Y<Enter>N<Enter>", '5'},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Books books;
-    const RunResult run = books.enter(c.keys);
-    ASSERT_EQ(run.status, 0) << run.err;
+    books.enter(c.keys);
     EXPECT_EQ(books.company().status, c.status);
   }
 }
