@@ -1,8 +1,10 @@
 #include "gl/data_files.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
 #include <memory>
+#include <unordered_map>
 
 #include "gl/csv.h"
 #include "ledgerlib/files/chart.h"
@@ -158,6 +160,44 @@ std::string recordOf(const Layout& layout, const std::vector<const files::Field*
   return record;
 }
 
+// A stored value as a message shows it: in quotes, PC text as UTF-8,
+// control bytes (a zero byte among them) as \xNN, cut after 40 characters.
+std::string shown(std::string_view bytes) {
+  constexpr std::size_t most = 40;
+  std::string out = "\"";
+  for (std::size_t i = 0; i < bytes.size() && i < most; ++i) {
+    const auto c = static_cast<unsigned char>(bytes[i]);
+    if (c < 0x20 || c == 0x7f) {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02X", c);
+      out += hex;
+    } else {
+      platform::appendUtf8(out, platform::cp437Char(c));
+    }
+  }
+  return out + (bytes.size() > most ? "...\"" : "\"");
+}
+
+// Two rows of one CSV with the same value of a unique key would replace or
+// refuse each other; the first such row is refused with both lines.
+bool refuseRepeatedKeys(const Layout& layout, const std::vector<std::string>& records,
+                        const std::vector<int>& lines, std::string& error) {
+  std::vector<std::unordered_map<std::string, int>> seen(layout.keys.size());
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    for (std::size_t k = 0; k < layout.keys.size(); ++k) {
+      if (layout.keys[k].duplicates) continue;
+      const std::string value = layout.keys[k].of(records[i]);
+      const auto [first, added] = seen[k].emplace(value, lines[i]);
+      if (added) continue;
+      const std::string line = std::to_string(lines[i]);
+      error = "line " + line + ": duplicate key: lines " + std::to_string(first->second) + " and " +
+              line + " both give " + layout.name + " key " + std::to_string(k) + " " + shown(value);
+      return false;
+    }
+  }
+  return true;
+}
+
 // Writes the records inside the open transaction; the CSV line of the
 // record that failed goes into `error`.
 bool writeRecords(OpenFile& file, const Layout& layout, const std::vector<std::string>& records,
@@ -181,8 +221,8 @@ bool writeRecords(OpenFile& file, const Layout& layout, const std::vector<std::s
     const int status = file.call(op::insert, data, key, 0);
     if (status == st::duplicateKey) {
       error = where + ": duplicate key: " + layout.name +
-              " already holds a record with one of this record's unique keys (key 0 \"" +
-              key0.of(records[i]) + "\")";
+              " already holds a record with one of this record's unique keys (key 0 " +
+              shown(key0.of(records[i])) + ")";
       return false;
     }
     if (status != st::ok) {
@@ -368,6 +408,7 @@ bool importRecords(const fs::path& home, const ImportRequest& request, int& coun
             std::to_string(records.size()) + ")";
     return false;
   }
+  if (!refuseRepeatedKeys(*layout, records, lines, error)) return false;
   auto h = openHome(home, error);
   if (!h) return false;
   auto location = locate(*h, *layout, request.company, error);

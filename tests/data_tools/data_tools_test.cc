@@ -2,6 +2,7 @@
 // importing and exporting CSV, listing fields.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "tests/support/harness.h"
@@ -133,6 +134,49 @@ TEST_F(DataTools, ImportRefusedOnABadRowWritesNothing) {
   }
   EXPECT_EQ(exported("CHART"), before);
   EXPECT_EQ(exported("JOURTRAN"), "journal,seq,date,reference,description,account,sub,amount\r\n");
+}
+
+// Two rows with the same unique key in one CSV: with --replace the second
+// would silently take the first one's place (a balanced pair becoming one
+// line), without it one would be refused against the other. Either way the
+// import stops with both lines and writes nothing.
+TEST_F(DataTools, RowsRepeatingAKeyInOneCsvAreRefusedWithBothLines) {
+  const std::string journal = "journal,seq,date,account,sub,amount\r\n";
+  ASSERT_EQ(import("JOURTRAN", journal + "GJ,7,880301,1010,0000,5\n").status, 0);
+  const std::string before = exported("JOURTRAN");
+  struct Case {
+    std::string file, csv, message;
+  };
+  const Case cases[] = {
+      {"JOURTRAN", journal + "GJ,1,880301,1010,0000,100\nGJ,1,880301,4000,0000,-100\n",
+       "line 3: duplicate key: lines 2 and 3 both give JOURTRAN key 0 \"0001\""},
+      {"JOURTRAN",
+       journal + "GJ,1,880301,1010,0000,1\nGJ,2,880301,1010,0000,1\nGJ,0002,880302,1010,0000,2\n",
+       "line 4: duplicate key: lines 3 and 4 both give JOURTRAN key 0 \"0002\""},
+      // Another unique key than key 0: the chart's departmental order.
+      {"CHART", chartHeader + "1010,0000,A,1,0,0,0,0,0,0,X\n2020,0000,B,1,0,0,0,0,0,0,X\n",
+       "line 3: duplicate key: lines 2 and 3 both give CHART key 2 \"X       \""},
+  };
+  for (const auto& c : cases) {
+    for (const bool replace : {false, true}) {
+      SCOPED_TRACE(c.csv + (replace ? " with --replace" : ""));
+      std::vector<std::string> options = {"--company", "ACME"};
+      if (replace) options.push_back("--replace");
+      const RunResult r = import(c.file, c.csv, options);
+      EXPECT_EQ(r.status, 1);
+      EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+      EXPECT_NE(r.err.find("nothing was written"), std::string::npos) << r.err;
+    }
+  }
+  EXPECT_EQ(exported("JOURTRAN"), before);
+  EXPECT_EQ(exported("CHART"), chartHeader);
+  // JOURHIST's key 0 takes duplicates: such rows are all kept.
+  ASSERT_EQ(import("JOURHIST", "account,sub,date,amount\n1010,0000,880301,1\n1010,0000,880301,-1\n",
+                   {"--company", "ACME", "--replace"})
+                .status,
+            0);
+  const std::string history = exported("JOURHIST");
+  EXPECT_EQ(std::count(history.begin(), history.end(), '\n'), 3) << history;
 }
 
 TEST_F(DataTools, ExportedTextIsWorkedOutFromTheRecords) {
