@@ -182,14 +182,16 @@ TEST(RecordStoreTransactions, KilledDuringCommitsLeavesEveryTransactionWholeOrAb
       for (int i = 0; i < 3; ++i) {
         if (c.open(files[i], names[i]) != 0) return 1;
       }
-      char ok = 'k';
-      if (write(ready[1], &ok, 1) != 1) return 5;
       for (int n = start;; ++n) {
         if (c.transaction(BEGIN) != 0) return 2;
         for (auto& f : files) {
           if (c.call(INSERT, f, rec(key4(n))) != 0) return 3;
         }
         if (c.transaction(END) != 0) return 4;
+        // Ready once one transaction is in: on a slow disk the kill must
+        // still find commits going on.
+        char ok = 'k';
+        if (n == start && write(ready[1], &ok, 1) != 1) return 5;
       }
     });
     close(ready[1]);
