@@ -87,6 +87,7 @@ bool isSharedFile(std::string_view name) {
 void callRecordManager(Framework& fw) {
   auto& d = fw.data;
   auto& slot = requestSlot(fw);
+  ++slot.calls;
   d.status = 0;
   d.status = fw.platform.recordManager.call(d.operation, slot.controlBlock, slot.recordBuffer,
                                             d.keyBuffer, d.keyNumber);

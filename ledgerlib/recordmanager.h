@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -39,6 +40,9 @@ struct FileSlot {
   std::unique_ptr<platform::PositionBlock> controlBlock;  // record-manager file
   std::unique_ptr<platform::RandomFile> workFile;         // plain work file
   bool workFileOpen = false;  // open-flag of the journal-entry work file
+  // Record-manager calls made on the slot: a cursor tells by it whether
+  // another call has moved the file's position since its own last step.
+  std::uint64_t calls = 0;
 };
 
 struct DataAccess {

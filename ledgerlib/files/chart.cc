@@ -79,6 +79,27 @@ std::string encodeChart(const ChartRecord& c) {
   return record;
 }
 
+bool isBalanceSheetAccount(int type) {
+  return (type >= 1 && type <= 7) || type == accountType::balanceSheetPosting;
+}
+bool isIncomeAccount(int type) {
+  return (type >= 8 && type <= 10) || type == accountType::incomePosting;
+}
+bool isPostingType(int type) {
+  return isBalanceSheetAccount(type) || isIncomeAccount(type);
+}
+bool isSectionEnd(int type) {
+  return type == accountType::sectionEnd;
+}
+bool isFormatRecord(int type) {
+  return (type >= 11 && type <= 19) || type == 23 || type == 24 || (type >= 26 && type <= 28);
+}
+int reportedType(int type) {
+  if (type == accountType::balanceSheetPosting) return 1;
+  if (type == accountType::incomePosting) return 9;
+  return type;
+}
+
 std::string chartKey(std::string_view account, std::string_view sub) {
   return padText(account, 4) + padText(sub, 4);
 }
@@ -91,6 +112,11 @@ std::string chartIndexField(std::string_view account, std::string_view sub) {
 std::string divisionStartKey(std::string_view divisionCode) {
   const std::string code = padText(divisionCode, 4);
   return code.substr(2, 2) + "000000";
+}
+
+template <>
+ChartRecord decode<ChartRecord>(std::string_view record) {
+  return decodeChart(record);
 }
 
 }  // namespace gl::files

@@ -10,10 +10,34 @@
 #include <string_view>
 
 #include "ledgerlib/files/layout.h"
+#include "ledgerlib/files/record.h"
 
 namespace gl::files {
 
 const Layout& chartLayout();
+
+// Account types (positions 34-35) that more than one program names.
+namespace accountType {
+inline constexpr int retainedEarnings = 7;       // equity; the earnings distribution's targets
+inline constexpr int sectionEnd = 20;            // ends the balance-sheet (and income) part
+inline constexpr int balanceSheetPosting = 21;   // reported with the balance sheet, as type 1
+inline constexpr int incomePosting = 22;         // reported with the income statement, as type 9
+inline constexpr int earningsDistribution = 25;  // amount 1 a percentage, amount 2 a type-7 account
+}  // namespace accountType
+
+// The classification of a type. A balance-sheet account is 1-7 or 21, an
+// income-statement account 8-10 or 22; together they are the posting types,
+// the only ones that take journal entries. Format records are the layout and
+// control records of the statements: 11-19, 23, 24 and 26-28; 20 (section
+// end) and 25 (earnings distribution) are neither accounts nor format
+// records. Type 0 ("  " or non-digits) is no type at all.
+bool isBalanceSheetAccount(int type);
+bool isIncomeAccount(int type);
+bool isPostingType(int type);
+bool isSectionEnd(int type);
+bool isFormatRecord(int type);
+// The type a posting type is reported as: 21 as 1, 22 as 9, others as they are.
+int reportedType(int type);
 
 struct ChartRecord {
   std::string account = "0000";  // general number, 4 digits
@@ -29,8 +53,12 @@ struct ChartRecord {
   // Balance at the start of the year of a balance-sheet account.
   double beginningBalance() const { return amount[0] - amount[1] - amount[2]; }
   bool departmental() const { return sub > "0000"; }
+  bool balanceSheetAccount() const { return isBalanceSheetAccount(type); }
+  bool incomeAccount() const { return isIncomeAccount(type); }
   // Types 1-10, 21 and 22 take journal postings.
-  bool postingType() const { return (type >= 1 && type <= 10) || type == 21 || type == 22; }
+  bool postingType() const { return isPostingType(type); }
+  bool sectionEnd() const { return isSectionEnd(type); }
+  bool formatRecord() const { return isFormatRecord(type); }
 };
 
 // Takes a record apart. The type is the number that positions 34-35 begin
@@ -50,5 +78,8 @@ std::string chartKey(std::string_view account, std::string_view sub);
 std::string chartIndexField(std::string_view account, std::string_view sub);
 // Key 4 start of a division ("DV07" -> "07000000").
 std::string divisionStartKey(std::string_view divisionCode);
+
+template <>
+ChartRecord decode<ChartRecord>(std::string_view record);
 
 }  // namespace gl::files

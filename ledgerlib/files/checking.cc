@@ -141,4 +141,13 @@ std::string checkingDate(std::string_view yymmdd) {
   return date;
 }
 
+template <>
+CheckingXref decode<CheckingXref>(std::string_view record) {
+  return decodeCheckingXref(record);
+}
+template <>
+CheckingTransaction decode<CheckingTransaction>(std::string_view record) {
+  return decodeCheckingTransaction(record);
+}
+
 }  // namespace gl::files

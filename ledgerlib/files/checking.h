@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "ledgerlib/files/layout.h"
+#include "ledgerlib/files/record.h"
 
 namespace gl::files {
 
@@ -56,5 +57,10 @@ std::string encodeCheckingTransaction(const CheckingTransaction& t);
 // The register's date of a YYMMDD date: the year, the month with a leading
 // zero replaced by a blank, the day as it is ("880305" -> "88 305").
 std::string checkingDate(std::string_view yymmdd);
+
+template <>
+CheckingXref decode<CheckingXref>(std::string_view record);
+template <>
+CheckingTransaction decode<CheckingTransaction>(std::string_view record);
 
 }  // namespace gl::files

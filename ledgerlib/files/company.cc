@@ -101,4 +101,9 @@ int companyStatusPosition() {
   return companyLayout().field("status").position;
 }
 
+template <>
+CompanyRecord decode<CompanyRecord>(std::string_view record) {
+  return decodeCompany(record);
+}
+
 }  // namespace gl::files

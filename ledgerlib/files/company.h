@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "ledgerlib/files/layout.h"
+#include "ledgerlib/files/record.h"
 
 namespace gl::files {
 
@@ -47,5 +48,8 @@ std::string encodeCompany(const CompanyRecord& company);
 // Position (from 1) of the processing status byte, which the programs
 // replace in the record they read before updating it.
 int companyStatusPosition();
+
+template <>
+CompanyRecord decode<CompanyRecord>(std::string_view record);
 
 }  // namespace gl::files

@@ -60,4 +60,9 @@ std::string encodeHistory(const HistoryRecord& h) {
   return record;
 }
 
+template <>
+HistoryRecord decode<HistoryRecord>(std::string_view record) {
+  return decodeHistory(record);
+}
+
 }  // namespace gl::files

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "ledgerlib/files/layout.h"
+#include "ledgerlib/files/record.h"
 
 namespace gl::files {
 
@@ -28,5 +29,8 @@ struct HistoryRecord {
 HistoryRecord decodeHistory(std::string_view record);
 // Throws FieldError when a figure cannot be held as an MBF double.
 std::string encodeHistory(const HistoryRecord& history);
+
+template <>
+HistoryRecord decode<HistoryRecord>(std::string_view record);
 
 }  // namespace gl::files

@@ -68,4 +68,9 @@ std::string encodeGrossProfit(const GrossProfitParameters& p) {
   return record;
 }
 
+template <>
+GrossProfitParameters decode<GrossProfitParameters>(std::string_view record) {
+  return decodeGrossProfit(record);
+}
+
 }  // namespace gl::files

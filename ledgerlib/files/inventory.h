@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "ledgerlib/files/layout.h"
+#include "ledgerlib/files/record.h"
 
 namespace gl::files {
 
@@ -26,5 +27,8 @@ GrossProfitParameters decodeGrossProfit(std::string_view record);
 // Throws FieldError when the percentage cannot be held as an MBF single or
 // the journal code is longer than 2 characters.
 std::string encodeGrossProfit(const GrossProfitParameters& parameters);
+
+template <>
+GrossProfitParameters decode<GrossProfitParameters>(std::string_view record);
 
 }  // namespace gl::files

@@ -205,4 +205,21 @@ std::string encodeEntryLine(const EntryLine& e) {
   return record;
 }
 
+template <>
+JournalTransaction decode<JournalTransaction>(std::string_view record) {
+  return decodeJournalTransaction(record);
+}
+template <>
+JournalHistory decode<JournalHistory>(std::string_view record) {
+  return decodeJournalHistory(record);
+}
+template <>
+JournalName decode<JournalName>(std::string_view record) {
+  return decodeJournalName(record);
+}
+template <>
+EntryLine decode<EntryLine>(std::string_view record) {
+  return decodeEntryLine(record);
+}
+
 }  // namespace gl::files

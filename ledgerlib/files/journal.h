@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "ledgerlib/files/layout.h"
+#include "ledgerlib/files/record.h"
 
 namespace gl::files {
 
@@ -84,5 +85,14 @@ struct EntryLine {
 
 EntryLine decodeEntryLine(std::string_view record);
 std::string encodeEntryLine(const EntryLine& line);
+
+template <>
+JournalTransaction decode<JournalTransaction>(std::string_view record);
+template <>
+JournalHistory decode<JournalHistory>(std::string_view record);
+template <>
+JournalName decode<JournalName>(std::string_view record);
+template <>
+EntryLine decode<EntryLine>(std::string_view record);
 
 }  // namespace gl::files

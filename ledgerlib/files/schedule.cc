@@ -135,4 +135,17 @@ std::string portfolioMemberStartKey(std::string_view portfolio) {
   return padText(portfolio, 6) + std::string(6, ' ');
 }
 
+template <>
+Schedule decode<Schedule>(std::string_view record) {
+  return decodeSchedule(record);
+}
+template <>
+Portfolio decode<Portfolio>(std::string_view record) {
+  return decodePortfolio(record);
+}
+template <>
+PortfolioMember decode<PortfolioMember>(std::string_view record) {
+  return decodePortfolioMember(record);
+}
+
 }  // namespace gl::files

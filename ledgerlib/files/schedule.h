@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "ledgerlib/files/layout.h"
+#include "ledgerlib/files/record.h"
 
 namespace gl::files {
 
@@ -49,5 +50,12 @@ std::string encodePortfolioMember(const PortfolioMember& member);
 // The key that positions on a portfolio's first member: the number padded
 // to 6 and six blanks.
 std::string portfolioMemberStartKey(std::string_view portfolio);
+
+template <>
+Schedule decode<Schedule>(std::string_view record);
+template <>
+Portfolio decode<Portfolio>(std::string_view record);
+template <>
+PortfolioMember decode<PortfolioMember>(std::string_view record);
 
 }  // namespace gl::files

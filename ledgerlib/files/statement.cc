@@ -204,4 +204,17 @@ std::string encodeDepartmentName(const DepartmentName& department) {
   return record;
 }
 
+template <>
+TitleRecord decode<TitleRecord>(std::string_view record) {
+  return decodeTitles(record);
+}
+template <>
+SpecialDefinition decode<SpecialDefinition>(std::string_view record) {
+  return decodeSpecial(record);
+}
+template <>
+DepartmentName decode<DepartmentName>(std::string_view record) {
+  return decodeDepartmentName(record);
+}
+
 }  // namespace gl::files

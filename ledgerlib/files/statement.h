@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ledgerlib/files/layout.h"
+#include "ledgerlib/files/record.h"
 
 namespace gl::files {
 
@@ -65,5 +66,12 @@ struct DepartmentName {
 
 DepartmentName decodeDepartmentName(std::string_view record);
 std::string encodeDepartmentName(const DepartmentName& department);
+
+template <>
+TitleRecord decode<TitleRecord>(std::string_view record);
+template <>
+SpecialDefinition decode<SpecialDefinition>(std::string_view record);
+template <>
+DepartmentName decode<DepartmentName>(std::string_view record);
 
 }  // namespace gl::files

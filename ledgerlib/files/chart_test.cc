@@ -1,0 +1,35 @@
+#include "ledgerlib/files/chart.h"
+
+#include <gtest/gtest.h>
+
+#include <string_view>
+
+namespace gl::files {
+namespace {
+
+// Types 0-30, one letter each: B balance-sheet account, I income-statement
+// account, F format record, E section end, - none of these (0 is no type,
+// 25 the earnings distribution).
+constexpr std::string_view classes = "-BBBBBBBIIIFFFFFFFFFEBIFF-FFF--";
+
+TEST(AccountTypes, EachTypeFallsInItsClass) {
+  for (int type = 0; type < static_cast<int>(classes.size()); ++type) {
+    const char c = classes[static_cast<std::size_t>(type)];
+    EXPECT_EQ(isBalanceSheetAccount(type), c == 'B') << type;
+    EXPECT_EQ(isIncomeAccount(type), c == 'I') << type;
+    EXPECT_EQ(isPostingType(type), c == 'B' || c == 'I') << type;
+    EXPECT_EQ(isFormatRecord(type), c == 'F') << type;
+    EXPECT_EQ(isSectionEnd(type), c == 'E') << type;
+  }
+  EXPECT_FALSE(isPostingType(-1) || isFormatRecord(99) || isSectionEnd(99));
+}
+
+TEST(AccountTypes, PostingAccountsOfTheOtherTypesReportAsTypes1And9) {
+  struct Case {
+    int type, reported;
+  } cases[] = {{21, 1}, {22, 9}, {1, 1}, {9, 9}, {20, 20}, {25, 25}};
+  for (const Case& c : cases) EXPECT_EQ(reportedType(c.type), c.reported) << c.type;
+}
+
+}  // namespace
+}  // namespace gl::files
