@@ -12,9 +12,6 @@ namespace gl::postingprep {
 namespace {
 
 constexpr std::string_view datePicture = R"(\\/\\/\\ )";
-constexpr int retainedEarningsType = 7;
-constexpr int balanceSheetEndType = 20;
-constexpr int earningsDistributionType = 25;
 // The backward scan for the distribution stays in the equity accounts and
 // the control records among them.
 constexpr int lowestScannedType = 5;
@@ -70,7 +67,7 @@ void checkEarnings(ChartAccess& chart, CompanyCheckResult& r) {
   };
   for (auto record = chart.getPrevious(); record && record->type >= lowestScannedType;
        record = chart.getPrevious()) {
-    if (record->type == earningsDistributionType)
+    if (record->type == files::accountType::earningsDistribution)
       r.distribution.push_back(
           {distributionPercentage(record->amount[0]), std::lround(record->amount[1])});
   }
@@ -90,7 +87,7 @@ void checkEarnings(ChartAccess& chart, CompanyCheckResult& r) {
     const auto target = chart.getEqual(accountKey(zeroPad(std::to_string(share.target), 4)));
     if (!target)
       fail({"Retained Earnings Referenced in Current Earnings is Not Found.", ""});
-    else if (target->type != retainedEarningsType)
+    else if (target->type != files::accountType::retainedEarnings)
       fail({"Retained Earnings Referenced in Current Earnings is Not Type '7'.", ""});
   }
 }
@@ -113,7 +110,7 @@ CompanyCheckResult checkCompany(const files::CompanyRecord& company, ChartAccess
     r.lines.insert(r.lines.end(), {"Income Stmt 100 Comparison Account Not Found or Invalid", ""});
   }
   const auto type20 = chart.getEqual(accountKey(firstType20));
-  if (!type20 || type20->type != balanceSheetEndType) {
+  if (!type20 || !type20->sectionEnd()) {
     r.companyError = true;
     r.lines.insert(r.lines.end(), {"1st Account Type 20 Not Found or is Not Type 20", ""});
     return r;

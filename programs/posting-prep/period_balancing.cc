@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "ledgerlib/periods.h"
 #include "ledgerlib/picture.h"
 #include "programs/posting-prep/report_lines.h"
 
@@ -50,12 +51,8 @@ bool assignTransaction(PeriodBalancing& b, std::string_view journal, std::string
     (amount < 0 ? b.currentCredit : b.currentDebit) += amount;
     return true;
   }
-  for (int k = 1; k <= 24; ++k) {
-    if (end(k) < date && date <= end(k + 1)) {
-      (amount < 0 ? b.credit : b.debit)[static_cast<size_t>(k)] += amount;
-      break;
-    }
-  }
+  if (const auto k = periodOf(b.ends, date))
+    (amount < 0 ? b.credit : b.debit)[static_cast<size_t>(*k)] += amount;
   return true;
 }
 

@@ -1,6 +1,7 @@
 // The main sequence of the posting preparation and its report pages.
 #include "programs/posting-prep/posting_prep.h"
 
+#include "ledgerlib/cursor.h"
 #include "ledgerlib/dates.h"
 #include "ledgerlib/files/chart.h"
 #include "ledgerlib/session_options.h"
@@ -10,24 +11,22 @@
 namespace gl::postingprep {
 namespace {
 
-// The chart of the company as the company checks read it.
+// The chart of the company as the company checks read it: a cursor on key 0
+// that look-ups position and that steps backwards from there.
 class RecordChart : public ChartAccess {
  public:
-  explicit RecordChart(Framework& fw) : fw_(fw) {}
+  explicit RecordChart(Framework& fw) : chart_(fw, chartSlot, 0) {}
   std::optional<files::ChartRecord> getEqual(std::string_view key) override {
-    return answer(callRecordManager(fw_, chartSlot, op::getEqual, key, 0));
+    if (!chart_.seek(key)) return std::nullopt;
+    return chart_.record();
   }
   std::optional<files::ChartRecord> getPrevious() override {
-    const std::string position = fw_.data.keyBuffer;
-    return answer(callRecordManager(fw_, chartSlot, op::getPrevious, position, 0));
+    if (!chart_.previous()) return std::nullopt;
+    return chart_.record();
   }
 
  private:
-  std::optional<files::ChartRecord> answer(int status) {
-    if (status != status::ok) return std::nullopt;
-    return files::decodeChart(fw_.data.files[chartSlot].recordBuffer);
-  }
-  Framework& fw_;
+  Cursor<files::ChartRecord> chart_;
 };
 
 bool screenOutput(const Framework& fw) {
@@ -54,8 +53,9 @@ void checkRecord(PostingPrep& pp, const files::JournalTransaction& t) {
   if (callRecordManager(fw, chartSlot, op::getEqual, t.accountKey(), 0) != status::ok) {
     printErrorLine(pp, t, accountNotFound);
   } else {
+    // Type 0 (no type) passes here; the format and control records do not.
     const int type = files::decodeChart(fw.data.files[chartSlot].recordBuffer).type;
-    if (type > 10 && type != 21 && type != 22) printErrorLine(pp, t, controlAccount);
+    if (type > 10 && !files::isPostingType(type)) printErrorLine(pp, t, controlAccount);
   }
 }
 
@@ -135,15 +135,13 @@ void runCompanyChecks(PostingPrep& pp) {
 
 bool checkTransactions(PostingPrep& pp) {
   Framework& fw = pp.fw;
-  const std::string& record = fw.data.files[journalSlot].recordBuffer;
-  int st = callRecordManager(fw, journalSlot, op::getFirst, "    ", 0);
-  if (st == status::endOfFile) {
+  auto journal = scan<files::JournalTransaction>(fw, journalSlot, files::jourtranKey::sequence);
+  if (!journal.next() && journal.status() == status::endOfFile) {
     writeProcessingStatus(pp);
     return false;
   }
-  for (; st == status::ok;
-       st = callRecordManager(fw, journalSlot, op::getNext, std::string(fw.data.keyBuffer), 0)) {
-    const files::JournalTransaction t = files::decodeJournalTransaction(record);
+  for (; journal.onRecord(); journal.next()) {
+    const files::JournalTransaction& t = journal.record();
     if (laterPeriod(t, pp.company.priorPeriodJournal, pp.currentPeriodDate)) continue;
     checkRecord(pp, t);
     if (pp.linesUsed > pageLength(fw)) printPageHeading(pp);

@@ -5,6 +5,7 @@
 
 #include "ledgerlib/files/chart.h"
 #include "ledgerlib/files/journal.h"
+#include "ledgerlib/periods.h"
 #include "programs/trial-balance/trial_balance.h"
 
 namespace gl::trialbalance {
@@ -15,13 +16,6 @@ constexpr int headingLines = 11;
 
 // Esc seen before a chart record or at a page start: the run stops.
 struct Aborted {};
-
-bool isBalanceSheetType(int type) {
-  return (type >= 1 && type <= 7) || type == 21;
-}
-bool isIncomeType(int type) {
-  return (type >= 8 && type <= 10) || type == 22;
-}
 
 void printLine(TrialBalance& tb, std::string_view text) {
   reportLine(tb.fw, text);
@@ -130,19 +124,15 @@ void sectionEnd(TrialBalance& tb) {
 
 // One chart record: its balance (with the current transactions when asked),
 // then its account line, a section end, or nothing.
-void takeRecord(TrialBalance& tb, files::ChartRecord r) {
-  const bool includeCurrent = tb.options.includeCurrent == 'y';
-  double balance = 0;
-  if (isBalanceSheetType(r.type)) {
-    if (includeCurrent) r.amount[0] = roundTo(r.amount[0] + currentSum(tb, r.key()), 100);
-    balance = r.amount[0];
-  } else if (isIncomeType(r.type)) {
-    if (includeCurrent) r.amount[1] = roundTo(r.amount[1] + currentSum(tb, r.key()), 100);
-    balance = r.amount[1];
-  } else {
-    if (r.type == 20) sectionEnd(tb);
+void takeRecord(TrialBalance& tb, const files::ChartRecord& r) {
+  if (r.sectionEnd()) {
+    sectionEnd(tb);
     return;
   }
+  if (!r.postingType()) return;
+  double balance = ledgerBalance(r);
+  if (tb.options.includeCurrent == 'y')
+    balance = roundTo(ledgerBalance(r, currentSum(tb, r.key())), 100);
   if (tb.options.printZero == 'N' && std::fabs(balance) < 0.005) return;
   printAccount(tb, r, roundTo(balance, 100));
 }
@@ -166,19 +156,7 @@ void takeRecord(TrialBalance& tb, files::ChartRecord r) {
 }  // namespace
 
 double currentSum(TrialBalance& tb, const std::string& accountKey) {
-  Framework& fw = tb.fw;
-  static const files::Field& amountField = files::journalTransactionLayout().field("amount");
-  const std::string last = accountKey + tb.currentDate;
-  const std::string& record = fw.data.files[journalSlot].recordBuffer;
-  double sum = 0;
-  int st = callRecordManager(fw, journalSlot, op::getGreaterOrEqual, accountKey + "      ",
-                             files::jourtranKey::accountDate);
-  while (st == status::ok && std::string_view(fw.data.keyBuffer).substr(0, last.size()) <= last) {
-    sum += files::getReal(amountField, record);
-    st = callRecordManager(fw, journalSlot, op::getNext, std::string(fw.data.keyBuffer),
-                           files::jourtranKey::accountDate);
-  }
-  return sum;
+  return unpostedSum(tb.fw, journalSlot, accountKey, tb.currentDate);
 }
 
 void runReport(TrialBalance& tb) {
@@ -191,16 +169,12 @@ void runReport(TrialBalance& tb) {
   tb.creditTotal = 0;
 
   try {
-    int st = callRecordManager(fw, chartSlot, op::getFirst, {}, 0);
-    if (st == status::endOfFile) emptyChart(fw);
-    const std::string& record = fw.data.files[chartSlot].recordBuffer;
-    while (st == status::ok) {
-      // The JOURTRAN look-ups reuse the key buffer; the chart walk keeps its own.
-      const std::string chartPosition = fw.data.keyBuffer;
+    auto chart = scan<files::ChartRecord>(fw, chartSlot, 0);
+    if (!chart.next()) emptyChart(fw);
+    do {
       checkEscapeBeforeRecord(tb);
-      takeRecord(tb, files::decodeChart(record));
-      st = callRecordManager(fw, chartSlot, op::getNext, chartPosition, 0);
-    }
+      takeRecord(tb, chart.record());
+    } while (chart.next());
   } catch (const Aborted&) {
     fw.msg.lastKey = std::string(1, fw.escapeKey);
     finishReport(fw);
