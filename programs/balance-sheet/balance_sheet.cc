@@ -1,0 +1,283 @@
+// Start-up, the walk over the chart and the handling of each record type.
+#include "programs/balance-sheet/balance_sheet.h"
+
+#include <cmath>
+
+#include "ledgerlib/files/company.h"
+#include "ledgerlib/files/history.h"
+#include "ledgerlib/files/statement.h"
+#include "ledgerlib/session_options.h"
+
+namespace gl::balancesheet {
+namespace {
+
+constexpr std::string_view emptyChartMessage = "No chart of account records.";
+constexpr std::string_view noType20Message = "Did Not Encounter an Account Type 20.";
+
+// The framework's error box: the message under the company label, until a key.
+void errorBox(Framework& fw, std::string_view message) {
+  fw.msg.text = std::string(message);
+  fw.msg.row = fw.msg.errorRow + 2;
+  fw.msg.column = 0;
+  fw.msg.error = true;
+  showMessage(fw);
+}
+
+int accountNumber(const files::ChartRecord& r) {
+  return static_cast<int>(numericValue(r.account));
+}
+
+// The balance of the record just read, from the chart or its history.
+double fetchBalance(BalanceSheet& bs, const files::ChartRecord& r) {
+  if (!isAccountType(r.type) || bs.source == BalanceSource::current)
+    return balanceOf(r, nullptr, bs.source, bs.options.period);
+  const int slot = bs.source == BalanceSource::thisYear ? thisYearSlot : lastYearSlot;
+  if (callRecordManager(bs.fw, slot, op::getEqual, r.key(), 0) != status::ok)
+    return balanceOf(r, nullptr, bs.source, bs.options.period);
+  const files::HistoryRecord history = files::decodeHistory(bs.fw.data.files[slot].recordBuffer);
+  return balanceOf(r, &history, bs.source, bs.options.period);
+}
+
+files::ChartRecord decodedChartRecord(const Framework& fw) {
+  files::ChartRecord r = files::decodeChart(fw.data.files[chartSlot].recordBuffer);
+  if (r.type == 21) r.type = 1;
+  return r;
+}
+
+// The chart's next record after the walk's position; nothing at its end.
+std::optional<files::ChartRecord> chartNext(BalanceSheet& bs) {
+  if (callRecordManager(bs.fw, chartSlot, op::getNext, bs.chartPosition, 0) != status::ok)
+    return std::nullopt;
+  bs.chartPosition = bs.fw.data.keyBuffer;
+  return decodedChartRecord(bs.fw);
+}
+
+// The waiting account line is printed, or left out when its code is 0 or
+// it is zero and zero accounts are left out.
+void printWaitingLine(BalanceSheet& bs) {
+  if (!bs.waiting) return;
+  const WaitingLine w = *bs.waiting;
+  bs.waiting.reset();
+  if (w.statementCode == 0) return;
+  if (!bs.options.printZero && std::fabs(w.amount) < 0.005) return;
+  roomCheck(bs);
+  LineBuilder line;
+  accountPart(line, w.description);
+  const int column = amountColumn(w.statementCode);
+  amountPart(line, column, bs.dollars.next(column, bs.record.type),
+             amountText(w.amount, w.statementCode, bs.wholeUnits));
+  if (w.type == 3) {
+    // The net of the contra account and the account before it, one column
+    // further right, as a debit balance.
+    int netCode = w.statementCode + 1;
+    if (netCode > 10) netCode -= 10;
+    const int netColumn = amountColumn(netCode);
+    amountPart(line, netColumn, bs.dollars.next(netColumn, bs.record.type),
+               amountText(bs.recent.contraNet(), netCode, bs.wholeUnits));
+  }
+  for (const std::string& text : line.finish()) printLine(bs, text);
+}
+
+// Reading step 4 and 5: the figures of an account record and its line.
+void takeAccount(BalanceSheet& bs, double balance) {
+  const files::ChartRecord& r = bs.record;
+  const double rounded = roundTo(balance, 100);
+  if (!bs.distributionMet) bs.earnings.addAccount(rounded, r.type);
+  const int account = accountNumber(r);
+  bs.table.enterAccount(account, balance);
+  if (bs.waiting && bs.waiting->account == account) {
+    bs.waiting->amount += rounded;
+    return;
+  }
+  printWaitingLine(bs);
+  bs.waiting = WaitingLine{account, r.description, r.statementCode, r.type, rounded};
+}
+
+// Reads the next record into bs.record, with its figures and the waiting
+// line. Ends the statement when the chart ends.
+void readNextRecord(BalanceSheet& bs) {
+  if (bs.type20Missing) {
+    errorBox(bs.fw, noType20Message);
+    endOfReport(bs);
+  }
+  if (bs.readAgain) {
+    bs.readAgain = false;
+  } else if (bs.firstRecord) {
+    bs.firstRecord = false;
+  } else {
+    std::optional<files::ChartRecord> next = chartNext(bs);
+    if (!next) {
+      // A chart without a type-20 account still shows its last account.
+      printWaitingLine(bs);
+      pageFooting(bs);
+      exitToMenu(bs.fw);
+    }
+    bs.record = std::move(*next);
+  }
+  const double balance = fetchBalance(bs, bs.record);
+  bs.recent.shift(roundTo(balance, 100));
+  if (isAccountType(bs.record.type))
+    takeAccount(bs, balance);
+  else
+    printWaitingLine(bs);
+}
+
+// The distribution needs the net of the whole balance-sheet part: the walk
+// looks ahead to the type-20 account and comes back to read the first
+// distribution record again.
+void lookAhead(BalanceSheet& bs) {
+  const std::string distributionKey = bs.chartPosition;
+  const files::ChartRecord distribution = bs.record;
+  for (;;) {
+    std::optional<files::ChartRecord> r = chartNext(bs);
+    if (!r) {
+      bs.type20Missing = true;
+      break;
+    }
+    if (r->type == 20) break;
+    if (isAccountType(r->type))
+      bs.earnings.addAccount(roundTo(fetchBalance(bs, *r), 100), r->type);
+  }
+  callRecordManager(bs.fw, chartSlot, op::getEqual, distributionKey, 0);
+  bs.chartPosition = distributionKey;
+  bs.record = distribution;
+  bs.readAgain = true;
+}
+
+void subtotal(BalanceSheet& bs) {
+  const files::ChartRecord& r = bs.record;
+  const double sum = bs.table.rangeSum(r.amount[0], r.amount[1]);
+  if (r.type == 24) bs.table.append(accountNumber(r), sum);
+  if (bs.options.printZero || std::fabs(sum) >= 0.005) {
+    const int column = amountColumn(r.statementCode);
+    if (std::fabs(r.amount[3]) > 0.005) bs.dollars.restart(column);
+    LineBuilder line;
+    accountPart(line, r.description);
+    amountPart(line, column, bs.dollars.next(column, r.type),
+               amountText(sum, r.statementCode, bs.wholeUnits));
+    for (const std::string& text : line.finish()) printLine(bs, text);
+  }
+  blankLinesAfter(bs, r.amount[2]);
+}
+
+void distributionLine(BalanceSheet& bs) {
+  bs.distributionMet = true;
+  if (!bs.earnings.settled()) {
+    lookAhead(bs);
+    bs.earnings.settle();
+    return;
+  }
+  const files::ChartRecord& r = bs.record;
+  const double amount = bs.earnings.nextShare(r.amount[0]);
+  roomCheck(bs);
+  bs.table.append(accountNumber(r), amount);
+  if (r.statementCode == 0) return;
+  LineBuilder line;
+  accountPart(line, r.description);
+  const int column = amountColumn(r.statementCode);
+  amountPart(line, column, bs.dollars.next(column, r.type),
+             amountText(amount, r.statementCode, bs.wholeUnits));
+  for (const std::string& text : line.finish()) printLine(bs, text);
+}
+
+// Step 3 of a pass: what the record's type prints.
+void handleRecord(BalanceSheet& bs) {
+  const files::ChartRecord& r = bs.record;
+  switch (r.type) {
+    case 11:
+      printLine(bs, centredTitle(r.description));
+      blankLinesAfter(bs, r.amount[2]);
+      break;
+    case 12:
+      printLine(bs, r.description);
+      blankLinesAfter(bs, r.amount[2]);
+      break;
+    case 13:
+    case 24:
+      subtotal(bs);
+      break;
+    case 14:
+    case 15:
+      printLine(bs, underline(amountColumn(r.statementCode), r.type == 14 ? '-' : '='));
+      blankLinesAfter(bs, r.amount[2]);
+      break;
+    case 16:
+      pageHeading(bs);
+      break;
+    case 20:
+      endOfReport(bs);
+    case 25:
+      distributionLine(bs);
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace
+
+void mainPart(Framework& fw) {
+  BalanceSheet bs(fw);
+  startUp(bs);
+  if (!findFirstRecord(bs)) {
+    errorBox(fw, emptyChartMessage);
+    exitToMenu(fw);
+  }
+  pageHeading(bs);
+  for (;;) pass(bs);
+}
+
+void startUp(BalanceSheet& bs) {
+  Framework& fw = bs.fw;
+  const ProgramSessionOptions& menu = *sessionOptionsOf("balance-sheet");
+  const auto offset = [&](std::string_view name) { return findOption(menu, name)->offset; };
+  bs.options.sourceFlag = fw.session.byte(offset("source"));
+  bs.options.period = static_cast<std::int16_t>(fw.session.word(offset("period")));
+  const char zeros = static_cast<char>(fw.session.byte(offset("zeros")));
+  bs.options.printZero = zeros != 'n' && zeros != 'N';
+  bs.options.periodLine = fw.session.text(offset("heading"), findOption(menu, "heading")->width);
+
+  openDataFile(fw, titleSlot, "BALTITL", 255, 7);
+  files::TitleRecord titles;
+  if (callRecordManager(fw, titleSlot, op::getEqual, files::onerecKeyText, 0) == status::ok)
+    titles = files::decodeTitles(fw.data.files[titleSlot].recordBuffer);
+  openDataFile(fw, companySlot, "NAMEGL", 255, 5);
+  files::CompanyRecord company;
+  if (callRecordManager(fw, companySlot, op::getEqual, files::onerecKeyText, 0) == status::ok)
+    company = files::decodeCompany(fw.data.files[companySlot].recordBuffer);
+  openDataFile(fw, chartSlot, "CHART", 87, 1);
+  openDataFile(fw, thisYearSlot, "CHARTHST", 112, 15);
+  openDataFile(fw, lastYearSlot, "LASTYEAR", 112, 14);
+
+  bs.texts = {headingText(company.name),
+              headingText(titles.line[0], " Balance Sheet "),
+              headingText(bs.options.periodLine),
+              headingText(titles.line[1], " "),
+              headingText(titles.line[2], " "),
+              headingText(titles.line[3], " "),
+              headingText(titles.line[4], " ")};
+  bs.wholeUnits = company.option(2);
+  bs.source = settleBalanceSource(bs.options.sourceFlag, bs.options.period,
+                                  static_cast<int>(numericValue(company.period)));
+
+  fw.report.compactDestination = fw.session.byte(*menu.destinationOffset);
+  fw.report.compactDiskFileName = fw.session.text(*menu.diskFileOffset, diskFileNameWidth);
+  fw.report.paperType.clear();
+  selectReportDestination(fw);
+}
+
+bool findFirstRecord(BalanceSheet& bs) {
+  if (callRecordManager(bs.fw, chartSlot, op::getFirst, std::string(8, ' '), 0) != status::ok)
+    return false;
+  bs.chartPosition = bs.fw.data.keyBuffer;
+  bs.record = decodedChartRecord(bs.fw);
+  return true;
+}
+
+void pass(BalanceSheet& bs) {
+  if (escapePendingAtPageStart(bs.fw)) abortRun(bs);
+  readNextRecord(bs);
+  handleRecord(bs);
+}
+
+}  // namespace gl::balancesheet

@@ -1,0 +1,111 @@
+// The balance sheet (`balance-sheet`): the balance-sheet part of the chart of
+// accounts, from its first record up to the type-20 account, with the
+// balances of the current moment or of the end of a past period of this
+// year (CHARTHST) or last year (LASTYEAR). The menu leaves the options in
+// the session block; the program asks nothing, prints to the destination
+// chosen there and returns to the menu. Reads only.
+//
+// The run is one walk over the chart: each record read updates the figures
+// (figures.h), prints the account line waiting before it, and is then
+// handled by its type: titles, underlines, subtotals, new pages, earnings
+// distribution lines, and the type-20 account that ends the statement.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "ledgerlib/files/chart.h"
+#include "ledgerlib/shell.h"
+#include "programs/balance-sheet/figures.h"
+#include "programs/balance-sheet/page_lines.h"
+
+namespace gl::balancesheet {
+
+// File slots.
+inline constexpr int chartSlot = 1;
+inline constexpr int companySlot = 2;
+inline constexpr int titleSlot = 3;
+inline constexpr int thisYearSlot = 4;  // CHARTHST
+inline constexpr int lastYearSlot = 5;  // LASTYEAR
+
+// The options the menu left in the session block.
+struct Options {
+  int sourceFlag = 0;    // 0 this year, 1 last year
+  int period = 0;        // 0: the current balances
+  bool printZero = false;
+  std::string periodLine;  // as stored, 50 characters
+};
+
+// The texts of every page heading and footing, centred on 80 columns.
+struct PageTexts {
+  std::string company, title, periodLine, title2, title3, footing4, footing5;
+};
+
+// The first record of an account, waiting for the record after it, which
+// decides its dollar sign and (for a contra account) its net.
+struct WaitingLine {
+  int account = 0;
+  std::string description;
+  int statementCode = 0;
+  int type = 0;
+  double amount = 0;  // the sum of its records' rounded balances
+};
+
+struct BalanceSheet {
+  explicit BalanceSheet(Framework& fw) : fw(fw) {}
+  Framework& fw;
+
+  // Start-up.
+  Options options;
+  PageTexts texts;
+  bool wholeUnits = false;
+  BalanceSource source = BalanceSource::current;
+
+  // The walk.
+  files::ChartRecord record;  // the record read last, its type 21 read as 1
+  std::string chartPosition;  // its key, where the walk goes on from
+  bool readAgain = false;     // the next pass takes `record` once more
+  bool firstRecord = true;    // the first pass takes the get-first record
+  std::optional<WaitingLine> waiting;
+
+  // The figures.
+  LineTable table;
+  RecentBalances recent;
+  EarningsDistribution earnings;
+  bool distributionMet = false;
+  bool type20Missing = false;  // the look-ahead met the end of the chart
+
+  // The page.
+  DollarSigns dollars;
+  int lineCount = 0;
+  bool firstPageDone = false;
+};
+
+// The program's main part; ends through exitToMenu.
+void mainPart(Framework& fw);
+
+// The steps, in the order the program runs them.
+void startUp(BalanceSheet& bs);  // options, files, texts, source, destination
+// The get-first of the chart; false when the chart is empty.
+bool findFirstRecord(BalanceSheet& bs);
+// One pass of the main loop: Esc, the next record, its type.
+void pass(BalanceSheet& bs);
+
+// The page (page.cc).
+void pageHeading(BalanceSheet& bs);
+void pageFooting(BalanceSheet& bs);
+// A page heading first when the page is full (before an account line and a
+// distribution line).
+void roomCheck(BalanceSheet& bs);
+// A printed line of the statement, counted on the page.
+void printLine(BalanceSheet& bs, std::string_view text);
+// The empty lines amount 3 of a title, underline or subtotal asks for, or a
+// new page when they would fill this one.
+void blankLinesAfter(BalanceSheet& bs, double count);
+// The page footing and the end of the report: a form feed, or on the screen
+// the closing prompt. Ends the program.
+[[noreturn]] void endOfReport(BalanceSheet& bs);
+// Esc: the report is finished with the abort line and the program ends.
+[[noreturn]] void abortRun(BalanceSheet& bs);
+
+}  // namespace gl::balancesheet

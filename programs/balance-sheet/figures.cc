@@ -1,0 +1,74 @@
+#include "programs/balance-sheet/figures.h"
+
+#include <cmath>
+
+#include "ledgerlib/shell.h"
+
+namespace gl::balancesheet {
+
+BalanceSource settleBalanceSource(int sourceFlag, int period, int companyPeriod) {
+  if (period < 1 || period > 13) return BalanceSource::current;
+  if (sourceFlag == 1) return BalanceSource::lastYear;
+  if (period == companyPeriod) return BalanceSource::current;
+  return BalanceSource::thisYear;
+}
+
+bool isAccountType(int type) {
+  return (type >= 1 && type <= 7) || type == 21;
+}
+
+double balanceOf(const files::ChartRecord& record, const files::HistoryRecord* history,
+                 BalanceSource source, int period) {
+  if (!isAccountType(record.type)) return 0;
+  if (source == BalanceSource::current) return record.amount[0];
+  if (history == nullptr) return 0;
+  return history->period.at(static_cast<std::size_t>(period - 1));
+}
+
+void LineTable::enterAccount(int account, double balance) {
+  if (!entries_.empty() && entries_.back().account == account)
+    entries_.back().amount += balance;
+  else
+    entries_.push_back({account, balance});
+}
+
+void LineTable::append(int account, double amount) {
+  entries_.push_back({account, amount});
+}
+
+double LineTable::rangeSum(double first, double last) const {
+  double sum = 0;
+  for (const Entry& e : entries_) {
+    if (e.account > last) break;
+    if (e.account >= first) sum += roundTo(e.amount, 100);
+  }
+  return sum;
+}
+
+void RecentBalances::shift(double roundedBalance) {
+  last_[0] = last_[1];
+  last_[1] = last_[2];
+  last_[2] = roundedBalance;
+}
+
+void EarningsDistribution::addAccount(double roundedBalance, int type) {
+  net_ += roundedBalance;
+  if (type == 7) ++retainedCount_;
+}
+
+void EarningsDistribution::settle() {
+  sign_ = net_ >= 0 ? -1 : 1;
+  net_ = std::fabs(net_);
+  remainder_ = net_;
+  settled_ = true;
+}
+
+double EarningsDistribution::nextShare(double percentage) {
+  ++handled_;
+  if (handled_ == retainedCount_) return roundTo(remainder_ * sign_, 100);
+  const double share = roundTo(percentage * net_ * sign_ / 100, 100);
+  remainder_ -= std::fabs(share);
+  return share;
+}
+
+}  // namespace gl::balancesheet
