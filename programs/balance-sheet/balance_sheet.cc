@@ -84,7 +84,7 @@ void takeAccount(BalanceSheet& bs, double balance) {
   const double rounded = roundTo(balance, 100);
   if (!bs.distributionMet) bs.earnings.addAccount(rounded, r.type);
   const int account = accountNumber(r);
-  bs.table.enterAccount(account, balance);
+  bs.table.enterAccount(account, {&balance, 1});
   if (bs.waiting && bs.waiting->account == account) {
     bs.waiting->amount += rounded;
     return;
@@ -135,8 +135,7 @@ void lookAhead(BalanceSheet& bs) {
       break;
     }
     if (r->type == 20) break;
-    if (isAccountType(r->type))
-      bs.earnings.addAccount(roundTo(fetchBalance(bs, *r), 100), r->type);
+    if (isAccountType(r->type)) bs.earnings.addAccount(roundTo(fetchBalance(bs, *r), 100), r->type);
   }
   callRecordManager(bs.fw, chartSlot, op::getEqual, distributionKey, 0);
   bs.chartPosition = distributionKey;
@@ -146,8 +145,8 @@ void lookAhead(BalanceSheet& bs) {
 
 void subtotal(BalanceSheet& bs) {
   const files::ChartRecord& r = bs.record;
-  const double sum = bs.table.rangeSum(r.amount[0], r.amount[1]);
-  if (r.type == 24) bs.table.append(accountNumber(r), sum);
+  const double sum = subtotalOf(bs.table, r.amount[0], r.amount[1]);
+  if (r.type == 24) bs.table.append(accountNumber(r), {&sum, 1});
   if (bs.options.printZero || std::fabs(sum) >= 0.005) {
     const int column = amountColumn(r.statementCode);
     if (std::fabs(r.amount[3]) > 0.005) bs.dollars.restart(column);
@@ -170,7 +169,7 @@ void distributionLine(BalanceSheet& bs) {
   const files::ChartRecord& r = bs.record;
   const double amount = bs.earnings.nextShare(r.amount[0]);
   roomCheck(bs);
-  bs.table.append(accountNumber(r), amount);
+  bs.table.append(accountNumber(r), {&amount, 1});
   if (r.statementCode == 0) return;
   LineBuilder line;
   accountPart(line, r.description);
@@ -249,12 +248,9 @@ void startUp(BalanceSheet& bs) {
   openDataFile(fw, thisYearSlot, "CHARTHST", 112, 15);
   openDataFile(fw, lastYearSlot, "LASTYEAR", 112, 14);
 
-  bs.texts = {headingText(company.name),
-              headingText(titles.line[0], " Balance Sheet "),
-              headingText(bs.options.periodLine),
-              headingText(titles.line[1], " "),
-              headingText(titles.line[2], " "),
-              headingText(titles.line[3], " "),
+  bs.texts = {headingText(company.name),          headingText(titles.line[0], " Balance Sheet "),
+              headingText(bs.options.periodLine), headingText(titles.line[1], " "),
+              headingText(titles.line[2], " "),   headingText(titles.line[3], " "),
               headingText(titles.line[4], " ")};
   bs.wholeUnits = company.option(2);
   bs.source = settleBalanceSource(bs.options.sourceFlag, bs.options.period,

@@ -30,8 +30,8 @@ inline constexpr int lastYearSlot = 5;  // LASTYEAR
 
 // The options the menu left in the session block.
 struct Options {
-  int sourceFlag = 0;    // 0 this year, 1 last year
-  int period = 0;        // 0: the current balances
+  int sourceFlag = 0;  // 0 this year, 1 last year
+  int period = 0;      // 0: the current balances
   bool printZero = false;
   std::string periodLine;  // as stored, 50 characters
 };
@@ -69,7 +69,7 @@ struct BalanceSheet {
   std::optional<WaitingLine> waiting;
 
   // The figures.
-  LineTable table;
+  LineTable table{1};  // one figure: the balance
   RecentBalances recent;
   EarningsDistribution earnings;
   bool distributionMet = false;

@@ -1,5 +1,6 @@
 #include "programs/balance-sheet/figures.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "ledgerlib/shell.h"
@@ -25,23 +26,12 @@ double balanceOf(const files::ChartRecord& record, const files::HistoryRecord* h
   return history->period.at(static_cast<std::size_t>(period - 1));
 }
 
-void LineTable::enterAccount(int account, double balance) {
-  if (!entries_.empty() && entries_.back().account == account)
-    entries_.back().amount += balance;
-  else
-    entries_.push_back({account, balance});
-}
-
-void LineTable::append(int account, double amount) {
-  entries_.push_back({account, amount});
-}
-
-double LineTable::rangeSum(double first, double last) const {
+double subtotalOf(const LineTable& table, double first, double last) {
+  // Account numbers are whole: the range holds those from first to last.
+  const auto bound = [](double x) { return static_cast<int>(std::clamp(x, -1e9, 1e9)); };
   double sum = 0;
-  for (const Entry& e : entries_) {
-    if (e.account > last) break;
-    if (e.account >= first) sum += roundTo(e.amount, 100);
-  }
+  table.forEachInRange(bound(std::ceil(first)), bound(std::floor(last)),
+                       [&](std::size_t i) { sum += roundTo(table.figures(i)[0], 100); });
   return sum;
 }
 

@@ -7,11 +7,10 @@
 #pragma once
 
 #include <array>
-#include <optional>
-#include <vector>
 
 #include "ledgerlib/files/chart.h"
 #include "ledgerlib/files/history.h"
+#include "ledgerlib/line_table.h"
 
 namespace gl::balancesheet {
 
@@ -35,29 +34,11 @@ bool isAccountType(int type);
 double balanceOf(const files::ChartRecord& record, const files::HistoryRecord* history,
                  BalanceSource source, int period);
 
-// The account numbers of the walk with their amounts, in the order met:
-// accounts (sub-accounts added into one entry), type-24 subtotals and
-// earnings distribution lines.
-class LineTable {
- public:
-  // An account record's balance: added into the last entry when that has
-  // the same account number, otherwise a new entry.
-  void enterAccount(int account, double balance);
-  // A subtotal or distribution line: always a new entry.
-  void append(int account, double amount);
-  // The sum of R(amount) of the entries from the start whose account number
-  // lies from `first` to `last`, stopping at the first entry above `last`.
-  double rangeSum(double first, double last) const;
-
-  struct Entry {
-    int account;
-    double amount;
-  };
-  const std::vector<Entry>& entries() const { return entries_; }
-
- private:
-  std::vector<Entry> entries_;
-};
+// A subtotal over the line table (one figure per entry, the unrounded
+// balance of an account, a subtotal or a distribution line): the sum of
+// R(amount) of the entries whose account number lies from `first` to
+// `last`, in table order, stopping at the first entry above `last`.
+double subtotalOf(const LineTable& table, double first, double last);
 
 // The rounded balances of the three records read last, newest last.
 class RecentBalances {
@@ -92,10 +73,10 @@ class EarningsDistribution {
   int retainedCount() const { return retainedCount_; }
 
  private:
-  double net_ = 0;        // N
+  double net_ = 0;         // N
   int retainedCount_ = 0;  // K
-  double sign_ = 1;       // s
-  double remainder_ = 0;  // M
+  double sign_ = 1;        // s
+  double remainder_ = 0;   // M
   int handled_ = 0;
   bool settled_ = false;
 };

@@ -43,23 +43,23 @@ TEST(BalanceOf, ChartAmountOrHistoryPeriodOrZero) {
   EXPECT_EQ(balanceOf(posting, &history, BalanceSource::current, 3), 1500.25);
 }
 
-TEST(LineTable, SubAccountsShareAnEntryAndRangesStopAboveTheirEnd) {
-  LineTable t;
-  t.enterAccount(1010, 100.004);
-  t.enterAccount(1010, 200.004);  // a sub-account of 1010
-  t.enterAccount(1020, 50);
-  t.append(1090, 350);  // a type-24 subtotal
-  t.enterAccount(1100, 7);
-  t.append(1050, 1000);  // out of order: after 1100, so past the end of 1000-1099
-  ASSERT_EQ(t.entries().size(), 5u);
-  EXPECT_DOUBLE_EQ(t.entries()[0].amount, 300.008);
+TEST(Subtotal, SumsRoundedEntriesOfTheRange) {
+  LineTable t(1);
+  const auto enter = [&](int account, double amount) { t.enterAccount(account, {&amount, 1}); };
+  const auto append = [&](int account, double amount) { t.append(account, {&amount, 1}); };
+  enter(1010, 100.004);
+  enter(1010, 200.004);  // a sub-account of 1010: 300.008, rounded once
+  enter(1020, 50);
+  append(1090, 350);  // a type-24 subtotal
+  enter(1100, 7);
 
-  EXPECT_DOUBLE_EQ(t.rangeSum(1000, 1099), 300.01 + 50 + 350);
-  EXPECT_DOUBLE_EQ(t.rangeSum(1015, 1099), 50 + 350);
-  EXPECT_DOUBLE_EQ(t.rangeSum(1090, 1090), 350);
-  EXPECT_DOUBLE_EQ(t.rangeSum(1000, 2000), 300.01 + 50 + 350 + 7 + 1000);
-  EXPECT_DOUBLE_EQ(t.rangeSum(2000, 2999), 0);
-  EXPECT_DOUBLE_EQ(LineTable().rangeSum(0, 9999), 0);
+  EXPECT_DOUBLE_EQ(subtotalOf(t, 1000, 1099), 300.01 + 50 + 350);
+  EXPECT_DOUBLE_EQ(subtotalOf(t, 1015, 1099), 50 + 350);
+  EXPECT_DOUBLE_EQ(subtotalOf(t, 1090, 1090), 350);
+  EXPECT_DOUBLE_EQ(subtotalOf(t, 1010.5, 1100), 50 + 350 + 7);
+  EXPECT_DOUBLE_EQ(subtotalOf(t, 2000, 2999), 0);
+  EXPECT_DOUBLE_EQ(subtotalOf(t, 1e12, -1e12), 0);
+  EXPECT_DOUBLE_EQ(subtotalOf(LineTable(1), 0, 9999), 0);
 }
 
 TEST(RecentBalances, ContraNetIsTheOldestTwoOfTheLastThree) {

@@ -36,10 +36,10 @@ void pageHeading(BalanceSheet& bs) {
     return;
   }
   const PageTexts& t = bs.texts;
-  for (const std::string_view line : {std::string_view(t.company), std::string_view(" "),
-                                      std::string_view(t.title), std::string_view(t.periodLine),
-                                      std::string_view(t.title2), std::string_view(t.title3),
-                                      std::string_view(" ")})
+  for (const std::string_view line :
+       {std::string_view(t.company), std::string_view(" "), std::string_view(t.title),
+        std::string_view(t.periodLine), std::string_view(t.title2), std::string_view(t.title3),
+        std::string_view(" ")})
     reportLine(fw, line);
   bs.lineCount = 7;
 }

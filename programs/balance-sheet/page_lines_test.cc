@@ -8,9 +8,9 @@ namespace gl::balancesheet {
 namespace {
 
 TEST(AmountColumn, CodesAboveNineLoseTenAndOthersFallToColumnOne) {
-  const std::pair<int, int> cases[] = {{1, 1}, {2, 2},  {3, 3},  {11, 1}, {12, 2}, {13, 3},
-                                       {0, 1}, {4, 1},  {9, 1},  {10, 1}, {14, 1}, {19, 1},
-                                       {23, 1}, {-2, 1}, {20, 1}};
+  const std::pair<int, int> cases[] = {{1, 1},  {2, 2},  {3, 3},  {11, 1}, {12, 2},
+                                       {13, 3}, {0, 1},  {4, 1},  {9, 1},  {10, 1},
+                                       {14, 1}, {19, 1}, {23, 1}, {-2, 1}, {20, 1}};
   for (const auto& [code, column] : cases) EXPECT_EQ(amountColumn(code), column) << code;
   EXPECT_EQ(columnStart(1), 28);
   EXPECT_EQ(columnStart(2), 46);
@@ -49,7 +49,8 @@ TEST(AmountText, SignsCommasAndWholeUnits) {
 }
 
 TEST(HeadingText, TrimmedOfBlanksAndZeroBytesThenCentred) {
-  EXPECT_EQ(headingText("Elm Street Apartments   "), std::string(29, ' ') + "Elm Street Apartments");
+  EXPECT_EQ(headingText("Elm Street Apartments   "),
+            std::string(29, ' ') + "Elm Street Apartments");
   EXPECT_EQ(headingText(std::string("As of 04/30/88\0\0  ", 18)),
             std::string(33, ' ') + "As of 04/30/88");
   EXPECT_EQ(headingText("   ", " Balance Sheet "), std::string(32, ' ') + " Balance Sheet ");
@@ -79,8 +80,8 @@ TEST(Lines, AccountContraTitleAndUnderline) {
   LineBuilder account;
   accountPart(account, "Buildings                ");
   amountPart(account, 2, '$', amountText(100000, 2, false));
-  EXPECT_EQ(account.finish(),
-            std::vector<std::string>{"  Buildings" + std::string(16 + 18, ' ') + "$     100,000.00 "});
+  EXPECT_EQ(account.finish(), std::vector<std::string>{"  Buildings" + std::string(16 + 18, ' ') +
+                                                       "$     100,000.00 "});
 
   LineBuilder contra;
   accountPart(contra, "Accum. Depr.             ");

@@ -156,7 +156,34 @@ std::vector<Case> cases() {
        {{"income-statement", "ELM", {"--dest", "disk", "--file", "INC"}, "", "INC"}}},
       {"SpecialIncomeStatement",
        {{"special-income", "MILL", {"--dest", "disk", "--file", "SPECINC"}, "", "SPECINC"}}},
-      {"BalanceSheet", {{"balance-sheet", "ELM", {"--dest", "disk", "--file", "BAL"}, "", "BAL"}}},
+      {"BalanceSheetBalances",
+       {{"balance-sheet", "ELM", {"--dest", "disk", "--file", "BAL"}, "", "BAL"}},
+       [](const fs::path& home) {
+         // Elm Street's current balances (CHART): the current earnings of
+         // 6,168.93 shared 70/30 close the equity, so both totals are the
+         // assets, 1,412,758.14, in the third column.
+         const std::vector<std::string> lines = reportLines(home / "ELM" / "BAL.OUT");
+         // The line of a description, from the description on.
+         const auto lineOf = [&](const std::string& description) {
+           const auto at = std::find_if(lines.begin(), lines.end(), [&](const std::string& l) {
+             return l.rfind("  " + description, 0) == 0;
+           });
+           return at == lines.end() ? std::string("(missing)") : at->substr(2);
+         };
+         const auto column = [](const std::string& description, int start,
+                                const std::string& amount) {
+           return description +
+                  std::string(static_cast<std::size_t>(start - 3) - description.size(), ' ') +
+                  amount;
+         };
+         EXPECT_EQ(lineOf("TOTAL ASSETS"), column("TOTAL ASSETS", 63, "$   1,412,758.14 "));
+         EXPECT_EQ(lineOf("TOTAL LIAB. & EQUITY"),
+                   column("TOTAL LIAB. & EQUITY", 63, "$   1,412,758.14 "));
+         EXPECT_EQ(lineOf("Current Earnings - Oper."),
+                   column("Current Earnings - Oper.", 28, "        4,318.25 "));
+         EXPECT_EQ(lineOf("Current Earnings-Reserve"),
+                   column("Current Earnings-Reserve", 28, "        1,850.68 "));
+       }},
       {"ChangesStatement", {{"changes-statement", "MILL", {}, dateLine + toDisk("CHG"), "CHG"}}},
       {"Schedules",
        {{"schedules", "ELM", {}, "N<Enter>Y<Enter>" + dateLine + toDisk("SCHED"), "SCHED"}}},
