@@ -294,5 +294,29 @@ TEST_F(BalanceSheet, ChartEndingWithoutTheType20Account) {
                 footing(52));
 }
 
+// Esc at the look before a record ends the run at once: the report gets the
+// abort line and the session block's aborted flag is set (gl run says so).
+TEST_F(BalanceSheet, EscapeEndsTheRunWithTheAbortLine) {
+  load("CHART", "chart.csv");
+  // The first look (at the page heading) takes the x, the second (before
+  // the first record) the Esc.
+  const RunResult r = run({"--dest", "disk", "--file", "BAL", "--type", "<Poll>x<Poll><Esc>"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.err.find("the report was aborted"), std::string::npos) << r.err;
+  EXPECT_EQ(readFile(home_ / "ACME" / "BAL.OUT"), heading() + "** PRINTING ABORTED **\r\n\f");
+}
+
+// From the system menu: choice 9, its four options and the disk file.
+TEST_F(BalanceSheet, RunsFromTheMenu) {
+  load("CHART", "chart.csv");
+  const RunResult r = runProcess(
+      binary("gl"), {"--home", home_.string()},
+      {{"GL_TIME", "10:20:30"},
+       {"GL_TYPE",
+        "9<Enter>0<Enter>0<Enter>n<Enter>As of December 31, 1987<Enter>D<Enter>MENU<Enter>"}});
+  EXPECT_EQ(r.status, 3) << r.err;  // the menu is back and the keys are used up
+  EXPECT_EQ(readFile(home_ / "ACME" / "MENU.OUT"), currentBalances(false));
+}
+
 }  // namespace
 }  // namespace gl::test
