@@ -21,6 +21,8 @@ void errorBox(Framework& fw, std::string_view message) {
   fw.msg.column = 0;
   fw.msg.error = true;
   showMessage(fw);
+  // The key that closed the box does not abort the report.
+  fw.msg.lastKey.clear();
 }
 
 int accountNumber(const files::ChartRecord& r) {
@@ -100,10 +102,9 @@ void readNextRecord(BalanceSheet& bs) {
     errorBox(bs.fw, noType20Message);
     endOfReport(bs);
   }
-  if (bs.readAgain) {
-    bs.readAgain = false;
-  } else if (bs.firstRecord) {
-    bs.firstRecord = false;
+  if (bs.pending) {
+    bs.record = std::move(*bs.pending);
+    bs.pending.reset();
   } else {
     std::optional<files::ChartRecord> next = chartNext(bs);
     if (!next) {
@@ -139,8 +140,7 @@ void lookAhead(BalanceSheet& bs) {
   }
   callRecordManager(bs.fw, chartSlot, op::getEqual, distributionKey, 0);
   bs.chartPosition = distributionKey;
-  bs.record = distribution;
-  bs.readAgain = true;
+  bs.pending = distribution;
 }
 
 void subtotal(BalanceSheet& bs) {
@@ -266,7 +266,7 @@ bool findFirstRecord(BalanceSheet& bs) {
   if (callRecordManager(bs.fw, chartSlot, op::getFirst, std::string(8, ' '), 0) != status::ok)
     return false;
   bs.chartPosition = bs.fw.data.keyBuffer;
-  bs.record = decodedChartRecord(bs.fw);
+  bs.pending = decodedChartRecord(bs.fw);
   return true;
 }
 

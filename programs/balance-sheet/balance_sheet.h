@@ -63,9 +63,10 @@ struct BalanceSheet {
 
   // The walk.
   files::ChartRecord record;  // the record read last, its type 21 read as 1
-  std::string chartPosition;  // its key, where the walk goes on from
-  bool readAgain = false;     // the next pass takes `record` once more
-  bool firstRecord = true;    // the first pass takes the get-first record
+  std::string chartPosition;  // the key where the walk goes on from
+  // The record the next pass takes without reading on: the get-first
+  // record, and the first distribution record after the look-ahead.
+  std::optional<files::ChartRecord> pending;
   std::optional<WaitingLine> waiting;
 
   // The figures.
