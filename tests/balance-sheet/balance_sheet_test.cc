@@ -318,5 +318,38 @@ TEST_F(BalanceSheet, RunsFromTheMenu) {
   EXPECT_EQ(readFile(home_ / "ACME" / "MENU.OUT"), currentBalances(false));
 }
 
+// On the screen there is no footing; the statement stays in sight with
+// "Press <ENTER> to continue." on row 25 until Enter.
+TEST_F(BalanceSheet, ScreenWaitsForEnterAtTheEnd) {
+  load("CHART", "chart_history.csv");
+  const fs::path screenFile = dir_.path() / "screen.txt";
+  const RunResult waiting =
+      run({"--dest", "screen", "--type", "x", "--screen", screenFile.string()});
+  EXPECT_EQ(waiting.status, 3) << waiting.err;  // x is not Enter: still waiting
+  std::vector<std::string> rows = {std::string(32, ' ') + "Acme Properties",
+                                   "",
+                                   std::string(32, ' ') + " Balance Sheet",
+                                   std::string(28, ' ') + "As of December 31, 1987",
+                                   std::string(35, ' ') + "Unaudited",
+                                   "",
+                                   "",
+                                   entry("Cash", col1, '$', "500.00 "),
+                                   entry("Receivables", col1, ' ', "300.00 "),
+                                   entry("Payables", col1, ' ', "200.00 "),
+                                   entry("Retained Earnings", col1, ' ', "100.00 "),
+                                   entry("Current Earnings", col1, ' ', "500.00 "),
+                                   underline(col1, '-'),
+                                   entry("Total Liab. & Equity", col1, ' ', "800.00 ")};
+  rows.resize(24);
+  rows.push_back(line({{28, "Press <ENTER> to continue."}}));
+  std::string screen;
+  for (std::string& row : rows) {
+    row.resize(80, ' ');
+    screen += row + "\n";
+  }
+  EXPECT_EQ(readFile(screenFile), screen);
+  EXPECT_EQ(run({"--dest", "screen", "--type", "<Enter>"}).status, 0);
+}
+
 }  // namespace
 }  // namespace gl::test
