@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "ledgerlib/files/company.h"
-#include "ledgerlib/files/history.h"
 #include "ledgerlib/files/statement.h"
+#include "ledgerlib/periods.h"
 #include "ledgerlib/session_options.h"
 
 namespace gl::balancesheet {
@@ -29,29 +29,19 @@ int accountNumber(const files::ChartRecord& r) {
   return static_cast<int>(numericValue(r.account));
 }
 
-// The balance of the record just read, from the chart or its history.
+// The balance of a record, from the chart or its history.
 double fetchBalance(BalanceSheet& bs, const files::ChartRecord& r) {
-  if (!isAccountType(r.type) || bs.source == BalanceSource::current)
-    return balanceOf(r, nullptr, bs.source, bs.options.period);
-  const int slot = bs.source == BalanceSource::thisYear ? thisYearSlot : lastYearSlot;
-  if (callRecordManager(bs.fw, slot, op::getEqual, r.key(), 0) != status::ok)
-    return balanceOf(r, nullptr, bs.source, bs.options.period);
-  const files::HistoryRecord history = files::decodeHistory(bs.fw.data.files[slot].recordBuffer);
-  return balanceOf(r, &history, bs.source, bs.options.period);
+  files::HistoryRecord history;
+  if (r.balanceSheetAccount() && bs.source != BalanceSource::current)
+    history = readHistory(bs.fw, bs.source == BalanceSource::thisYear ? thisYearSlot : lastYearSlot,
+                          r.key());
+  return balanceOf(r, history, bs.source, bs.options.period);
 }
 
-files::ChartRecord decodedChartRecord(const Framework& fw) {
-  files::ChartRecord r = files::decodeChart(fw.data.files[chartSlot].recordBuffer);
-  if (r.type == 21) r.type = 1;
+// A chart record as the balance sheet reads it: type 21 as type 1.
+files::ChartRecord asRead(files::ChartRecord r) {
+  r.type = files::reportedType(r.type);
   return r;
-}
-
-// The chart's next record after the walk's position; nothing at its end.
-std::optional<files::ChartRecord> chartNext(BalanceSheet& bs) {
-  if (callRecordManager(bs.fw, chartSlot, op::getNext, bs.chartPosition, 0) != status::ok)
-    return std::nullopt;
-  bs.chartPosition = bs.fw.data.keyBuffer;
-  return decodedChartRecord(bs.fw);
 }
 
 // The waiting account line is printed, or left out when its code is 0 or
@@ -105,19 +95,17 @@ void readNextRecord(BalanceSheet& bs) {
   if (bs.pending) {
     bs.record = std::move(*bs.pending);
     bs.pending.reset();
+  } else if (bs.walk->next()) {
+    bs.record = asRead(bs.walk->record());
   } else {
-    std::optional<files::ChartRecord> next = chartNext(bs);
-    if (!next) {
-      // A chart without a type-20 account still shows its last account.
-      printWaitingLine(bs);
-      pageFooting(bs);
-      exitToMenu(bs.fw);
-    }
-    bs.record = std::move(*next);
+    // A chart without a type-20 account still shows its last account.
+    printWaitingLine(bs);
+    pageFooting(bs);
+    exitToMenu(bs.fw);
   }
   const double balance = fetchBalance(bs, bs.record);
   bs.recent.shift(roundTo(balance, 100));
-  if (isAccountType(bs.record.type))
+  if (bs.record.balanceSheetAccount())
     takeAccount(bs, balance);
   else
     printWaitingLine(bs);
@@ -127,20 +115,18 @@ void readNextRecord(BalanceSheet& bs) {
 // looks ahead to the type-20 account and comes back to read the first
 // distribution record again.
 void lookAhead(BalanceSheet& bs) {
-  const std::string distributionKey = bs.chartPosition;
-  const files::ChartRecord distribution = bs.record;
+  auto ahead = scan<files::ChartRecord>(bs.fw, chartSlot, 0, bs.record.key());
+  ahead.next();  // the distribution record itself
   for (;;) {
-    std::optional<files::ChartRecord> r = chartNext(bs);
-    if (!r) {
+    if (!ahead.next()) {
       bs.type20Missing = true;
       break;
     }
-    if (r->type == 20) break;
-    if (isAccountType(r->type)) bs.earnings.addAccount(roundTo(fetchBalance(bs, *r), 100), r->type);
+    const files::ChartRecord r = asRead(ahead.record());
+    if (r.sectionEnd()) break;
+    if (r.balanceSheetAccount()) bs.earnings.addAccount(roundTo(fetchBalance(bs, r), 100), r.type);
   }
-  callRecordManager(bs.fw, chartSlot, op::getEqual, distributionKey, 0);
-  bs.chartPosition = distributionKey;
-  bs.pending = distribution;
+  bs.pending = bs.record;
 }
 
 void subtotal(BalanceSheet& bs) {
@@ -203,9 +189,9 @@ void handleRecord(BalanceSheet& bs) {
     case 16:
       pageHeading(bs);
       break;
-    case 20:
+    case files::accountType::sectionEnd:
       endOfReport(bs);
-    case 25:
+    case files::accountType::earningsDistribution:
       distributionLine(bs);
       break;
     default:
@@ -263,10 +249,9 @@ void startUp(BalanceSheet& bs) {
 }
 
 bool findFirstRecord(BalanceSheet& bs) {
-  if (callRecordManager(bs.fw, chartSlot, op::getFirst, std::string(8, ' '), 0) != status::ok)
-    return false;
-  bs.chartPosition = bs.fw.data.keyBuffer;
-  bs.pending = decodedChartRecord(bs.fw);
+  bs.walk.emplace(bs.fw, chartSlot, 0);
+  if (!bs.walk->next()) return false;
+  bs.pending = asRead(bs.walk->record());
   return true;
 }
 

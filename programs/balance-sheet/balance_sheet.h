@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 
+#include "ledgerlib/cursor.h"
 #include "ledgerlib/files/chart.h"
 #include "ledgerlib/shell.h"
 #include "programs/balance-sheet/figures.h"
@@ -62,8 +63,8 @@ struct BalanceSheet {
   BalanceSource source = BalanceSource::current;
 
   // The walk.
-  files::ChartRecord record;  // the record read last, its type 21 read as 1
-  std::string chartPosition;  // the key where the walk goes on from
+  std::optional<Cursor<files::ChartRecord>> walk;  // the chart in account order
+  files::ChartRecord record;                       // the record read last, its type 21 read as 1
   // The record the next pass takes without reading on: the get-first
   // record, and the first distribution record after the look-ahead.
   std::optional<files::ChartRecord> pending;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ledgerlib/periods.h"
 #include "ledgerlib/shell.h"
 
 namespace gl::balancesheet {
@@ -14,16 +15,11 @@ BalanceSource settleBalanceSource(int sourceFlag, int period, int companyPeriod)
   return BalanceSource::thisYear;
 }
 
-bool isAccountType(int type) {
-  return (type >= 1 && type <= 7) || type == 21;
-}
-
-double balanceOf(const files::ChartRecord& record, const files::HistoryRecord* history,
+double balanceOf(const files::ChartRecord& record, const files::HistoryRecord& history,
                  BalanceSource source, int period) {
-  if (!isAccountType(record.type)) return 0;
+  if (!record.balanceSheetAccount()) return 0;
   if (source == BalanceSource::current) return record.amount[0];
-  if (history == nullptr) return 0;
-  return history->period.at(static_cast<std::size_t>(period - 1));
+  return periodFigure(history, period);
 }
 
 double subtotalOf(const LineTable& table, double first, double last) {
@@ -43,7 +39,7 @@ void RecentBalances::shift(double roundedBalance) {
 
 void EarningsDistribution::addAccount(double roundedBalance, int type) {
   net_ += roundedBalance;
-  if (type == 7) ++retainedCount_;
+  if (type == files::accountType::retainedEarnings) ++retainedCount_;
 }
 
 void EarningsDistribution::settle() {

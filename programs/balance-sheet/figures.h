@@ -25,13 +25,10 @@ enum class BalanceSource : char { thisYear = '0', lastYear = '1', current = '3' 
 // A period outside 0-13 names no period end and counts as 0.
 BalanceSource settleBalanceSource(int sourceFlag, int period, int companyPeriod);
 
-// Records of these types carry a balance (type 21 reads as type 1).
-bool isAccountType(int type);
-
-// The balance B of a record: its current balance (amount 1), or period p of
-// its history record, 0 when it has none. Records that are not accounts
-// have no balance (0).
-double balanceOf(const files::ChartRecord& record, const files::HistoryRecord* history,
+// The balance B of a record: its current balance (amount 1), or period p
+// of its history record (a missing record reads as zeros). Records that
+// are not balance-sheet accounts have no balance (0).
+double balanceOf(const files::ChartRecord& record, const files::HistoryRecord& history,
                  BalanceSource source, int period);
 
 // A subtotal over the line table (one figure per entry, the unrounded

@@ -22,7 +22,7 @@ TEST(BalanceSource, PeriodZeroAndThisYearsOpenPeriodGiveTheCurrentBalances) {
         << c.flag << " " << c.period << " " << c.companyPeriod;
 }
 
-TEST(BalanceOf, ChartAmountOrHistoryPeriodOrZero) {
+TEST(BalanceOf, ChartAmountOrHistoryPeriod) {
   files::ChartRecord cash;
   cash.type = 1;
   cash.amount = {1500.25, 1, 2, 3, 4};
@@ -30,17 +30,16 @@ TEST(BalanceOf, ChartAmountOrHistoryPeriodOrZero) {
   history.period[2] = 1200.5;
   history.period[12] = 99;
 
-  EXPECT_EQ(balanceOf(cash, &history, BalanceSource::current, 3), 1500.25);
-  EXPECT_EQ(balanceOf(cash, &history, BalanceSource::thisYear, 3), 1200.5);
-  EXPECT_EQ(balanceOf(cash, &history, BalanceSource::lastYear, 13), 99);
-  EXPECT_EQ(balanceOf(cash, nullptr, BalanceSource::lastYear, 3), 0);
+  EXPECT_EQ(balanceOf(cash, history, BalanceSource::current, 3), 1500.25);
+  EXPECT_EQ(balanceOf(cash, history, BalanceSource::thisYear, 3), 1200.5);
+  EXPECT_EQ(balanceOf(cash, history, BalanceSource::lastYear, 13), 99);
 
   files::ChartRecord subtotal = cash;
   subtotal.type = 13;
-  EXPECT_EQ(balanceOf(subtotal, &history, BalanceSource::current, 3), 0);
+  EXPECT_EQ(balanceOf(subtotal, history, BalanceSource::current, 3), 0);
   files::ChartRecord posting = cash;
   posting.type = 21;
-  EXPECT_EQ(balanceOf(posting, &history, BalanceSource::current, 3), 1500.25);
+  EXPECT_EQ(balanceOf(posting, history, BalanceSource::current, 3), 1500.25);
 }
 
 TEST(Subtotal, SumsRoundedEntriesOfTheRange) {
