@@ -231,6 +231,17 @@ TEST_F(BalanceSheet, BalancesAtAPeriodEnd) {
   }
 }
 
+// A subtotal whose statement code names no column (4: its last digit is
+// above 3) prints in column 1, and its amount 4 restarts the dollar sign of
+// that column, the one it prints in.
+TEST_F(BalanceSheet, SubtotalBeyondTheThreeColumnsRestartsColumnOne) {
+  load("CHART", "chart_code4.csv");
+  const std::vector<std::string> body = {entry("Cash", col1, '$', "100.00 "),
+                                         entry("Bank", col1, ' ', "50.00 "),
+                                         entry("Total Cash", col1, '$', "150.00 ")};
+  EXPECT_EQ(report(), heading() + lines(body) + footing(51) + "\f");
+}
+
 // A page fills up (the title's 51 blank lines leave room for one line): the
 // next account line starts page 2 after the footing and a form feed, with
 // the dollar sign again; a type-16 record starts page 3.
