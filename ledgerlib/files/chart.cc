@@ -26,26 +26,6 @@ Layout makeChart() {
   return l;
 }
 
-struct ChartFields {
-  const Field &account, &sub, &description, &type, &statementCode, &index;
-  std::array<const Field*, 5> amount;
-};
-
-const ChartFields& fields() {
-  static const ChartFields f = [] {
-    const Layout& l = chartLayout();
-    return ChartFields{l.field("account"),
-                       l.field("sub"),
-                       l.field("description"),
-                       l.field("type"),
-                       l.field("statement_code"),
-                       l.field("index_field"),
-                       {&l.field("amount1"), &l.field("amount2"), &l.field("amount3"),
-                        &l.field("amount4"), &l.field("amount5")}};
-  }();
-  return f;
-}
-
 }  // namespace
 
 const Layout& chartLayout() {
@@ -53,30 +33,15 @@ const Layout& chartLayout() {
   return layout;
 }
 
-ChartRecord decodeChart(std::string_view record) {
-  const ChartFields& f = fields();
-  ChartRecord c;
-  c.account = getText(f.account, record);
-  c.sub = getText(f.sub, record);
-  c.description = getText(f.description, record);
-  c.type = fieldNumber(f.type.in(record));
-  c.statementCode = getInt16(f.statementCode, record);
-  for (std::size_t i = 0; i < 5; ++i) c.amount[i] = getReal(*f.amount[i], record);
-  c.indexField = getText(f.index, record);
-  return c;
-}
-
-std::string encodeChart(const ChartRecord& c) {
-  const ChartFields& f = fields();
-  std::string record = chartLayout().emptyRecord();
-  putText(f.account, record, c.account);
-  putText(f.sub, record, c.sub);
-  putText(f.description, record, c.description);
-  putText(f.type, record, numberText(f.type, c.type));
-  putInt16(f.statementCode, record, c.statementCode);
-  for (std::size_t i = 0; i < 5; ++i) putReal(*f.amount[i], record, c.amount[i]);
-  putText(f.index, record, c.indexField);
-  return record;
+template <>
+const RecordCodec<ChartRecord>& codecOf<ChartRecord>() {
+  static const RecordCodec<ChartRecord> codec(
+      chartLayout(),
+      {bind<&ChartRecord::account>("account"), bind<&ChartRecord::sub>("sub"),
+       bind<&ChartRecord::description>("description"), bind<&ChartRecord::type>("type"),
+       bind<&ChartRecord::statementCode>("statement_code"), bind<&ChartRecord::amount>("amount"),
+       bind<&ChartRecord::indexField>("index_field")});
+  return codec;
 }
 
 bool isBalanceSheetAccount(int type) {
@@ -112,11 +77,6 @@ std::string chartIndexField(std::string_view account, std::string_view sub) {
 std::string divisionStartKey(std::string_view divisionCode) {
   const std::string code = padText(divisionCode, 4);
   return code.substr(2, 2) + "000000";
-}
-
-template <>
-ChartRecord decode<ChartRecord>(std::string_view record) {
-  return decodeChart(record);
 }
 
 }  // namespace gl::files

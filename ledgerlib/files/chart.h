@@ -63,10 +63,16 @@ struct ChartRecord {
 
 // Takes a record apart. The type is the number that positions 34-35 begin
 // with ("  " and non-digits read as 0); texts are kept as stored, full width.
-ChartRecord decodeChart(std::string_view record);
+template <>
+const RecordCodec<ChartRecord>& codecOf<ChartRecord>();
+inline ChartRecord decodeChart(std::string_view record) {
+  return decode<ChartRecord>(record);
+}
 // Builds the 87-byte record. Throws FieldError when a text is too long, the
 // type is not 0-99, or an amount cannot be held as an MBF double.
-std::string encodeChart(const ChartRecord& chart);
+inline std::string encodeChart(const ChartRecord& chart) {
+  return encode(chart);
+}
 
 // Key 0 of an account: the general number and sub-account, each as 4
 // characters ("1010", "0000" -> "10100000").
@@ -78,8 +84,5 @@ std::string chartKey(std::string_view account, std::string_view sub);
 std::string chartIndexField(std::string_view account, std::string_view sub);
 // Key 4 start of a division ("DV07" -> "07000000").
 std::string divisionStartKey(std::string_view divisionCode);
-
-template <>
-ChartRecord decode<ChartRecord>(std::string_view record);
 
 }  // namespace gl::files

@@ -67,27 +67,13 @@ const Layout& checkingTransactionLayout() {
   return layout;
 }
 
-constexpr table::TextMember<CheckingXref> xrefTexts[] = {
-    {"company", &CheckingXref::company},
-    {"account", &CheckingXref::account},
-    {"sub", &CheckingXref::sub},
-    {"bank_account", &CheckingXref::bankAccount}};
-constexpr table::TextMember<CheckingTransaction> transactionTexts[] = {
-    {"bank_account", &CheckingTransaction::bankAccount},
-    {"date", &CheckingTransaction::date},
-    {"description", &CheckingTransaction::description},
-    {"company", &CheckingTransaction::company}};
-
-CheckingXref decodeCheckingXref(std::string_view record) {
-  CheckingXref x;
-  table::readTexts(checkingXrefLayout(), record, x, xrefTexts);
-  return x;
-}
-
-std::string encodeCheckingXref(const CheckingXref& x) {
-  std::string record = checkingXrefLayout().emptyRecord();
-  table::writeTexts(checkingXrefLayout(), record, x, xrefTexts);
-  return record;
+template <>
+const RecordCodec<CheckingXref>& codecOf<CheckingXref>() {
+  using T = CheckingXref;
+  static const RecordCodec<T> codec(checkingXrefLayout(),
+                                    {bind<&T::company>("company"), bind<&T::account>("account"),
+                                     bind<&T::sub>("sub"), bind<&T::bankAccount>("bank_account")});
+  return codec;
 }
 
 std::string checkingXrefKey(std::string_view company, std::string_view account,
@@ -115,39 +101,21 @@ std::string encodeCheckingAccount(std::string_view bankAccount, double balance) 
   return record;
 }
 
-CheckingTransaction decodeCheckingTransaction(std::string_view record) {
-  const Layout& l = checkingTransactionLayout();
-  CheckingTransaction t;
-  table::readTexts(l, record, t, transactionTexts);
-  t.amount = getReal(l.field("amount"), record);
-  t.counter = getInt16(l.field("counter"), record);
-  t.deposit = getText(l.field("kind"), record) == "DEPOSIT ";
-  return t;
-}
-
-std::string encodeCheckingTransaction(const CheckingTransaction& t) {
-  const Layout& l = checkingTransactionLayout();
-  std::string record = l.emptyRecord();
-  table::writeTexts(l, record, t, transactionTexts);
-  putReal(l.field("amount"), record, t.amount);
-  putInt16(l.field("counter"), record, t.counter);
-  putText(l.field("kind"), record, t.deposit ? "DEPOSIT " : "WITHDRAW");
-  return record;
+template <>
+const RecordCodec<CheckingTransaction>& codecOf<CheckingTransaction>() {
+  using T = CheckingTransaction;
+  static const RecordCodec<T> codec(
+      checkingTransactionLayout(),
+      {bind<&T::amount>("amount"), bind<&T::bankAccount>("bank_account"), bind<&T::date>("date"),
+       bind<&T::counter>("counter"), bind<&T::description>("description"),
+       flag<&T::deposit>("kind", "DEPOSIT ", "WITHDRAW"), bind<&T::company>("company")});
+  return codec;
 }
 
 std::string checkingDate(std::string_view yymmdd) {
   std::string date = padText(yymmdd, 6);
   if (date[2] == '0') date[2] = ' ';
   return date;
-}
-
-template <>
-CheckingXref decode<CheckingXref>(std::string_view record) {
-  return decodeCheckingXref(record);
-}
-template <>
-CheckingTransaction decode<CheckingTransaction>(std::string_view record) {
-  return decodeCheckingTransaction(record);
 }
 
 }  // namespace gl::files

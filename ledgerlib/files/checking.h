@@ -25,9 +25,15 @@ struct CheckingXref {
   std::string bankAccount;  // 15, the CHKACCT key
 };
 
-CheckingXref decodeCheckingXref(std::string_view record);
+template <>
+const RecordCodec<CheckingXref>& codecOf<CheckingXref>();
+inline CheckingXref decodeCheckingXref(std::string_view record) {
+  return decode<CheckingXref>(record);
+}
 // A new record; the module's part is zero bytes.
-std::string encodeCheckingXref(const CheckingXref& x);
+inline std::string encodeCheckingXref(const CheckingXref& x) {
+  return encode(x);
+}
 // Key 0: company code padded to 6, account, sub-account (14 characters).
 std::string checkingXrefKey(std::string_view company, std::string_view account,
                             std::string_view sub);
@@ -51,16 +57,17 @@ struct CheckingTransaction {
   std::string company;       // 6, blanks kept
 };
 
-CheckingTransaction decodeCheckingTransaction(std::string_view record);
+template <>
+const RecordCodec<CheckingTransaction>& codecOf<CheckingTransaction>();
+inline CheckingTransaction decodeCheckingTransaction(std::string_view record) {
+  return decode<CheckingTransaction>(record);
+}
 // The 122-byte record with the fixed values in positions 1-10 and 78.
-std::string encodeCheckingTransaction(const CheckingTransaction& t);
+inline std::string encodeCheckingTransaction(const CheckingTransaction& t) {
+  return encode(t);
+}
 // The register's date of a YYMMDD date: the year, the month with a leading
 // zero replaced by a blank, the day as it is ("880305" -> "88 305").
 std::string checkingDate(std::string_view yymmdd);
-
-template <>
-CheckingXref decode<CheckingXref>(std::string_view record);
-template <>
-CheckingTransaction decode<CheckingTransaction>(std::string_view record);
 
 }  // namespace gl::files

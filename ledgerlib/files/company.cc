@@ -39,30 +39,6 @@ Layout makeCompany() {
   return l;
 }
 
-// The fields in CompanyRecord order, with a pointer to each member.
-struct Member {
-  const char* name;
-  std::string CompanyRecord::*member;
-};
-constexpr Member members[] = {
-    {"name", &CompanyRecord::name},
-    {"address", &CompanyRecord::address},
-    {"city", &CompanyRecord::city},
-    {"state", &CompanyRecord::state},
-    {"zip", &CompanyRecord::zip},
-    {"period", &CompanyRecord::period},
-    {"current_date", &CompanyRecord::currentDate},
-    {"fiscal_year_end", &CompanyRecord::fiscalYearEnd},
-    {"option1", &CompanyRecord::option1},
-    {"option2", &CompanyRecord::option2},
-    {"option3", &CompanyRecord::option3},
-    {"option4", &CompanyRecord::option4},
-    {"type20_account", &CompanyRecord::type20Account},
-    {"comparison_account", &CompanyRecord::comparisonAccount},
-    {"dept_form", &CompanyRecord::deptForm},
-    {"prior_period_journal", &CompanyRecord::priorPeriodJournal},
-};
-
 }  // namespace
 
 const Layout& companyLayout() {
@@ -81,29 +57,23 @@ bool CompanyRecord::option(int n) const {
   return !o.empty() && (o[0] == 'Y' || o[0] == 'y');
 }
 
-CompanyRecord decodeCompany(std::string_view record) {
-  const Layout& l = companyLayout();
-  CompanyRecord c;
-  for (const auto& m : members) c.*m.member = getText(l.field(m.name), record);
-  c.status = getText(l.field("status"), record)[0];
-  return c;
-}
-
-std::string encodeCompany(const CompanyRecord& c) {
-  const Layout& l = companyLayout();
-  std::string record = l.emptyRecord();
-  for (const auto& m : members) putText(l.field(m.name), record, c.*m.member);
-  putText(l.field("status"), record, std::string(1, c.status));
-  return record;
+template <>
+const RecordCodec<CompanyRecord>& codecOf<CompanyRecord>() {
+  using T = CompanyRecord;
+  static const RecordCodec<T> codec(
+      companyLayout(),
+      {bind<&T::name>("name"), bind<&T::address>("address"), bind<&T::city>("city"),
+       bind<&T::state>("state"), bind<&T::zip>("zip"), bind<&T::period>("period"),
+       bind<&T::currentDate>("current_date"), bind<&T::fiscalYearEnd>("fiscal_year_end"),
+       bind<&T::option1>("option1"), bind<&T::option2>("option2"), bind<&T::option3>("option3"),
+       bind<&T::option4>("option4"), bind<&T::type20Account>("type20_account"),
+       bind<&T::comparisonAccount>("comparison_account"), bind<&T::deptForm>("dept_form"),
+       bind<&T::priorPeriodJournal>("prior_period_journal"), bind<&T::status>("status")});
+  return codec;
 }
 
 int companyStatusPosition() {
   return companyLayout().field("status").position;
-}
-
-template <>
-CompanyRecord decode<CompanyRecord>(std::string_view record) {
-  return decodeCompany(record);
 }
 
 }  // namespace gl::files

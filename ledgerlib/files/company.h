@@ -41,15 +41,18 @@ struct CompanyRecord {
   bool option(int n) const;
 };
 
-CompanyRecord decodeCompany(std::string_view record);
+template <>
+const RecordCodec<CompanyRecord>& codecOf<CompanyRecord>();
+inline CompanyRecord decodeCompany(std::string_view record) {
+  return decode<CompanyRecord>(record);
+}
 // Builds the 255-byte record with "ONEREC" in positions 1-6 and blanks in
 // the positions no program uses. Throws FieldError when a value is too long.
-std::string encodeCompany(const CompanyRecord& company);
+inline std::string encodeCompany(const CompanyRecord& company) {
+  return encode(company);
+}
 // Position (from 1) of the processing status byte, which the programs
 // replace in the record they read before updating it.
 int companyStatusPosition();
-
-template <>
-CompanyRecord decode<CompanyRecord>(std::string_view record);
 
 }  // namespace gl::files

@@ -19,10 +19,6 @@ Layout makeHistory(std::string name, int fileCode) {
   return l;
 }
 
-const Field& periodField(int p) {
-  return historyLayout("CHARTHST").fields[static_cast<std::size_t>(p + 1)];
-}
-
 }  // namespace
 
 const Layout& historyLayout(std::string_view name) {
@@ -40,29 +36,13 @@ double HistoryRecord::yearToDate(int n) const {
   return sum;
 }
 
-HistoryRecord decodeHistory(std::string_view record) {
-  const Layout& l = historyLayout("CHARTHST");
-  HistoryRecord h;
-  h.account = getText(l.field("account"), record);
-  h.sub = getText(l.field("sub"), record);
-  for (int p = 1; p <= 13; ++p)
-    h.period[static_cast<std::size_t>(p - 1)] = getReal(periodField(p), record);
-  return h;
-}
-
-std::string encodeHistory(const HistoryRecord& h) {
-  const Layout& l = historyLayout("CHARTHST");
-  std::string record = l.emptyRecord();
-  putText(l.field("account"), record, h.account);
-  putText(l.field("sub"), record, h.sub);
-  for (int p = 1; p <= 13; ++p)
-    putReal(periodField(p), record, h.period[static_cast<std::size_t>(p - 1)]);
-  return record;
-}
-
 template <>
-HistoryRecord decode<HistoryRecord>(std::string_view record) {
-  return decodeHistory(record);
+const RecordCodec<HistoryRecord>& codecOf<HistoryRecord>() {
+  static const RecordCodec<HistoryRecord> codec(
+      historyLayout("CHARTHST"),
+      {bind<&HistoryRecord::account>("account"), bind<&HistoryRecord::sub>("sub"),
+       bind<&HistoryRecord::period>("p")});
+  return codec;
 }
 
 }  // namespace gl::files

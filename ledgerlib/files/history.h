@@ -26,11 +26,15 @@ struct HistoryRecord {
   double yearToDate(int n) const;
 };
 
-HistoryRecord decodeHistory(std::string_view record);
-// Throws FieldError when a figure cannot be held as an MBF double.
-std::string encodeHistory(const HistoryRecord& history);
-
+// One codec serves the three files: their layouts are the same.
 template <>
-HistoryRecord decode<HistoryRecord>(std::string_view record);
+const RecordCodec<HistoryRecord>& codecOf<HistoryRecord>();
+inline HistoryRecord decodeHistory(std::string_view record) {
+  return decode<HistoryRecord>(record);
+}
+// Throws FieldError when a figure cannot be held as an MBF double.
+inline std::string encodeHistory(const HistoryRecord& history) {
+  return encode(history);
+}
 
 }  // namespace gl::files

@@ -28,21 +28,6 @@ Layout makeGrossProfit() {
   return l;
 }
 
-struct Member {
-  const char* name;
-  std::int16_t GrossProfitParameters::*member;
-};
-constexpr Member members[] = {
-    {"range1_low", &GrossProfitParameters::range1Low},
-    {"range1_high", &GrossProfitParameters::range1High},
-    {"range2_low", &GrossProfitParameters::range2Low},
-    {"range2_high", &GrossProfitParameters::range2High},
-    {"inventory_account", &GrossProfitParameters::inventoryAccount},
-    {"inventory_sub", &GrossProfitParameters::inventorySub},
-    {"offset_account", &GrossProfitParameters::offsetAccount},
-    {"offset_sub", &GrossProfitParameters::offsetSub},
-};
-
 }  // namespace
 
 const Layout& grossProfitLayout() {
@@ -50,27 +35,17 @@ const Layout& grossProfitLayout() {
   return layout;
 }
 
-GrossProfitParameters decodeGrossProfit(std::string_view record) {
-  const Layout& l = grossProfitLayout();
-  GrossProfitParameters p;
-  for (const auto& m : members) p.*m.member = getInt16(l.field(m.name), record);
-  p.percentage = getReal(l.field("percentage"), record);
-  p.journal = getText(l.field("journal"), record);
-  return p;
-}
-
-std::string encodeGrossProfit(const GrossProfitParameters& p) {
-  const Layout& l = grossProfitLayout();
-  std::string record = l.emptyRecord();
-  for (const auto& m : members) putInt16(l.field(m.name), record, p.*m.member);
-  putReal(l.field("percentage"), record, p.percentage);
-  putText(l.field("journal"), record, p.journal);
-  return record;
-}
-
 template <>
-GrossProfitParameters decode<GrossProfitParameters>(std::string_view record) {
-  return decodeGrossProfit(record);
+const RecordCodec<GrossProfitParameters>& codecOf<GrossProfitParameters>() {
+  using T = GrossProfitParameters;
+  static const RecordCodec<T> codec(
+      grossProfitLayout(),
+      {bind<&T::range1Low>("range1_low"), bind<&T::range1High>("range1_high"),
+       bind<&T::range2Low>("range2_low"), bind<&T::range2High>("range2_high"),
+       bind<&T::inventoryAccount>("inventory_account"), bind<&T::inventorySub>("inventory_sub"),
+       bind<&T::offsetAccount>("offset_account"), bind<&T::offsetSub>("offset_sub"),
+       bind<&T::percentage>("percentage"), bind<&T::journal>("journal")});
+  return codec;
 }
 
 }  // namespace gl::files

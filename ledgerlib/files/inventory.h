@@ -23,12 +23,15 @@ struct GrossProfitParameters {
   std::string journal;    // 2, as stored
 };
 
-GrossProfitParameters decodeGrossProfit(std::string_view record);
+template <>
+const RecordCodec<GrossProfitParameters>& codecOf<GrossProfitParameters>();
+inline GrossProfitParameters decodeGrossProfit(std::string_view record) {
+  return decode<GrossProfitParameters>(record);
+}
 // Throws FieldError when the percentage cannot be held as an MBF single or
 // the journal code is longer than 2 characters.
-std::string encodeGrossProfit(const GrossProfitParameters& parameters);
-
-template <>
-GrossProfitParameters decode<GrossProfitParameters>(std::string_view record);
+inline std::string encodeGrossProfit(const GrossProfitParameters& parameters) {
+  return encode(parameters);
+}
 
 }  // namespace gl::files

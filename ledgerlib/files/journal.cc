@@ -100,70 +100,45 @@ std::string sequenceText(int sequence) {
   return numberText(journalTransactionLayout().field("seq"), sequence);
 }
 
-using table::readTexts;
-using table::TextMember;
-using table::writeTexts;
-
-namespace {
-constexpr TextMember<JournalTransaction> transactionTexts[] = {
-    {"journal", &JournalTransaction::journal},
-    {"date", &JournalTransaction::date},
-    {"reference", &JournalTransaction::reference},
-    {"description", &JournalTransaction::description},
-    {"account", &JournalTransaction::account},
-    {"sub", &JournalTransaction::sub}};
-constexpr TextMember<JournalHistory> historyTexts[] = {
-    {"account", &JournalHistory::account},
-    {"sub", &JournalHistory::sub},
-    {"date", &JournalHistory::date},
-    {"journal", &JournalHistory::journal},
-    {"description", &JournalHistory::description},
-    {"reference", &JournalHistory::reference}};
-constexpr TextMember<JournalName> nameTexts[] = {{"code", &JournalName::code},
-                                                 {"name", &JournalName::name}};
-constexpr TextMember<EntryLine> entryTexts[] = {{"journal", &EntryLine::journal},
-                                                {"month", &EntryLine::month},
-                                                {"day", &EntryLine::day},
-                                                {"year", &EntryLine::year},
-                                                {"description", &EntryLine::description},
-                                                {"reference", &EntryLine::reference},
-                                                {"account", &EntryLine::account},
-                                                {"sub", &EntryLine::sub}};
-}  // namespace
-
-JournalTransaction decodeJournalTransaction(std::string_view record) {
-  const Layout& l = journalTransactionLayout();
-  JournalTransaction t;
-  readTexts(l, record, t, transactionTexts);
-  t.sequence = fieldNumber(l.field("seq").in(record));
-  t.amount = getReal(l.field("amount"), record);
-  return t;
+template <>
+const RecordCodec<JournalTransaction>& codecOf<JournalTransaction>() {
+  using T = JournalTransaction;
+  static const RecordCodec<T> codec(
+      journalTransactionLayout(),
+      {bind<&T::journal>("journal"), bind<&T::sequence>("seq"), bind<&T::date>("date"),
+       bind<&T::reference>("reference"), bind<&T::description>("description"),
+       bind<&T::account>("account"), bind<&T::sub>("sub"), bind<&T::amount>("amount")});
+  return codec;
 }
 
-std::string encodeJournalTransaction(const JournalTransaction& t) {
-  const Layout& l = journalTransactionLayout();
-  std::string record = l.emptyRecord();
-  writeTexts(l, record, t, transactionTexts);
-  putText(l.field("seq"), record, sequenceText(t.sequence));
-  putReal(l.field("amount"), record, t.amount);
-  fillDerived(l, record);
-  return record;
+template <>
+const RecordCodec<JournalHistory>& codecOf<JournalHistory>() {
+  using T = JournalHistory;
+  static const RecordCodec<T> codec(
+      journalHistoryLayout(),
+      {bind<&T::account>("account"), bind<&T::sub>("sub"), bind<&T::date>("date"),
+       bind<&T::journal>("journal"), bind<&T::description>("description"),
+       bind<&T::reference>("reference"), bind<&T::amount>("amount")});
+  return codec;
 }
 
-JournalHistory decodeJournalHistory(std::string_view record) {
-  const Layout& l = journalHistoryLayout();
-  JournalHistory h;
-  readTexts(l, record, h, historyTexts);
-  h.amount = getReal(l.field("amount"), record);
-  return h;
+template <>
+const RecordCodec<JournalName>& codecOf<JournalName>() {
+  static const RecordCodec<JournalName> codec(
+      journalNameLayout(), {bind<&JournalName::code>("code"), bind<&JournalName::name>("name")});
+  return codec;
 }
 
-std::string encodeJournalHistory(const JournalHistory& h) {
-  const Layout& l = journalHistoryLayout();
-  std::string record = l.emptyRecord();
-  writeTexts(l, record, h, historyTexts);
-  putReal(l.field("amount"), record, h.amount);
-  return record;
+template <>
+const RecordCodec<EntryLine>& codecOf<EntryLine>() {
+  using T = EntryLine;
+  static const RecordCodec<T> codec(
+      entryWorkLayout(),
+      {bind<&T::journal>("journal"), bind<&T::month>("month"), bind<&T::day>("day"),
+       bind<&T::year>("year"), bind<&T::description>("description"),
+       bind<&T::reference>("reference"), bind<&T::account>("account"), bind<&T::sub>("sub"),
+       bind<&T::debit>("debit"), bind<&T::credit>("credit")});
+  return codec;
 }
 
 std::string historyFromTransaction(std::string_view jourtranRecord) {
@@ -173,53 +148,6 @@ std::string historyFromTransaction(std::string_view jourtranRecord) {
   // Every history field has a JOURTRAN field of the same name and width.
   for (const Field& f : to.fields) putText(f, record, getText(from.field(f.name), jourtranRecord));
   return record;
-}
-
-JournalName decodeJournalName(std::string_view record) {
-  JournalName n;
-  readTexts(journalNameLayout(), record, n, nameTexts);
-  return n;
-}
-
-std::string encodeJournalName(const JournalName& n) {
-  std::string record = journalNameLayout().emptyRecord();
-  writeTexts(journalNameLayout(), record, n, nameTexts);
-  return record;
-}
-
-EntryLine decodeEntryLine(std::string_view record) {
-  const Layout& l = entryWorkLayout();
-  EntryLine e;
-  readTexts(l, record, e, entryTexts);
-  e.debit = getReal(l.field("debit"), record);
-  e.credit = getReal(l.field("credit"), record);
-  return e;
-}
-
-std::string encodeEntryLine(const EntryLine& e) {
-  const Layout& l = entryWorkLayout();
-  std::string record = l.emptyRecord();
-  writeTexts(l, record, e, entryTexts);
-  putReal(l.field("debit"), record, e.debit);
-  putReal(l.field("credit"), record, e.credit);
-  return record;
-}
-
-template <>
-JournalTransaction decode<JournalTransaction>(std::string_view record) {
-  return decodeJournalTransaction(record);
-}
-template <>
-JournalHistory decode<JournalHistory>(std::string_view record) {
-  return decodeJournalHistory(record);
-}
-template <>
-JournalName decode<JournalName>(std::string_view record) {
-  return decodeJournalName(record);
-}
-template <>
-EntryLine decode<EntryLine>(std::string_view record) {
-  return decodeEntryLine(record);
 }
 
 }  // namespace gl::files

@@ -40,10 +40,16 @@ struct JournalTransaction {
 };
 
 // Texts as stored, full width; the sequence is the number in positions 3-6.
-JournalTransaction decodeJournalTransaction(std::string_view record);
+template <>
+const RecordCodec<JournalTransaction>& codecOf<JournalTransaction>();
+inline JournalTransaction decodeJournalTransaction(std::string_view record) {
+  return decode<JournalTransaction>(record);
+}
 // Throws FieldError when a text is too long, the sequence is not 0-9999 or
 // the amount cannot be held as an MBF double.
-std::string encodeJournalTransaction(const JournalTransaction& t);
+inline std::string encodeJournalTransaction(const JournalTransaction& t) {
+  return encode(t);
+}
 // The 4-digit sequence text ("0042").
 std::string sequenceText(int sequence);
 
@@ -56,8 +62,14 @@ struct JournalHistory {
   double amount = 0;
 };
 
-JournalHistory decodeJournalHistory(std::string_view record);
-std::string encodeJournalHistory(const JournalHistory& h);
+template <>
+const RecordCodec<JournalHistory>& codecOf<JournalHistory>();
+inline JournalHistory decodeJournalHistory(std::string_view record) {
+  return decode<JournalHistory>(record);
+}
+inline std::string encodeJournalHistory(const JournalHistory& h) {
+  return encode(h);
+}
 // The history record of a JOURTRAN record: its positions 40-47, 9-14, 1-2,
 // 20-39, 15-19 and 52-59 in that order (the sequence number is dropped).
 std::string historyFromTransaction(std::string_view jourtranRecord);
@@ -67,8 +79,14 @@ struct JournalName {
   std::string name;  // 25
 };
 
-JournalName decodeJournalName(std::string_view record);
-std::string encodeJournalName(const JournalName& n);
+template <>
+const RecordCodec<JournalName>& codecOf<JournalName>();
+inline JournalName decodeJournalName(std::string_view record) {
+  return decode<JournalName>(record);
+}
+inline std::string encodeJournalName(const JournalName& n) {
+  return encode(n);
+}
 
 // One line of an entry session in TRAN.TMP.
 struct EntryLine {
@@ -83,16 +101,13 @@ struct EntryLine {
   std::string yymmdd() const { return year + month + day; }
 };
 
-EntryLine decodeEntryLine(std::string_view record);
-std::string encodeEntryLine(const EntryLine& line);
-
 template <>
-JournalTransaction decode<JournalTransaction>(std::string_view record);
-template <>
-JournalHistory decode<JournalHistory>(std::string_view record);
-template <>
-JournalName decode<JournalName>(std::string_view record);
-template <>
-EntryLine decode<EntryLine>(std::string_view record);
+const RecordCodec<EntryLine>& codecOf<EntryLine>();
+inline EntryLine decodeEntryLine(std::string_view record) {
+  return decode<EntryLine>(record);
+}
+inline std::string encodeEntryLine(const EntryLine& line) {
+  return encode(line);
+}
 
 }  // namespace gl::files

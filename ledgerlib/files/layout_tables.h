@@ -61,24 +61,4 @@ inline Key key(std::initializer_list<KeySegment> segments, bool duplicates = fal
   return {std::vector<KeySegment>(segments), duplicates, modifiable};
 }
 
-// Text members of a typed record bound to fields by name: read as stored,
-// written padded (FieldError when too long).
-template <typename T>
-struct TextMember {
-  std::string_view field;
-  std::string T::*member;
-};
-
-template <typename T, std::size_t N>
-void readTexts(const Layout& layout, std::string_view record, T& out,
-               const TextMember<T> (&members)[N]) {
-  for (const auto& m : members) out.*m.member = getText(layout.field(m.field), record);
-}
-
-template <typename T, std::size_t N>
-void writeTexts(const Layout& layout, std::string& record, const T& in,
-                const TextMember<T> (&members)[N]) {
-  for (const auto& m : members) putText(layout.field(m.field), record, in.*m.member);
-}
-
 }  // namespace gl::files::table

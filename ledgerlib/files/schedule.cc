@@ -53,10 +53,6 @@ Layout makePortWork(std::string name) {
   return l;
 }
 
-bool yes(std::string_view flag) {
-  return !flag.empty() && (flag[0] == 'Y' || flag[0] == 'y');
-}
-
 }  // namespace
 
 const Layout& scheduleLayout() {
@@ -77,75 +73,35 @@ const Layout& portWorkLayout(std::string_view name) {
   return name == "PORT2.TMP" ? port2 : port1;
 }
 
-Schedule decodeSchedule(std::string_view record) {
-  const Layout& l = scheduleLayout();
-  Schedule s;
-  s.number = getText(l.field("number"), record);
-  s.title = getText(l.field("title"), record);
-  s.firstAccount = getInt16(l.field("first_account"), record);
-  s.lastAccount = getInt16(l.field("last_account"), record);
-  s.detail = yes(l.field("detail").in(record));
-  s.accountTotals = yes(l.field("account_totals").in(record));
-  s.newPage = yes(l.field("new_page").in(record));
-  return s;
+template <>
+const RecordCodec<Schedule>& codecOf<Schedule>() {
+  using T = Schedule;
+  static const RecordCodec<T> codec(
+      scheduleLayout(), {bind<&T::number>("number"), bind<&T::title>("title"),
+                         bind<&T::firstAccount>("first_account"),
+                         bind<&T::lastAccount>("last_account"), bind<&T::detail>("detail"),
+                         bind<&T::accountTotals>("account_totals"), bind<&T::newPage>("new_page")});
+  return codec;
 }
 
-std::string encodeSchedule(const Schedule& s) {
-  const Layout& l = scheduleLayout();
-  std::string record = l.emptyRecord();
-  putText(l.field("number"), record, s.number);
-  putText(l.field("title"), record, s.title);
-  putInt16(l.field("first_account"), record, s.firstAccount);
-  putInt16(l.field("last_account"), record, s.lastAccount);
-  putText(l.field("detail"), record, s.detail ? "Y" : "N");
-  putText(l.field("account_totals"), record, s.accountTotals ? "Y" : "N");
-  putText(l.field("new_page"), record, s.newPage ? "Y" : "N");
-  return record;
+template <>
+const RecordCodec<Portfolio>& codecOf<Portfolio>() {
+  static const RecordCodec<Portfolio> codec(
+      portfolioLayout(), {bind<&Portfolio::number>("number"), bind<&Portfolio::name>("name")});
+  return codec;
 }
 
-Portfolio decodePortfolio(std::string_view record) {
-  const Layout& l = portfolioLayout();
-  return {getText(l.field("number"), record), getText(l.field("name"), record)};
-}
-
-std::string encodePortfolio(const Portfolio& p) {
-  const Layout& l = portfolioLayout();
-  std::string record = l.emptyRecord();
-  putText(l.field("number"), record, p.number);
-  putText(l.field("name"), record, p.name);
-  return record;
-}
-
-PortfolioMember decodePortfolioMember(std::string_view record) {
-  const Layout& l = portfolioMemberLayout();
-  return {getText(l.field("portfolio"), record), getText(l.field("company"), record),
-          static_cast<float>(getReal(l.field("share"), record))};
-}
-
-std::string encodePortfolioMember(const PortfolioMember& m) {
-  const Layout& l = portfolioMemberLayout();
-  std::string record = l.emptyRecord();
-  putText(l.field("portfolio"), record, m.portfolio);
-  putText(l.field("company"), record, m.company);
-  putReal(l.field("share"), record, m.share);
-  return record;
+template <>
+const RecordCodec<PortfolioMember>& codecOf<PortfolioMember>() {
+  using T = PortfolioMember;
+  static const RecordCodec<T> codec(
+      portfolioMemberLayout(),
+      {bind<&T::portfolio>("portfolio"), bind<&T::company>("company"), bind<&T::share>("share")});
+  return codec;
 }
 
 std::string portfolioMemberStartKey(std::string_view portfolio) {
   return padText(portfolio, 6) + std::string(6, ' ');
-}
-
-template <>
-Schedule decode<Schedule>(std::string_view record) {
-  return decodeSchedule(record);
-}
-template <>
-Portfolio decode<Portfolio>(std::string_view record) {
-  return decodePortfolio(record);
-}
-template <>
-PortfolioMember decode<PortfolioMember>(std::string_view record) {
-  return decodePortfolioMember(record);
 }
 
 }  // namespace gl::files

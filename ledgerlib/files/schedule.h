@@ -28,16 +28,28 @@ struct Schedule {
   bool newPage = false;                            // "Y"/"y": start on a new page
 };
 
-Schedule decodeSchedule(std::string_view record);
-std::string encodeSchedule(const Schedule& schedule);
+template <>
+const RecordCodec<Schedule>& codecOf<Schedule>();
+inline Schedule decodeSchedule(std::string_view record) {
+  return decode<Schedule>(record);
+}
+inline std::string encodeSchedule(const Schedule& schedule) {
+  return encode(schedule);
+}
 
 struct Portfolio {
   std::string number;  // 6, key 0; also the portfolio's company code
   std::string name;    // 30
 };
 
-Portfolio decodePortfolio(std::string_view record);
-std::string encodePortfolio(const Portfolio& portfolio);
+template <>
+const RecordCodec<Portfolio>& codecOf<Portfolio>();
+inline Portfolio decodePortfolio(std::string_view record) {
+  return decode<Portfolio>(record);
+}
+inline std::string encodePortfolio(const Portfolio& portfolio) {
+  return encode(portfolio);
+}
 
 struct PortfolioMember {
   std::string portfolio;  // 6
@@ -45,17 +57,16 @@ struct PortfolioMember {
   float share = 10000;    // IEEE single; 10000 is the whole amount
 };
 
-PortfolioMember decodePortfolioMember(std::string_view record);
-std::string encodePortfolioMember(const PortfolioMember& member);
+template <>
+const RecordCodec<PortfolioMember>& codecOf<PortfolioMember>();
+inline PortfolioMember decodePortfolioMember(std::string_view record) {
+  return decode<PortfolioMember>(record);
+}
+inline std::string encodePortfolioMember(const PortfolioMember& member) {
+  return encode(member);
+}
 // The key that positions on a portfolio's first member: the number padded
 // to 6 and six blanks.
 std::string portfolioMemberStartKey(std::string_view portfolio);
-
-template <>
-Schedule decode<Schedule>(std::string_view record);
-template <>
-Portfolio decode<Portfolio>(std::string_view record);
-template <>
-PortfolioMember decode<PortfolioMember>(std::string_view record);
 
 }  // namespace gl::files

@@ -110,20 +110,17 @@ std::string TitleRecord::trimmed(int n) const {
   return trimRight(line[static_cast<std::size_t>(n - 1)]);
 }
 
-TitleRecord decodeTitles(std::string_view record) {
-  const Layout& l = titleLayout("INCTITL");
-  TitleRecord t;
-  for (int n = 1; n <= 5; ++n)
-    t.line[static_cast<std::size_t>(n - 1)] = getText(l.field("line" + std::to_string(n)), record);
-  return t;
+template <>
+const RecordCodec<TitleRecord>& codecOf<TitleRecord>() {
+  static const RecordCodec<TitleRecord> codec(titleLayout("INCTITL"),
+                                              {bind<&TitleRecord::line>("line")});
+  return codec;
 }
 
 std::string encodeTitles(std::string_view fileName, const TitleRecord& titles) {
-  const Layout& l = titleLayout(fileName);
-  std::string record = l.emptyRecord();
-  for (int n = 1; n <= 5; ++n)
-    putText(l.field("line" + std::to_string(n)), record,
-            titles.line[static_cast<std::size_t>(n - 1)]);
+  // The three title files differ in name only: their records are the same.
+  std::string record = titleLayout(fileName).emptyRecord();
+  codecOf<TitleRecord>().encodeInto(record, titles);
   return record;
 }
 
@@ -191,30 +188,12 @@ std::string encodeSpecial(const SpecialDefinition& d) {
   return record;
 }
 
-DepartmentName decodeDepartmentName(std::string_view record) {
-  const Layout& l = departmentNameLayout();
-  return {getText(l.field("code"), record), getText(l.field("name"), record)};
-}
-
-std::string encodeDepartmentName(const DepartmentName& department) {
-  const Layout& l = departmentNameLayout();
-  std::string record = l.emptyRecord();
-  putText(l.field("code"), record, department.code);
-  putText(l.field("name"), record, department.name);
-  return record;
-}
-
 template <>
-TitleRecord decode<TitleRecord>(std::string_view record) {
-  return decodeTitles(record);
-}
-template <>
-SpecialDefinition decode<SpecialDefinition>(std::string_view record) {
-  return decodeSpecial(record);
-}
-template <>
-DepartmentName decode<DepartmentName>(std::string_view record) {
-  return decodeDepartmentName(record);
+const RecordCodec<DepartmentName>& codecOf<DepartmentName>() {
+  static const RecordCodec<DepartmentName> codec(
+      departmentNameLayout(),
+      {bind<&DepartmentName::code>("code"), bind<&DepartmentName::name>("name")});
+  return codec;
 }
 
 }  // namespace gl::files

@@ -26,7 +26,11 @@ struct TitleRecord {
   std::string trimmed(int n) const;
 };
 
-TitleRecord decodeTitles(std::string_view record);
+template <>
+const RecordCodec<TitleRecord>& codecOf<TitleRecord>();
+inline TitleRecord decodeTitles(std::string_view record) {
+  return decode<TitleRecord>(record);
+}
 // Throws FieldError when a line is longer than 45 characters.
 std::string encodeTitles(std::string_view fileName, const TitleRecord& titles);
 
@@ -64,14 +68,13 @@ struct DepartmentName {
   std::string name;  // 25
 };
 
-DepartmentName decodeDepartmentName(std::string_view record);
-std::string encodeDepartmentName(const DepartmentName& department);
-
 template <>
-TitleRecord decode<TitleRecord>(std::string_view record);
-template <>
-SpecialDefinition decode<SpecialDefinition>(std::string_view record);
-template <>
-DepartmentName decode<DepartmentName>(std::string_view record);
+const RecordCodec<DepartmentName>& codecOf<DepartmentName>();
+inline DepartmentName decodeDepartmentName(std::string_view record) {
+  return decode<DepartmentName>(record);
+}
+inline std::string encodeDepartmentName(const DepartmentName& department) {
+  return encode(department);
+}
 
 }  // namespace gl::files
