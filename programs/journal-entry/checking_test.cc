@@ -7,20 +7,6 @@
 namespace gl::journal {
 namespace {
 
-TEST(Checking, LockNamePartsAreWeightedSums) {
-  EXPECT_EQ(lockNamePart(""), 0u);
-  EXPECT_EQ(lockNamePart("AB"), 1u * 65 + 2u * 66);
-  // C H K A C C T: 67 + 2*72 + 3*75 + 4*65 + 5*67 + 6*67 + 7*84
-  EXPECT_EQ(lockNamePart("CHKACCT"), 2021u);
-}
-
-TEST(Checking, LockNameHoldsTheThreeSumsLowByteFirst) {
-  const auto name = lockName("C:\\", "B");
-  // "C:\": 67 + 2*58 + 3*92 = 459 = 0x01CB; "CHKACCT" 2021 = 0x07E5; "B" 66.
-  const std::array<std::uint8_t, 12> expected{0xCB, 0x01, 0, 0, 0xE5, 0x07, 0, 0, 66, 0, 0, 0};
-  EXPECT_EQ(name, expected);
-}
-
 TEST(Checking, SignedAmountKeepsTheDebitAboveHalfACent) {
   struct Case {
     double debit, credit, amount;

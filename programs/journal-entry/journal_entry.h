@@ -41,7 +41,6 @@ struct JournalEntry {
 
   // Program-wide.
   bool checking = false;        // session block byte 121 is "y"
-  std::string homeDirectory;    // homePath without its terminating zero byte
   char processingStatus = ' ';  // NAMEGL position 153, written back at the end
   bool recorded = false;        // a line was recorded in this run
   double divisor = 100;         // 1: amounts typed with their point; 100: in cents

@@ -13,6 +13,7 @@
 #include "ledgerlib/files/journal.h"
 #include "ledgerlib/recordmanager.h"
 #include "ledgerlib/screen.h"
+#include "ledgerlib/transaction.h"
 
 namespace gl::journal {
 namespace {
@@ -79,14 +80,16 @@ bool recordLine(JournalEntry& je, const EntryLine& line, int& next, bool markSta
   const std::optional<std::string> bank =
       je.checking ? bankAccountOf(je, line) : std::optional<std::string>();
   // The lock comes first: waiting for it must not hold the files.
-  if (bank) lockBankAccount(je, *bank);
-  callRecordManager(fw, slot::jourtran, op::beginTransaction);
+  std::optional<BankLock> lock;
+  if (bank) lock.emplace(fw, *bank);
+  Transaction transaction(fw, slot::jourtran);
   if (markStatus) markEntriesChanged(je);
   if (bank) postToBank(je, *bank, line);
   const int st = insertTransaction(fw, line, next);
-  callRecordManager(fw, slot::jourtran,
-                    st == status::ok ? op::endTransaction : op::abortTransaction);
-  if (bank) unlockBankAccount(je, *bank);
+  if (st == status::ok)
+    transaction.commit();
+  else
+    transaction.abort();
   return st == status::ok;
 }
 

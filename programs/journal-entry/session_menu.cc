@@ -168,7 +168,6 @@ std::string sessionStatusText(double debitTotal, double creditTotal) {
 void startUp(JournalEntry& je) {
   Framework& fw = je.fw;
   je.checking = fw.session.byte(sessionOffset::checkingSwitch) == 'y';
-  je.homeDirectory = fw.homePath.substr(0, fw.homePath.find('\0'));
   openEntryWorkFile(je);
   openFile(fw, slot::jourtran, files::journalTransactionLayout());
   openFile(fw, slot::namegl, files::companyLayout());
