@@ -1,0 +1,70 @@
+// The page of the financial statements (the income statements and the
+// balance sheet), over the report destination: a line counter against the
+// destination's lines per page, the page heading the program prints through
+// its callback, the page footing that fills the page with lines holding one
+// blank and ends it with the footing lines, the Esc look at each heading and
+// before each statement record, and the closing prompt of a report on the
+// screen.
+//
+// Between pages: on the screen the page stays in sight a moment and the
+// screen is cleared; on a printer or in a disk file the footing comes first,
+// then a form feed.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace gl {
+
+class Framework;
+
+class StatementPage {
+ public:
+  explicit StatementPage(Framework& fw) : fw_(fw) {}
+  StatementPage(const StatementPage&) = delete;
+  StatementPage& operator=(const StatementPage&) = delete;
+
+  // The heading of every page, printed with line() after the page is
+  // started (the count is 0 when it is called).
+  void setHeading(std::function<void()> heading) { heading_ = std::move(heading); }
+  // The footing: lines holding one blank until the count reaches `fillTo`,
+  // then `lines` (printer and disk file only).
+  void setFooting(std::vector<std::string> lines, int fillTo);
+
+  // Lines per page of the destination: 60 on a printer and in a disk file,
+  // 22 on the screen.
+  int pageLength() const;
+  bool onScreen() const;
+  // Lines printed on the current page.
+  int count() const { return count_; }
+  // The count has reached the page length.
+  bool full() const { return count_ >= pageLength(); }
+
+  // One line of the report, counted on the page.
+  void line(std::string_view text);
+  // A new page: the Esc look, then (first page) a cleared screen, or (later
+  // pages) the pause and a cleared screen, or the footing and a form feed;
+  // then the heading.
+  void newPage();
+  // The footing of the current page (nothing on the screen).
+  void footing();
+  void formFeed();
+  // Esc pressed (the pause key holds the report first): the report is closed
+  // with the abort line and the program returns to the menu.
+  void checkEscape();
+  // The end of a report on the screen: row 25 cleared in reverse video and
+  // "Press <ENTER> to continue." at column 28 until Enter is pressed.
+  void closingPrompt();
+
+ private:
+  Framework& fw_;
+  std::function<void()> heading_;
+  std::vector<std::string> footingLines_;
+  int fillTo_ = 0;
+  int count_ = 0;
+  bool started_ = false;
+};
+
+}  // namespace gl
