@@ -721,6 +721,10 @@ def build(code, company):
         else:
             k = (a, s)
             amounts = [activity[k][PERIOD - 2] / 100, sum(activity[k][:PERIOD - 1]) / 100, 0, 0, 0]
+            if t == 22:
+                # The beginning-stock line names its group base, the stock
+                # account, as the ending-stock line (5120) does.
+                amounts[2] = 1300
         chart_rows.append(dict(account=a, sub=s, description=desc, type=t,
                                statement_code=sc,
                                **{f"amount{i + 1}": number(v) for i, v in enumerate(amounts)}))
