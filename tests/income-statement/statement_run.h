@@ -1,0 +1,177 @@
+// Running the income statement end to end: a data home with the fixture
+// company ACME ("Acme Properties", period 4, current date 04/30/88, the
+// type-20 account 3900, the 100 comparison account 4090), its files loaded
+// from CSV, the program started through `gl run` with its options, and the
+// expected report pages built line by line from hand-made texts.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tests/support/harness.h"
+
+namespace gl::test::is {
+
+namespace fs = std::filesystem;
+
+inline const std::string crlf = "\r\n";
+inline const std::string periodLine = "For the Month Ended April 30, 1988";
+
+inline std::string blanks(std::size_t n) {
+  return std::string(n, ' ');
+}
+// `text` at column `column` of `line` (from 1), the line padded with blanks.
+inline std::string at(std::string line, int column, const std::string& text) {
+  if (line.size() < static_cast<std::size_t>(column - 1)) line.resize(column - 1, ' ');
+  return line + text;
+}
+// A text centred on a width: the whole part of half the difference in blanks.
+inline std::string centre(const std::string& text, int width) {
+  return blanks(static_cast<std::size_t>((width - static_cast<int>(text.size())) / 2)) + text;
+}
+inline std::string right(const std::string& text, std::size_t width) {
+  return text.size() >= width ? text : blanks(width - text.size()) + text;
+}
+// A description as the chart holds it: 25 characters.
+inline std::string description(const std::string& text) {
+  return text + blanks(25 - text.size());
+}
+
+// One amount column of a plain statement: the dollar sign (or blank), the
+// amount as printed with its enclosure (" 1,000.00 ", "(50.00)"), and the
+// percent in 7 characters (blanks without percent columns).
+struct Col {
+  std::string sign;
+  std::string amount;
+  std::string percent = blanks(7);
+};
+// A plain account or subtotal line with its current column at 28 and its
+// year-to-date column at 55 (either may be absent).
+inline std::string plainRow(const std::string& text, const std::optional<Col>& current,
+                            const std::optional<Col>& yearToDate) {
+  std::string line = " " + description(text);
+  auto column = [](const Col& c) { return c.sign + right(c.amount, 16) + " " + c.percent; };
+  if (current) line = at(line, 28, column(*current));
+  if (yearToDate) line = at(line, 55, column(*yearToDate));
+  return line;
+}
+
+// The pages of a report: lines counted on each page, the footing (lines
+// holding one blank up to the page length, then footing lines 4 and 5) and
+// a form feed after each page.
+class Pages {
+ public:
+  Pages(int width, int pageLength, std::vector<std::string> footing)
+      : width_(width), pageLength_(pageLength), footing_(std::move(footing)) {}
+
+  Pages& line(const std::string& text) {
+    current_.push_back(text);
+    return *this;
+  }
+  Pages& lines(const std::vector<std::string>& texts) {
+    for (const auto& t : texts) line(t);
+    return *this;
+  }
+  // Ends the page: its footing and a form feed.
+  Pages& endPage() {
+    while (static_cast<int>(current_.size()) < pageLength_) current_.push_back(" ");
+    for (const auto& f : footing_) current_.push_back(f);
+    for (const auto& l : current_) text_ += l + crlf;
+    text_ += "\f";
+    current_.clear();
+    return *this;
+  }
+  const std::string& text() const { return text_; }
+  int width() const { return width_; }
+
+ private:
+  int width_, pageLength_;
+  std::vector<std::string> footing_;
+  std::vector<std::string> current_;
+  std::string text_;
+};
+
+// The heading lines of a page of ACME: company, blank, title, the square
+// feet line (when given), period line, title lines 2 and 3 (the fixture's
+// line 3 is "Unaudited"), blank.
+inline std::vector<std::string> headingLines(int width, const std::string& title,
+                                             const std::string& squareFeet = {}) {
+  std::vector<std::string> lines{centre("Acme Properties", width), " ", centre(title, width)};
+  if (!squareFeet.empty()) lines.push_back(centre(squareFeet, width));
+  lines.push_back(centre(periodLine, width));
+  lines.push_back(centre("", width));
+  lines.push_back(centre("Unaudited", width));
+  lines.push_back(" ");
+  return lines;
+}
+// The footing of ACME's pages: line 4 "Prepared for the owners", line 5 blank.
+inline std::vector<std::string> footingLines(int width) {
+  return {centre("Prepared for the owners", width), centre("", width)};
+}
+
+class IncomeStatementRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    home_ = dir_.path() / "home";
+    ASSERT_EQ(gl({"init", "--home", home_.string()}).status, 0);
+    ASSERT_EQ(
+        gl({"company", "create", "ACME", "--home", home_.string(), "--name", "Acme Properties"})
+            .status,
+        0);
+  }
+
+  RunResult gl(const std::vector<std::string>& args) { return runProcess(binary("gl"), args); }
+
+  // Loads fixture files: file name -> fixture (under tests/income-statement/fixtures).
+  void load(const std::map<std::string, std::string>& files) {
+    for (const auto& [file, fixture] : files) {
+      const RunResult r = gl({"import", "--home", home_.string(), "--company", "ACME", file,
+                              sourceFile("tests/income-statement/fixtures/" + fixture).string()});
+      ASSERT_EQ(r.status, 0) << file << ": " << r.err;
+    }
+  }
+  // The company, its titles and its chart.
+  void loadCompany(const std::string& namegl = "NAMEGL.csv",
+                   const std::string& chart = "CHART.csv") {
+    load({{"NAMEGL", namegl}, {"INCTITL", "INCTITL.csv"}, {"CHART", chart}});
+  }
+
+  // A run with options (--set NAME=VALUE each) and further arguments.
+  RunResult run(const std::vector<std::string>& options, const std::vector<std::string>& extra,
+                const std::string& keys = "") {
+    const fs::path keyFile = dir_.path() / "keys.txt";
+    writeFile(keyFile, keys);
+    std::vector<std::string> args{"run",       "income-statement",
+                                  "--home",    home_.string(),
+                                  "--company", "ACME",
+                                  "--date",    "04/30/88",
+                                  "--keys",    keyFile.string(),
+                                  "--screen",  screenFile().string(),
+                                  "--set",     "heading=" + periodLine};
+    for (const auto& o : options) {
+      args.push_back("--set");
+      args.push_back(o);
+    }
+    args.insert(args.end(), extra.begin(), extra.end());
+    return runProcess(binary("gl"), args, {{"GL_TIME", "10:00:00"}});
+  }
+  // A run to the disk file IS.OUT; its whole text.
+  std::string report(const std::vector<std::string>& options) {
+    std::filesystem::remove(home_ / "ACME" / "IS.OUT");
+    const RunResult r = run(options, {"--dest", "disk", "--file", "IS"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    return readFile(home_ / "ACME" / "IS.OUT");
+  }
+  fs::path screenFile() const { return dir_.path() / "screen.txt"; }
+  std::string screen() const { return readFile(screenFile()); }
+
+  TempDir dir_;
+  fs::path home_;
+};
+
+}  // namespace gl::test::is
