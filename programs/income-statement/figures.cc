@@ -4,6 +4,7 @@
 
 #include "ledgerlib/files/layout.h"
 #include "ledgerlib/shell.h"
+#include "ledgerlib/statement_walk.h"
 
 namespace gl::incomestatement {
 
@@ -60,8 +61,8 @@ void setComparisonFigures(StatementRecord& record, const files::HistoryRecord* c
       record.c2 = cents(record.c2 / rules.squareFeet);
     }
   }
-  if (record.type == 22) record.c2 = period(1);
-  if (record.type == 23) record.c2 = period(rules.companyPeriod - 1);
+  if (record.type == statementType::openingInventory) record.c2 = period(1);
+  if (record.type == statementType::closingInventory) record.c2 = period(rules.periodBefore);
 }
 
 std::string referencedKey(double account, double sub) {
@@ -76,17 +77,17 @@ const InventoryGroup* InventoryGroups::find(const std::string& key) const {
 const InventoryGroup& InventoryGroups::open(const std::string& key, const StatementRecord& record,
                                             const files::ChartRecord* baseRecord) {
   InventoryGroup g;
-  if (record.type == 22) {
+  if (record.type == statementType::openingInventory) {
     g.current = record.a[0];
     g.yearToDate = record.a[1];
   }
-  if (baseRecord && baseRecord->type == 21) g.base = baseRecord->amount[0];
+  if (baseRecord && baseRecord->type == statementType::groupBase) g.base = baseRecord->amount[0];
   return groups_[key] = g;
 }
 
 void makeInventoryLine(StatementRecord& record, const InventoryGroup& group,
                        const FigureRules& rules) {
-  if (record.type == 22) {
+  if (record.type == statementType::openingInventory) {
     record.a[0] = group.base + group.current;
     record.a[1] = group.base + group.yearToDate;
   } else {
@@ -106,7 +107,7 @@ void makeBalanceSheetChangeLine(StatementRecord& record, const files::ChartRecor
   if (referenced && referenced->type >= 1 && referenced->type <= 7) {
     const auto& a = referenced->amount;
     current = a[3] + a[4];
-    if (record.type == 28) current = a[0] - current;
+    if (record.type == statementType::balanceBeforePeriod) current = a[0] - current;
     yearToDate = a[1] + a[2];
   }
   if (rules.perSquareFoot) {

@@ -14,6 +14,7 @@
 
 #include "ledgerlib/files/chart.h"
 #include "ledgerlib/files/history.h"
+#include "ledgerlib/statement_walk.h"
 
 namespace gl::incomestatement {
 
@@ -24,8 +25,8 @@ struct FigureRules {
   double squareFeet = 0;       // F
   bool wholeUnits = false;     // company option 2
   bool compared = false;       // kinds 3 to 6
-  int companyPeriod = 1;       // a stored 1 counts as 13
-  int statementPeriod = 1;     // n: the company period, one less when posted
+  int statementPeriod = 1;     // n: the company period, the one before it when posted
+  int periodBefore = 12;       // the period before the company period (12 before period 1)
 };
 
 // R, R1 and R10: rounding to cents, whole units and tenths, halves away
@@ -48,7 +49,7 @@ struct StatementRecord {
   std::string key() const { return account + sub; }
   int accountNumber() const;
   // Sub-account "0001" on a format record suppresses it.
-  bool suppressed() const { return sub == "0001"; }
+  bool suppressed() const { return suppressedFormatRecord(sub); }
 };
 
 // Types 8, 9 and 10 print account lines (and so do the inventory and
@@ -72,7 +73,8 @@ StatementRecord decodeStatementRecord(const files::ChartRecord& chart, const Fig
 // The comparison figures of a record from its budget or last-year record
 // (nothing: all periods 0): C1 = P(n), C2 = P(1) + ... + P(n), rounded and
 // scaled for types 8, 9, 10 and 22; a type-22 line compares its year to
-// date with P(1), a type-23 line with P(company period - 1), as stored.
+// date with P(1), a type-23 line with P of the period before the company
+// period, as stored.
 void setComparisonFigures(StatementRecord& record, const files::HistoryRecord* comparison,
                           const FigureRules& rules);
 

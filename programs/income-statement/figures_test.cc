@@ -65,7 +65,7 @@ TEST(ComparisonFigures, PeriodAndYearToDate) {
   FigureRules rules;
   rules.compared = true;
   rules.statementPeriod = 3;
-  rules.companyPeriod = 13;  // a stored period 1
+  rules.periodBefore = 12;  // a company period of 1
   const files::HistoryRecord budget =
       history({10.004, 20, 30.006, 40, 0, 0, 0, 0, 0, 0, 0, 12, 13});
 
@@ -88,7 +88,7 @@ TEST(ComparisonFigures, PeriodAndYearToDate) {
   StatementRecord closing = decodeStatementRecord(chart(23, {}), rules, 0);
   setComparisonFigures(closing, &budget, rules);
   EXPECT_EQ(closing.c1, 30.006);
-  EXPECT_EQ(closing.c2, 12);  // period 13 - 1
+  EXPECT_EQ(closing.c2, 12);  // period 12, the one before period 1
 
   FigureRules perFoot = rules;
   perFoot.perSquareFoot = true;

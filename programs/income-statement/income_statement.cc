@@ -9,69 +9,18 @@
 #include "ledgerlib/files/journal.h"
 #include "ledgerlib/files/statement.h"
 #include "ledgerlib/numbers.h"
+#include "ledgerlib/periods.h"
 #include "ledgerlib/session_options.h"
 #include "programs/income-statement/report_lines.h"
 
 namespace gl::incomestatement {
 namespace {
 
-// --- Files -----------------------------------------------------------------
-
-std::optional<files::ChartRecord> chartRecord(Framework& fw, std::string_view key) {
-  if (callRecordManager(fw, chartSlot, op::getEqual, key, 0) != status::ok) return std::nullopt;
-  return files::decodeChart(fw.data.files[chartSlot].recordBuffer);
-}
-
-// The walk over the chart in account order from a record on. A look-up on
-// the chart in between moves the file's position; the walk finds its own
-// record again before it steps on.
-class ChartWalk {
- public:
-  explicit ChartWalk(Framework& fw) : fw_(fw) {}
-  bool seek(std::string_view key) {
-    if (!chartRecord(fw_, key)) return false;
-    position_ = fw_.data.keyBuffer;
-    return true;
-  }
-  std::optional<files::ChartRecord> next() {
-    if (std::string(fw_.data.keyBuffer) != position_) chartRecord(fw_, position_);
-    if (callRecordManager(fw_, chartSlot, op::getNext, position_, 0) != status::ok)
-      return std::nullopt;
-    position_ = fw_.data.keyBuffer;
-    return files::decodeChart(fw_.data.files[chartSlot].recordBuffer);
-  }
-
- private:
-  Framework& fw_;
-  std::string position_;
-};
-
-double journalSum(IncomeStatement& is, const std::string& accountKey) {
-  Framework& fw = is.fw;
-  static const files::Field& amountField = files::journalTransactionLayout().field("amount");
-  const std::string last = accountKey + is.lastJournalDate;
-  const std::string& record = fw.data.files[journalSlot].recordBuffer;
-  double sum = 0;
-  int st = callRecordManager(fw, journalSlot, op::getGreaterOrEqual, accountKey + "      ",
-                             files::jourtranKey::accountDate);
-  while (st == status::ok && std::string_view(fw.data.keyBuffer).substr(0, last.size()) <= last) {
-    sum += files::getReal(amountField, record);
-    st = callRecordManager(fw, journalSlot, op::getNext, std::string(fw.data.keyBuffer),
-                           files::jourtranKey::accountDate);
-  }
-  return sum;
-}
-
-std::optional<files::HistoryRecord> comparisonRecord(Framework& fw, const std::string& key) {
-  if (callRecordManager(fw, comparisonSlot, op::getEqual, key, 0) != status::ok)
-    return std::nullopt;
-  return files::decodeHistory(fw.data.files[comparisonSlot].recordBuffer);
-}
-
 // --- Start-up ----------------------------------------------------------------
 
-std::string accountKey(std::string_view fourDigits) {
-  return zeroPad(fourDigits, 4) + "0000";
+// The unposted JOURTRAN amounts of an account up to the company's current date.
+double journalSum(IncomeStatement& is, const std::string& accountKey) {
+  return unpostedSum(is.fw, journalSlot, accountKey, is.lastJournalDate);
 }
 
 // A record decoded with its unposted journal sum.
@@ -122,19 +71,20 @@ void startUp(IncomeStatement& is) {
   if (!is.options.posted) openDataFile(fw, journalSlot, "JOURTRAN", 59, 3);
 
   // The figures' rules.
-  const int storedPeriod = static_cast<int>(numericValue(company.period));
+  const int companyPeriod = static_cast<int>(numericValue(company.period));
+  const PostingState state = is.options.posted ? PostingState::posted : PostingState::unposted;
   FigureRules& r = is.rules;
-  r.unposted = !is.options.posted;
+  r.unposted = state == PostingState::unposted;
   r.perSquareFoot = is.options.perSquareFoot;
   r.squareFeet = is.options.squareFeet;
   r.wholeUnits = company.option(2);
   r.compared = is.kind->compared;
-  r.companyPeriod = storedPeriod == 1 ? 13 : storedPeriod;
-  r.statementPeriod = is.options.posted ? r.companyPeriod - 1 : r.companyPeriod;
+  r.statementPeriod = statementPeriod(companyPeriod, state);
+  r.periodBefore = periodBefore(companyPeriod);
   is.lastJournalDate = toSortableDate(company.currentDate);
   is.type20Account = static_cast<int>(numericValue(company.type20Account));
-  is.type20Key = accountKey(company.type20Account);
-  is.comparisonKey = accountKey(company.comparisonAccount);
+  is.type20Key = accountKeyOf(is.type20Account);
+  is.comparisonKey = accountKeyOf(static_cast<int>(numericValue(company.comparisonAccount)));
 
   // The heading texts.
   std::string title(is.kind->reportTitle);
@@ -161,7 +111,7 @@ void startUp(IncomeStatement& is) {
 
 void computePercentBase(IncomeStatement& is) {
   if (is.options.kind != 1 || !is.options.percent) return;
-  const auto x = chartRecord(is.fw, is.comparisonKey);
+  const auto x = is.walk.find(is.comparisonKey);
   if (!x) runError(is, "100 Comparison Account not found.");
   if (isAccountType(x->type)) {
     const StatementRecord base = decoded(is, *x);
@@ -169,20 +119,16 @@ void computePercentBase(IncomeStatement& is) {
     is.base2 = base.a[1];
     return;
   }
-  if (x->type != 17) runError(is, "100 Comparison Account is Invalid Type.");
+  if (x->type != statementType::subtotal) runError(is, "100 Comparison Account is Invalid Type.");
   // A subtotal: the accounts of its range before it, summed as the
-  // subtotal would sum them.
+  // subtotal sums them.
   const int first = static_cast<int>(x->amount[0]), last = static_cast<int>(x->amount[1]);
   const int end = files::fieldNumber(x->account);
-  ChartWalk walk(is.fw);
-  if (callRecordManager(is.fw, chartSlot, op::getGreaterOrEqual, accountKey(plainDecimal(first)),
-                        0) == status::ok) {
-    walk.seek(is.fw.data.keyBuffer);
-    for (auto chart = std::optional(files::decodeChart(is.fw.data.files[chartSlot].recordBuffer));
-         chart && files::fieldNumber(chart->account) < end; chart = walk.next()) {
-      const StatementRecord r = decoded(is, *chart);
-      if (isAccountType(r.type)) is.table.append(r.accountNumber(), std::array{r.a[0], r.a[1]});
-    }
+  auto range = is.walk.from(accountKeyOf(first));
+  for (range.next(); range.onRecord() && files::fieldNumber(range.record().account) < end;
+       range.next()) {
+    const StatementRecord r = decoded(is, range.record());
+    if (isAccountType(r.type)) is.table.append(r.accountNumber(), std::array{r.a[0], r.a[1]});
   }
   const std::vector<double> sums = is.table.rangeSum(first, last);
   is.base1 = sums[0];
@@ -193,43 +139,41 @@ void computePercentBase(IncomeStatement& is) {
 StatementRecord readStatementRecord(IncomeStatement& is, const files::ChartRecord& chart) {
   StatementRecord r = decoded(is, chart);
   if (is.rules.compared) {
-    const auto comparison = comparisonRecord(is.fw, r.key());
-    setComparisonFigures(r, comparison ? &*comparison : nullptr, is.rules);
+    const files::HistoryRecord comparison = readHistory(is.fw, comparisonSlot, r.key());
+    setComparisonFigures(r, &comparison, is.rules);
   }
   return r;
 }
 
 void convertReferencingRecord(IncomeStatement& is, StatementRecord& r) {
-  if (r.type == 22 || r.type == 23) {
+  if (r.type == statementType::openingInventory || r.type == statementType::closingInventory) {
     const std::string key = referencedKey(r.a[2], r.a[3]);
     const InventoryGroup* group = is.groups.find(key);
     if (!group) {
-      const auto base = chartRecord(is.fw, key);
+      const auto base = is.walk.find(key);
       group = &is.groups.open(key, r, base ? &*base : nullptr);
     }
     makeInventoryLine(r, *group, is.rules);
-  } else if (r.type == 27 || r.type == 28) {
-    const auto referenced = chartRecord(is.fw, referencedKey(r.a[0], r.a[1]));
+  } else if (r.type == statementType::periodChange ||
+             r.type == statementType::balanceBeforePeriod) {
+    const auto referenced = is.walk.find(referencedKey(r.a[0], r.a[1]));
     makeBalanceSheetChangeLine(r, referenced ? &*referenced : nullptr, is.rules);
   }
 }
 
 std::array<double, tableFigures> balanceSheetRangeSum(IncomeStatement& is,
                                                       const StatementRecord& subtotal) {
-  Framework& fw = is.fw;
   const std::string first = zeroPad(plainDecimal(std::trunc(subtotal.a[0])), 4);
   const std::string last = zeroPad(plainDecimal(std::trunc(subtotal.a[1])), 4);
   const std::string type20 = zeroPad(plainDecimal(is.type20Account), 4);
   double sum = 0;
-  ChartWalk walk(fw);
-  if (callRecordManager(fw, chartSlot, op::getGreaterOrEqual, first + "0000", 0) == status::ok) {
-    walk.seek(fw.data.keyBuffer);
-    for (auto chart = std::optional(files::decodeChart(fw.data.files[chartSlot].recordBuffer));
-         chart && chart->account <= type20 && chart->account <= last; chart = walk.next()) {
-      if (chart->type < 1 || chart->type > 7) continue;
-      sum += is.rules.unposted ? cents(chart->amount[0] + journalSum(is, chart->key()))
-                               : chart->amount[0];
-    }
+  auto range = is.walk.from(first + "0000");
+  for (range.next(); range.onRecord(); range.next()) {
+    const files::ChartRecord& chart = range.record();
+    if (chart.account > type20 || chart.account > last) break;
+    if (chart.type < 1 || chart.type > 7) continue;
+    sum +=
+        is.rules.unposted ? cents(chart.amount[0] + journalSum(is, chart.key())) : chart.amount[0];
   }
   if (is.rules.perSquareFoot) sum = cents(sum / is.rules.squareFeet);
   return {sum, sum, 0, 0};
@@ -242,7 +186,7 @@ void takeSubtotal(IncomeStatement& is, const StatementRecord& r) {
   if (r.suppressed()) return;
   const int first = static_cast<int>(r.a[0]), last = static_cast<int>(r.a[1]);
   std::array<double, tableFigures> sums{};
-  if (r.type == 24 && first < is.type20Account) {
+  if (r.type == statementType::carriedSubtotal && first < is.type20Account) {
     if (is.options.kind != 1) return;  // the other kinds leave it out entirely
     sums = balanceSheetRangeSum(is, r);
   } else {
@@ -250,7 +194,7 @@ void takeSubtotal(IncomeStatement& is, const StatementRecord& r) {
     std::copy(range.begin(), range.end(), sums.begin());
   }
   if (std::fabs(r.a[3]) > 0.01) is.dollars.restart();
-  if (r.type == 24) is.table.append(r.accountNumber(), sums);
+  if (r.type == statementType::carriedSubtotal) is.table.append(r.accountNumber(), sums);
   printSubtotal(is, r, sums);
   printBlankLines(is, r);
 }
@@ -258,22 +202,22 @@ void takeSubtotal(IncomeStatement& is, const StatementRecord& r) {
 // One statement record after any waiting line is out of the way.
 void takeFormatRecord(IncomeStatement& is, const StatementRecord& r) {
   switch (r.type) {
-    case 11:
-    case 12:
+    case statementType::centredTitle:
+    case statementType::leftTitle:
       printTitle(is, r);
       break;
-    case 16:
+    case statementType::newPage:
       is.page.newPage();
       break;
-    case 17:
-    case 24:
+    case statementType::subtotal:
+    case statementType::carriedSubtotal:
       takeSubtotal(is, r);
       break;
-    case 18:
-    case 19:
+    case statementType::singleUnderline:
+    case statementType::doubleUnderline:
       printUnderline(is, r);
       break;
-    case 20:
+    case statementType::end:
       endOfStatement(is);
     default:
       break;  // no output
@@ -283,13 +227,11 @@ void takeFormatRecord(IncomeStatement& is, const StatementRecord& r) {
 }  // namespace
 
 void walkStatement(IncomeStatement& is) {
-  ChartWalk walk(is.fw);
-  if (!walk.seek(is.type20Key)) runError(is, "Type 20 Account Not Found.");
+  if (!is.walk.start(is.type20Key)) runError(is, "Type 20 Account Not Found.");
   is.page.newPage();
   for (;;) {
     is.page.checkEscape();
-    std::optional<files::ChartRecord> chart = walk.next();
-    while (chart && chart->type < 8) chart = walk.next();
+    const files::ChartRecord* chart = is.walk.next();
     if (!chart) endOfStatement(is);
     StatementRecord r = readStatementRecord(is, *chart);
     convertReferencingRecord(is, r);

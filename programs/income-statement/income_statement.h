@@ -18,6 +18,7 @@
 #include "ledgerlib/line_table.h"
 #include "ledgerlib/shell.h"
 #include "ledgerlib/statement_page.h"
+#include "ledgerlib/statement_walk.h"
 #include "programs/income-statement/figures.h"
 #include "programs/income-statement/run_options.h"
 
@@ -34,8 +35,9 @@ inline constexpr int journalSlot = 8;     // JOURTRAN
 inline constexpr std::size_t tableFigures = 4;
 
 struct IncomeStatement {
-  explicit IncomeStatement(Framework& fw) : fw(fw), page(fw) {}
+  explicit IncomeStatement(Framework& fw) : fw(fw), walk(fw, chartSlot), page(fw) {}
   Framework& fw;
+  StatementWalk walk;
 
   // Start-up.
   RunOptions options;

@@ -80,7 +80,7 @@ void printSubtotal(IncomeStatement& is, const StatementRecord& r,
 }
 
 void printTitle(IncomeStatement& is, const StatementRecord& r) {
-  if (r.type == 11) {
+  if (r.type == statementType::centredTitle) {
     is.page.line(centredTitle(r.description, is.kind->width));
   } else {
     if (r.suppressed()) return;
@@ -92,7 +92,7 @@ void printTitle(IncomeStatement& is, const StatementRecord& r) {
 void printUnderline(IncomeStatement& is, const StatementRecord& r) {
   if (r.suppressed()) return;
   if (!is.options.printZeroLines && !is.linePrinted) return;
-  const char stroke = r.type == 18 ? '-' : '=';
+  const char stroke = r.type == statementType::singleUnderline ? '-' : '=';
   is.page.line(comparisonKind(is) ? comparisonUnderline(stroke)
                                   : plainUnderline(stroke, is.options.columns, is.options.percent));
   is.linePrinted = false;
