@@ -76,6 +76,26 @@ const std::string entryLines =
     "GJ043088Office supplies<Enter>OS1<Enter>10100000<Enter>45.50<Enter>"
     "<F10><Esc>4<Enter>N<Enter>";  // session menu: record, then stop
 
+// The income statement of Elm Street to INC.OUT with the options given; its
+// NET INCOME line must read `figures` after the description (trailing
+// blanks aside).
+Case incomeStatement(const std::string& name, const std::vector<std::string>& options,
+                     const std::string& figures) {
+  std::vector<std::string> args{"--dest", "disk", "--file", "INC"};
+  args.insert(args.end(), options.begin(), options.end());
+  return {name, {{"income-statement", "ELM", args, "", "INC"}}, [figures](const fs::path& home) {
+            const std::vector<std::string> lines = reportLines(home / "ELM" / "INC.OUT");
+            const std::string description = " NET INCOME" + std::string(15, ' ');
+            const auto at = std::find_if(lines.begin(), lines.end(), [&](const std::string& l) {
+              return l.rfind(description, 0) == 0;
+            });
+            ASSERT_NE(at, lines.end());
+            std::string shown = at->substr(description.size());
+            shown.erase(shown.find_last_not_of(' ') + 1);
+            EXPECT_EQ(shown, figures);
+          }};
+}
+
 std::vector<Case> cases() {
   return {
       {"JournalEntryRecordsABalancedSession",
@@ -152,8 +172,30 @@ std::vector<Case> cases() {
        }},
       {"YearToDateLedger",
        {{"ytd-ledger", "ELM", {}, "A<Enter>N<Enter>" + dateLine + toDisk("YTD"), "YTD"}}},
-      {"IncomeStatement",
-       {{"income-statement", "ELM", {"--dest", "disk", "--file", "INC"}, "", "INC"}}},
+      // Elm Street's NET INCOME for the year to date is the trial balance's
+      // earnings so far (10,457.34) with the unposted lines, the balance
+      // sheet's current earnings (6,168.93) without them; April's is the
+      // unposted lines' alone.
+      incomeStatement("IncomeStatement", {"--set", "percent=y"},
+                      " $       4,288.41     13.5  $      10,457.34      8.5"),
+      incomeStatement("IncomeStatementPosted", {"--set", "posted=1"},
+                      " $       2,380.99           $       6,168.93"),
+      incomeStatement("IncomeStatementWide", {"--set", "kind=2"},
+                      " $       4,288.41           $      10,457.34"),
+      // Budget and last year in whole units: comparison, actual, variance
+      // and its percent, for April and for the year to date.
+      incomeStatement("IncomeStatementAgainstTheBudget", {"--set", "kind=3"},
+                      "      $ 4,540        $ 4,288          $(252)   (5.6)      $ 11,560  "
+                      "     $ 10,457        $(1,103)   (9.5)"),
+      incomeStatement("IncomeStatementBudgetUnlabelled", {"--set", "kind=4"},
+                      "      $ 4,540        $ 4,288          $(252)   (5.6)      $ 11,560  "
+                      "     $ 10,457        $(1,103)   (9.5)"),
+      incomeStatement("IncomeStatementAgainstLastYear", {"--set", "kind=5"},
+                      "      $ 3,438        $ 4,288          $ 850    24.7        $ 7,718  "
+                      "     $ 10,457        $ 2,739    35.5"),
+      incomeStatement("IncomeStatementLastYearUnlabelled", {"--set", "kind=6"},
+                      "      $ 3,438        $ 4,288          $ 850    24.7        $ 7,718  "
+                      "     $ 10,457        $ 2,739    35.5"),
       {"SpecialIncomeStatement",
        {{"special-income", "MILL", {"--dest", "disk", "--file", "SPECINC"}, "", "SPECINC"}}},
       {"BalanceSheetBalances",
