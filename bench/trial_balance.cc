@@ -11,38 +11,24 @@
 // The bench JOURTRAN lets every key hold duplicates: a million lines cannot
 // have unique four-digit sequence numbers, and the program reads key 4 only.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sqlite3.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <map>
-#include <memory>
 #include <random>
-#include <stdexcept>
-#include <string>
-#include <vector>
 
+#include "bench/bench_data.h"
 #include "ledgerlib/files/chart.h"
 #include "ledgerlib/files/company.h"
-#include "ledgerlib/files/encoding.h"
 #include "ledgerlib/files/journal.h"
-#include "platform/drives.h"
-#include "platform/sqlite_store.h"
-#include "tests/support/harness.h"
-
-extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
-using gl::files::Layout;
+using gl::bench::blobColumn;
+using gl::bench::check;
+using gl::bench::ChildRun;
 
 constexpr int chartAccounts = 10'000;
 constexpr int balanceSheetAccounts = 6'000;
@@ -50,50 +36,10 @@ constexpr const char* companyCode = "BENCH";
 constexpr const char* currentDateMmddyy = "123126";
 constexpr const char* currentDateYymmdd = "261231";
 
-void check(bool ok, const std::string& what) {
-  if (!ok) throw std::runtime_error(what);
-}
-
-gl::platform::FileSpec specOf(const Layout& layout, bool allDuplicates) {
-  gl::platform::FileSpec fileSpec{layout.recordLength, layout.pageSize, {}};
-  for (const auto& key : layout.keys) {
-    gl::platform::KeySpec k;
-    for (const auto& s : key.segments) k.segments.push_back({s.position, s.length});
-    k.duplicates = key.duplicates || allDuplicates;
-    k.modifiable = key.modifiable;
-    fileSpec.keys.push_back(k);
-  }
-  return fileSpec;
-}
-
-// Inserts records into one data file through the record manager, in one
-// transaction.
-class Loader {
- public:
-  Loader(const fs::path& home, const Layout& layout, bool allDuplicates) {
-    const fs::path dir = home / companyCode;
-    fs::create_directories(dir);
-    check(gl::platform::createDataFile(dir / layout.name, specOf(layout, allDuplicates)) == 0,
-          "create " + layout.name);
-    drives_ = gl::platform::makeDrives({{'C', home}}, 'C');
-    store_ = gl::platform::makeSqliteRecordManager(*drives_);
-    call(0, "C:\\" + std::string(companyCode) + "\\" + layout.name);
-    call(19, "");
-  }
-  ~Loader() {
-    call(20, "");
-    call(1, "");
-  }
-  void insert(std::string record) { call(2, "", std::move(record)); }
-
- private:
-  void call(int operation, std::string key, std::string data = std::string(255, ' ')) {
-    const int status = store_->call(operation, block_, data, key, 0);
-    check(status == 0, "record manager status " + std::to_string(status));
-  }
-  std::unique_ptr<gl::platform::Drives> drives_;
-  std::unique_ptr<gl::platform::RecordManager> store_;
-  std::unique_ptr<gl::platform::PositionBlock> block_;
+// The loader of a file of the bench company.
+struct Loader : gl::bench::Loader {
+  Loader(const fs::path& home, const gl::files::Layout& layout, bool allDuplicates)
+      : gl::bench::Loader(home, companyCode, layout, allDuplicates) {}
 };
 
 std::string accountOf(int i) {
@@ -194,60 +140,13 @@ const fs::path& benchHome(int transactions) {
   return home;
 }
 
-struct ChildRun {
-  double seconds = 0;
-  long peakKilobytes = 0;
-  int status = -1;
-};
-
 // Runs `gl run trial-balance` to the disk file BENCH.OUT with the current
 // transactions included; the time and peak memory of the program.
 ChildRun runProgram(const fs::path& home) {
-  const std::string gl = gl::test::binary("gl").string();
-  std::vector<std::string> args = {
-      gl,
-      "run",
-      "trial-balance",
-      "--home",
-      home.string(),
-      "--company",
-      companyCode,
-      "--date",
-      "12/31/26",
-      "--type",
-      "December 31, 2026<Enter>N<Enter>N<Enter>N<Enter>Y<Enter>D<Enter>BENCH<Enter>"};
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  std::vector<std::string> envStrings = {"GL_TIME=10:30:00"};
-  for (char** e = environ; *e != nullptr; ++e) envStrings.emplace_back(*e);
-  std::vector<char*> envp;
-  for (auto& e : envStrings) envp.push_back(e.data());
-  envp.push_back(nullptr);
-
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  const auto start = std::chrono::steady_clock::now();
-  pid_t pid = 0;
-  check(posix_spawn(&pid, gl.c_str(), &actions, nullptr, argv.data(), envp.data()) == 0,
-        "cannot start gl");
-  posix_spawn_file_actions_destroy(&actions);
-  int status = 0;
-  rusage usage{};
-  check(wait4(pid, &status, 0, &usage) == pid, "wait4");
-  ChildRun run;
-  run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  run.peakKilobytes = usage.ru_maxrss;  // the largest of gl and the program it waited for
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  return run;
-}
-
-void mbfFunction(sqlite3_context* context, int, sqlite3_value** argv) {
-  const auto* bytes = static_cast<const char*>(sqlite3_value_blob(argv[0]));
-  const int size = sqlite3_value_bytes(argv[0]);
-  sqlite3_result_double(context, gl::decodeMbfDouble(std::string_view(bytes ? bytes : "", size)));
+  return gl::bench::runGl(
+      {"run", "trial-balance", "--home", home.string(), "--company", companyCode, "--date",
+       "12/31/26", "--type",
+       "December 31, 2026<Enter>N<Enter>N<Enter>N<Enter>Y<Enter>D<Enter>BENCH<Enter>"});
 }
 
 struct RawSums {
@@ -260,29 +159,16 @@ struct RawSums {
 // row and counts the accounts summed.
 template <typename Row>
 RawSums rawQuery(const fs::path& home, const char* sql, Row row) {
-  const auto start = std::chrono::steady_clock::now();
-  sqlite3* db = nullptr;
-  const std::string path = (home / companyCode / "JOURTRAN").string();
-  check(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK,
-        "open JOURTRAN");
-  std::unique_ptr<sqlite3, decltype(&sqlite3_close)> guard(db, &sqlite3_close);
-  sqlite3_create_function(db, "mbf", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, &mbfFunction,
-                          nullptr, nullptr);
-  sqlite3_stmt* raw = nullptr;
-  check(sqlite3_prepare_v2(db, sql, -1, &raw, nullptr) == SQLITE_OK, sqlite3_errmsg(db));
-  std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)> statement(raw, &sqlite3_finalize);
-  // The records are BLOBs, so their parts compare with a BLOB.
-  if (sqlite3_bind_parameter_count(raw) > 0)
-    sqlite3_bind_blob(raw, 1, currentDateYymmdd, 6, SQLITE_STATIC);
   RawSums sums;
-  while (sqlite3_step(raw) == SQLITE_ROW) row(raw, sums);
-  sums.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  sums.seconds = gl::bench::rawQuery(
+      home / companyCode / "JOURTRAN", sql,
+      [](sqlite3_stmt* raw) {
+        // The records are BLOBs, so their parts compare with a BLOB.
+        if (sqlite3_bind_parameter_count(raw) > 0)
+          sqlite3_bind_blob(raw, 1, currentDateYymmdd, 6, SQLITE_STATIC);
+      },
+      [&](sqlite3_stmt* raw) { row(raw, sums); });
   return sums;
-}
-
-std::string_view blobColumn(sqlite3_stmt* s, int column) {
-  const auto* bytes = static_cast<const char*>(sqlite3_column_blob(s, column));
-  return {bytes ? bytes : "", static_cast<std::size_t>(sqlite3_column_bytes(s, column))};
 }
 
 // The reference: the per-account sums up to the current date as one

@@ -1,0 +1,152 @@
+// Shared pieces of the report benchmarks: loading a bench company's data
+// files through the record manager, running a program through `gl run`
+// with its time and peak memory, and raw SQLite queries over a data file
+// (with `mbf(x)` decoding an MBF double) to time beside it.
+#pragma once
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "ledgerlib/files/encoding.h"
+#include "ledgerlib/files/layout.h"
+#include "platform/drives.h"
+#include "platform/sqlite_store.h"
+#include "tests/support/harness.h"
+
+extern char** environ;
+
+namespace gl::bench {
+
+namespace fs = std::filesystem;
+
+inline void check(bool ok, const std::string& what) {
+  if (!ok) throw std::runtime_error(what);
+}
+
+inline platform::FileSpec specOf(const files::Layout& layout, bool allDuplicates) {
+  platform::FileSpec fileSpec{layout.recordLength, layout.pageSize, {}};
+  for (const auto& key : layout.keys) {
+    platform::KeySpec k;
+    for (const auto& s : key.segments) k.segments.push_back({s.position, s.length});
+    k.duplicates = key.duplicates || allDuplicates;
+    k.modifiable = key.modifiable;
+    fileSpec.keys.push_back(k);
+  }
+  return fileSpec;
+}
+
+// Inserts records into one data file of a company through the record
+// manager, in one transaction. `allDuplicates` lets every key hold
+// duplicates (a million JOURTRAN lines cannot have unique four-digit
+// sequence numbers).
+class Loader {
+ public:
+  Loader(const fs::path& home, const std::string& company, const files::Layout& layout,
+         bool allDuplicates = false) {
+    const fs::path dir = home / company;
+    fs::create_directories(dir);
+    check(platform::createDataFile(dir / layout.name, specOf(layout, allDuplicates)) == 0,
+          "create " + layout.name);
+    drives_ = platform::makeDrives({{'C', home}}, 'C');
+    store_ = platform::makeSqliteRecordManager(*drives_);
+    call(0, "C:\\" + company + "\\" + layout.name);
+    call(19, "");
+  }
+  ~Loader() {
+    call(20, "");
+    call(1, "");
+  }
+  void insert(std::string record) { call(2, "", std::move(record)); }
+
+ private:
+  void call(int operation, std::string key, std::string data = std::string(255, ' ')) {
+    const int status = store_->call(operation, block_, data, key, 0);
+    check(status == 0, "record manager status " + std::to_string(status));
+  }
+  std::unique_ptr<platform::Drives> drives_;
+  std::unique_ptr<platform::RecordManager> store_;
+  std::unique_ptr<platform::PositionBlock> block_;
+};
+
+struct ChildRun {
+  double seconds = 0;
+  long peakKilobytes = 0;
+  int status = -1;
+};
+
+// Runs `gl` with the arguments (output to /dev/null, GL_TIME fixed); its
+// time and peak resident memory (the largest of gl and the program it
+// waited for).
+inline ChildRun runGl(std::vector<std::string> args) {
+  const std::string gl = test::binary("gl").string();
+  args.insert(args.begin(), gl);
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  std::vector<std::string> envStrings = {"GL_TIME=10:30:00"};
+  for (char** e = environ; *e != nullptr; ++e) envStrings.emplace_back(*e);
+  std::vector<char*> envp;
+  for (auto& e : envStrings) envp.push_back(e.data());
+  envp.push_back(nullptr);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  const auto start = std::chrono::steady_clock::now();
+  pid_t pid = 0;
+  check(posix_spawn(&pid, gl.c_str(), &actions, nullptr, argv.data(), envp.data()) == 0,
+        "cannot start gl");
+  posix_spawn_file_actions_destroy(&actions);
+  int status = 0;
+  rusage usage{};
+  check(wait4(pid, &status, 0, &usage) == pid, "wait4");
+  ChildRun run;
+  run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  run.peakKilobytes = usage.ru_maxrss;
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return run;
+}
+
+inline void mbfFunction(sqlite3_context* context, int, sqlite3_value** argv) {
+  const auto* bytes = static_cast<const char*>(sqlite3_value_blob(argv[0]));
+  const int size = sqlite3_value_bytes(argv[0]);
+  sqlite3_result_double(context, decodeMbfDouble(std::string_view(bytes ? bytes : "", size)));
+}
+
+inline std::string_view blobColumn(sqlite3_stmt* s, int column) {
+  const auto* bytes = static_cast<const char*>(sqlite3_column_blob(s, column));
+  return {bytes ? bytes : "", static_cast<std::size_t>(sqlite3_column_bytes(s, column))};
+}
+
+// Runs one query over a data file straight in SQLite (its records are the
+// BLOB column `data` of the table `records`); `bind` binds the parameters,
+// `row` takes each result row. Returns the seconds it took.
+template <typename Bind, typename Row>
+double rawQuery(const fs::path& file, const char* sql, Bind bind, Row row) {
+  const auto start = std::chrono::steady_clock::now();
+  sqlite3* db = nullptr;
+  check(sqlite3_open_v2(file.string().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK,
+        "open " + file.string());
+  std::unique_ptr<sqlite3, decltype(&sqlite3_close)> guard(db, &sqlite3_close);
+  sqlite3_create_function(db, "mbf", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, &mbfFunction,
+                          nullptr, nullptr);
+  sqlite3_stmt* raw = nullptr;
+  check(sqlite3_prepare_v2(db, sql, -1, &raw, nullptr) == SQLITE_OK, sqlite3_errmsg(db));
+  std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)> statement(raw, &sqlite3_finalize);
+  bind(raw);
+  while (sqlite3_step(raw) == SQLITE_ROW) row(raw);
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+}  // namespace gl::bench
