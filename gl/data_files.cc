@@ -1,16 +1,22 @@
 #include "gl/data_files.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <map>
 #include <memory>
 #include <unordered_map>
 
 #include "gl/csv.h"
+#include "gl/sha256.h"
 #include "ledgerlib/files/chart.h"
 #include "ledgerlib/files/company.h"
 #include "ledgerlib/files/encoding.h"
+#include "ledgerlib/files/imports.h"
 #include "ledgerlib/recordmanager.h"
+#include "platform/clock.h"
 #include "platform/config.h"
 #include "platform/cp437.h"
 #include "platform/drives.h"
@@ -160,22 +166,28 @@ std::string recordOf(const Layout& layout, const std::vector<const files::Field*
   return record;
 }
 
-// A stored value as a message shows it: in quotes, PC text as UTF-8,
-// control bytes (a zero byte among them) as \xNN, cut after 40 characters.
-std::string shown(std::string_view bytes) {
+// A value as a message shows it: in quotes, control bytes (a zero byte
+// among them) as \xNN, cut after 40 characters. Stored values are PC text;
+// `utf8` values (from the CSV) keep their characters as they are.
+std::string shown(std::string_view bytes, bool utf8 = false) {
   constexpr std::size_t most = 40;
   std::string out = "\"";
-  for (std::size_t i = 0; i < bytes.size() && i < most; ++i) {
+  std::size_t characters = 0, i = 0;
+  for (; i < bytes.size(); ++i) {
     const auto c = static_cast<unsigned char>(bytes[i]);
+    const bool continuation = utf8 && (c & 0xc0) == 0x80;
+    if (!continuation && characters++ == most) break;
     if (c < 0x20 || c == 0x7f) {
       char hex[8];
       std::snprintf(hex, sizeof hex, "\\x%02X", c);
       out += hex;
+    } else if (utf8 || c < 0x80) {
+      out += static_cast<char>(c);
     } else {
       platform::appendUtf8(out, platform::cp437Char(c));
     }
   }
-  return out + (bytes.size() > most ? "...\"" : "\"");
+  return out + (i < bytes.size() ? "...\"" : "\"");
 }
 
 // Two rows of one CSV with the same value of a unique key would replace or
@@ -231,6 +243,115 @@ bool writeRecords(OpenFile& file, const Layout& layout, const std::vector<std::s
     }
   }
   return true;
+}
+
+// What a store status means, for a message.
+std::string statusText(int status) {
+  const std::string number = " (status " + std::to_string(status) + ")";
+  switch (status) {
+    case st::ioError:
+      return "an I/O error" + number;
+    case platform::storeStatus::diskFull:
+      return "the disk is full" + number;
+    case platform::storeStatus::fileInUse:
+      return "another program is using the files; try again when it is done" + number;
+    case platform::storeStatus::notLoaded:
+      return "the record store cannot start in the data home (is it writable?)" + number;
+    case platform::storeStatus::tooManyFiles:
+      return "too many files open" + number;
+    default:
+      return "the record store answered status " + std::to_string(status);
+  }
+}
+
+// Local time as YYYYMMDDHHMMSS.
+std::string timestamp() {
+  const platform::LocalTime t = platform::makeHostClock(std::nullopt)->now();
+  char text[32];
+  std::snprintf(text, sizeof text, "%04d%02d%02d%02d%02d%02d", t.year, t.month, t.day, t.hour,
+                t.minute, t.second);
+  return text;
+}
+
+// YYYYMMDDHHMMSS as YYYY-MM-DD HH:MM:SS.
+std::string shownTime(std::string_view t) {
+  if (t.size() != 14) return std::string(t);
+  return std::string(t.substr(0, 4)) + "-" + std::string(t.substr(4, 2)) + "-" +
+         std::string(t.substr(6, 2)) + " " + std::string(t.substr(8, 2)) + ":" +
+         std::string(t.substr(10, 2)) + ":" + std::string(t.substr(12, 2));
+}
+
+// A name for the log: PC characters (others as ?), cut to `width`.
+std::string logText(std::string_view utf8, int width) {
+  std::string out;
+  for (std::size_t i = 0; i < utf8.size();) {
+    std::size_t length = 1;
+    const auto lead = static_cast<unsigned char>(utf8[i]);
+    if (lead >= 0xf0) {
+      length = 4;
+    } else if (lead >= 0xe0) {
+      length = 3;
+    } else if (lead >= 0xc0) {
+      length = 2;
+    }
+    std::string reason;
+    const auto pc = platform::utf8ToCp437(utf8.substr(i, length), reason);
+    out += pc && pc->size() == 1 && static_cast<unsigned char>((*pc)[0]) >= 0x20 ? *pc : "?";
+    i += length;
+  }
+  if (out.size() > static_cast<std::size_t>(width)) out.resize(static_cast<std::size_t>(width));
+  return out;
+}
+
+// The import log, made when the home has none yet (homes made before the
+// log existed): created aside and linked into place, so that an import
+// running at the same moment never finds it half made or emptied.
+bool ensureImportLog(const Location& log, std::string& error) {
+  std::error_code ec;
+  if (fs::exists(log.hostPath, ec)) return true;
+  fs::path aside = log.hostPath;
+  aside += ".new-" + std::to_string(::getpid());
+  const int status = createFile(aside, files::importLogLayout());
+  if (status != 0) {
+    error = "cannot create the import log " + log.hostPath.string() + ": " + statusText(status);
+    return false;
+  }
+  const bool linked = ::link(aside.c_str(), log.hostPath.c_str()) == 0 || errno == EEXIST;
+  const int linkError = errno;
+  fs::remove(aside, ec);
+  if (!linked) {
+    error = "cannot create the import log " + log.hostPath.string() + ": " +
+            std::error_code(linkError, std::generic_category()).message();
+  }
+  return linked;
+}
+
+// Refuses a CSV whose very bytes already went into the same file: a retry
+// after an unclear failure must not double the records.
+bool refuseRepeatedImport(OpenFile& log, const files::ImportRecord& entry, std::string& error) {
+  std::string data(static_cast<std::size_t>(files::importLogLayout().recordLength), ' ');
+  std::string key = files::importKey(entry.file, entry.sha256);
+  const int status = log.call(op::getEqual, data, key, 0);
+  if (status == st::keyNotFound) return false;
+  if (status != st::ok) {
+    error = "cannot read the import log IMPORTS: " + statusText(status);
+    return true;
+  }
+  const files::ImportRecord before = files::decodeImportRecord(data);
+  const std::string source = trimRight(platform::cp437ToUtf8(before.source));
+  error = "this CSV was imported into " + entry.file + " before, on " + shownTime(before.time) +
+          (source.empty() ? "" : " from " + source) + " (" + std::to_string(before.rows) +
+          " records, " + std::to_string(before.size) + " bytes, sha256 " + before.sha256 +
+          "); give --again to import it once more";
+  return true;
+}
+
+bool logImport(OpenFile& log, const files::ImportRecord& entry, std::string& error) {
+  std::string data = files::encodeImportRecord(entry);
+  std::string key;
+  const int status = log.call(op::insert, data, key, 0);
+  if (status != st::ok) error = "cannot write the import log IMPORTS: " + statusText(status);
+  return status == st::ok;
 }
 
 std::string encodingName(files::Encoding e) {
@@ -361,27 +482,31 @@ bool createCompany(const fs::path& home, std::string_view code, std::string_view
   return true;
 }
 
-bool importRecords(const fs::path& home, const ImportRequest& request, int& count,
-                   std::string& error) {
-  count = 0;
+ImportResult importRecords(const fs::path& home, const ImportRequest& request) {
+  ImportResult result;
+  std::string& error = result.message;
   const Layout* layout = layoutNamed(request.file, error);
-  if (!layout) return false;
+  if (!layout) return result;
+  if (layout == &files::importLogLayout()) {
+    error = layout->name + " is written by gl import itself";
+    return result;
+  }
   auto parsed = parseCsv(request.csv, error);
-  if (!parsed) return false;
+  if (!parsed) return result;
   if (parsed->rows.empty()) {
     error = "the CSV has no header row";
-    return false;
+    return result;
   }
   std::vector<const files::Field*> columns;
   for (const auto& name : parsed->rows[0]) {
     const files::Field* f = layout->findField(name);
     if (!f || !f->visible()) {
-      error = "line 1, column \"" + name + "\": unknown column for " + layout->name;
-      return false;
+      error = "line 1, column " + shown(name, true) + ": unknown column for " + layout->name;
+      return result;
     }
     if (std::find(columns.begin(), columns.end(), f) != columns.end()) {
-      error = "line 1, column \"" + name + "\": named twice";
-      return false;
+      error = "line 1, column " + shown(name, true) + ": named twice";
+      return result;
     }
     columns.push_back(f);
   }
@@ -393,55 +518,90 @@ bool importRecords(const fs::path& home, const ImportRequest& request, int& coun
     if (row.size() != columns.size()) {
       error = "line " + std::to_string(line) + ": " + std::to_string(row.size()) +
               " values, the header names " + std::to_string(columns.size());
-      return false;
+      return result;
     }
     try {
       records.push_back(recordOf(*layout, columns, row));
     } catch (const files::FieldError& e) {
       error = "line " + std::to_string(line) + ", field " + e.fieldName() + ": " + e.reason();
-      return false;
+      return result;
     }
     lines.push_back(line);
   }
   if (layout->singleRecord && records.size() != 1) {
     error = layout->name + " holds a single record: give exactly one row (the CSV has " +
             std::to_string(records.size()) + ")";
-    return false;
+    return result;
   }
-  if (!refuseRepeatedKeys(*layout, records, lines, error)) return false;
+  if (!refuseRepeatedKeys(*layout, records, lines, error)) return result;
   auto h = openHome(home, error);
-  if (!h) return false;
+  if (!h) return result;
   auto location = locate(*h, *layout, request.company, error);
-  if (!location) return false;
+  if (!location) return result;
   std::error_code ec;
   if (!fs::exists(location->hostPath, ec)) {
     error = layout->name + " does not exist in " + where(request.company) +
             (request.company ? " (gl company create " + *request.company + ")" : " (gl init)");
-    return false;
+    return result;
   }
-  OpenFile file(*h->store);
+  auto logLocation = locate(*h, files::importLogLayout(), std::nullopt, error);
+  if (!logLocation || !ensureImportLog(*logLocation, error)) return result;
+
+  OpenFile file(*h->store), log(*h->store);
   int status = file.open(location->dosPath);
   if (status != 0) {
-    error = "cannot open " + layout->name + " (status " + std::to_string(status) + ")";
-    return false;
+    error = "cannot open " + layout->name + ": " + statusText(status);
+    return result;
+  }
+  status = log.open(logLocation->dosPath);
+  if (status != 0) {
+    error = "cannot open the import log IMPORTS: " + statusText(status);
+    return result;
   }
   status = transaction(*h->store, op::beginTransaction);
   if (status != 0) {
-    error = "cannot begin the transaction (status " + std::to_string(status) + ")";
-    return false;
+    error = "cannot begin the transaction: " + statusText(status);
+    return result;
   }
-  if (!writeRecords(file, *layout, records, lines, request.replace, error)) {
+  files::ImportRecord entry;
+  entry.file = request.company ? *request.company + "\\" + layout->name : layout->name;
+  entry.sha256 = sha256Hex(request.csv);
+  entry.size = static_cast<long>(request.csv.size());
+  entry.rows = static_cast<long>(records.size());
+  entry.time = timestamp();
+  entry.source = logText(request.source, files::importLogLayout().field("source").width);
+  const bool written = (request.again || !refuseRepeatedImport(log, entry, error)) &&
+                       writeRecords(file, *layout, records, lines, request.replace, error) &&
+                       logImport(log, entry, error);
+  if (!written) {
     transaction(*h->store, op::abortTransaction);
-    return false;
+    return result;
   }
   status = transaction(*h->store, op::endTransaction);
-  if (status != 0) {
-    transaction(*h->store, op::abortTransaction);
-    error = "cannot commit (status " + std::to_string(status) + ")";
-    return false;
+  result.count = static_cast<int>(records.size());
+  switch (status) {
+    case st::ok:
+      result.outcome = ImportOutcome::written;
+      break;
+    case platform::storeStatus::committedWithError:
+      result.outcome = ImportOutcome::written;
+      error = "the disk reported an I/O error just after the commit: the records are in " +
+              layout->name + ", but check the disk (and the books with gl check) before going on";
+      break;
+    case platform::storeStatus::commitUnknown:
+      result.outcome = ImportOutcome::unknown;
+      error = "the commit failed with an I/O error, and whether the " +
+              std::to_string(records.size()) + " records went into " + layout->name +
+              " is not known: run the same import again, which is refused if they did (gl " +
+              "export " + layout->name + " shows them)";
+      break;
+    default:
+      transaction(*h->store, op::abortTransaction);
+      result.count = 0;
+      error = "cannot commit: " + statusText(status);
+      break;
   }
-  count = static_cast<int>(records.size());
-  return true;
+  return result;
 }
 
 bool exportRecords(const fs::path& home, const std::optional<std::string>& company,

@@ -30,17 +30,30 @@ struct ImportRequest {
   std::string file;                    // "CHART", "PORT", ...
   std::string csv;                     // the whole CSV text, UTF-8
   bool replace = false;                // records whose key 0 exists are replaced
+  bool again = false;                  // load a CSV already loaded into the file
+  std::string source;                  // the CSV's name, for the import log
 };
 
-// Loads the rows of the CSV into the file in one transaction; on any bad
-// value nothing is written and `error` names the CSV line, the field and the
-// reason. `count` is the number of records written. A CHART row with an
+enum class ImportOutcome { written, notWritten, unknown };
+
+struct ImportResult {
+  ImportOutcome outcome = ImportOutcome::notWritten;
+  int count = 0;        // records written
+  std::string message;  // not written: why; written: a warning or nothing;
+                        // unknown: what happened and what to check
+};
+
+// Loads the rows of the CSV into the file in one transaction, which also
+// logs the load in the home's import log IMPORTS (file, CSV size and hash,
+// rows, time, source). On any bad value nothing is written and the message
+// names the CSV line, the field and the reason; so it is when the same CSV
+// bytes went into the same file before, unless `again`. A CHART row with an
 // empty index field gets chartIndexField's, which keys 2 and 3 need to stay
 // unique. A single-record file takes exactly one row, which replaces its
-// record; with `replace`, a row whose key 0 is in a file with a unique key 0
-// replaces that record.
-bool importRecords(const std::filesystem::path& home, const ImportRequest& request, int& count,
-                   std::string& error);
+// record; with `replace`, a row whose key 0 is in a file with a unique key
+// 0 replaces that record. After a failed commit the outcome says whether
+// the records are in the file, as the store found out.
+ImportResult importRecords(const std::filesystem::path& home, const ImportRequest& request);
 
 // Every record of the file in key 0 order as CSV with a header row.
 bool exportRecords(const std::filesystem::path& home, const std::optional<std::string>& company,

@@ -14,6 +14,7 @@
 #include "gl/data_files.h"
 #include "gl/home.h"
 #include "ledgerlib/files/layout.h"
+#include "platform/input_file.h"
 
 namespace gl::front {
 namespace {
@@ -98,27 +99,40 @@ int companyCommand(const Args& args) {
 }
 
 int importCommand(const Args& args) {
-  const char* text = "import [--home DIR] [--company CODE] [--replace] FILE [CSV|-]";
-  auto p = parse("import", args, {"--home", "--company"}, {"--replace"});
+  const char* text = "import [--home DIR] [--company CODE] [--replace] [--again] FILE [CSV|-]";
+  auto p = parse("import", args, {"--home", "--company"}, {"--replace", "--again"});
   if (!p || p->positional.empty() || p->positional.size() > 2) return usage(text);
   ImportRequest request;
   request.company = value(*p, "--company");
   request.file = p->positional[0];
   request.replace = p->flags.count("--replace") > 0;
+  request.again = p->flags.count("--again") > 0;
   const std::string source = p->positional.size() == 2 ? p->positional[1] : "-";
+  std::string error;
   if (source == "-") {
     request.csv.assign(std::istreambuf_iterator<char>(std::cin), {});
+    request.source = "standard input";
   } else {
-    std::ifstream in(source, std::ios::binary);
-    if (!in) return failed("import", "cannot read " + source);
-    request.csv.assign(std::istreambuf_iterator<char>(in), {});
+    auto csv = platform::readInputFile(source, error);
+    if (!csv) return failed("import", error + "; nothing was written");
+    request.csv = std::move(*csv);
+    std::error_code ec;
+    request.source = std::filesystem::absolute(source, ec).lexically_normal().string();
   }
-  int count = 0;
-  std::string error;
-  if (!importRecords(resolveDataHome(value(*p, "--home")), request, count, error))
-    return failed("import", error + "; nothing was written");
-  std::printf("%d record%s written to %s\n", count, count == 1 ? "" : "s", request.file.c_str());
-  return 0;
+  const ImportResult result = importRecords(resolveDataHome(value(*p, "--home")), request);
+  switch (result.outcome) {
+    case ImportOutcome::written:
+      std::printf("%d record%s written to %s\n", result.count, result.count == 1 ? "" : "s",
+                  request.file.c_str());
+      if (!result.message.empty()) std::fprintf(stderr, "gl import: %s\n", result.message.c_str());
+      return 0;
+    case ImportOutcome::notWritten:
+      return failed("import", result.message + "; nothing was written");
+    case ImportOutcome::unknown:
+      std::fprintf(stderr, "gl import: %s\n", result.message.c_str());
+      return 3;
+  }
+  return 1;
 }
 
 int exportCommand(const Args& args) {

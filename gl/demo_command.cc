@@ -25,6 +25,7 @@
 #include "gl/session_setup.h"
 #include "ledgerlib/files/layout.h"
 #include "platform/config.h"
+#include "platform/input_file.h"
 
 namespace gl::front {
 namespace {
@@ -85,21 +86,10 @@ std::vector<std::string> demoCompanies(const fs::path& folder) {
 }
 
 bool readWhole(const fs::path& path, std::string& text, std::string& error) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (f == nullptr) {
-    error = "cannot read " + path.string();
-    return false;
-  }
-  text.clear();
-  char buffer[8192];
-  std::size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
-  const bool failed = std::ferror(f) != 0;
-  std::fclose(f);
-  if (failed) error = "cannot read " + path.string();
-  return !failed;
+  auto bytes = platform::readInputFile(path, error);
+  if (bytes) text = std::move(*bytes);
+  return bytes.has_value();
 }
-
 bool importFolder(const fs::path& home, const fs::path& folder,
                   const std::optional<std::string>& company, bool replace, std::string& error) {
   for (const auto& [file, path] : csvFiles(folder)) {
@@ -110,12 +100,12 @@ bool importFolder(const fs::path& home, const fs::path& folder,
               " data file";
       return false;
     }
-    ImportRequest request{company, file, {}, replace};
+    // The demo's rows go in again with --force: not a doubled import.
+    ImportRequest request{company, file, {}, replace, true, path.string()};
     if (!readWhole(path, request.csv, error)) return false;
-    int count = 0;
-    std::string why;
-    if (!importRecords(home, request, count, why)) {
-      error = path.string() + ": " + why;
+    const ImportResult result = importRecords(home, request);
+    if (result.outcome != ImportOutcome::written) {
+      error = path.string() + ": " + result.message;
       return false;
     }
   }

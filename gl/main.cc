@@ -22,7 +22,7 @@ constexpr Subcommand subcommands[] = {
     {"company", gl::front::companyCommand,
      "company create CODE [--name TEXT] [--home DIR]   add a company"},
     {"import", gl::front::importCommand,
-     "import [--home DIR] [--company CODE] [--replace] FILE [CSV|-]   load records"},
+     "import [--home DIR] [--company CODE] [--replace] [--again] FILE [CSV|-]   load records"},
     {"export", gl::front::exportCommand,
      "export [--home DIR] [--company CODE] FILE   write records as CSV"},
     {"fields", gl::front::fieldsCommand, "fields FILE              list a file's fields"},

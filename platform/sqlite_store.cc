@@ -93,7 +93,16 @@ bool Engine::start() {
                                               SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX);
   if (rc != SQLITE_OK) return false;
   sqlite3_busy_timeout(db_.get(), static_cast<int>(options_.busyTimeout.count()));
-  return beginRead_.prepare(db_.get(), "BEGIN") == SQLITE_OK &&
+  // The commit counter: every transaction adds one to it inside itself, so
+  // after a failed commit the counter on disk tells whether it took effect
+  // (the anchor commits together with the data files, and nobody else
+  // writes it). The anchor matters only while this process lives, so it is
+  // never synced: the data files' own journals and the super-journal keep
+  // a commit atomic.
+  return db_.exec("PRAGMA main.journal_mode = DELETE; PRAGMA main.synchronous = OFF; "
+                  "CREATE TABLE commits(n INTEGER NOT NULL); INSERT INTO commits VALUES(0)") ==
+             SQLITE_OK &&
+         beginRead_.prepare(db_.get(), "BEGIN") == SQLITE_OK &&
          endRead_.prepare(db_.get(), "COMMIT") == SQLITE_OK;
 }
 
@@ -250,14 +259,39 @@ int Engine::begin() {
   return storeStatus::ok;
 }
 
+// The commit counter's value on disk; nothing when it cannot be read.
+std::optional<std::int64_t> Engine::commitCount() {
+  Statement read;
+  if (read.prepare(db_.get(), "SELECT n FROM main.commits") != SQLITE_OK) return std::nullopt;
+  if (read.step() != SQLITE_ROW) return std::nullopt;
+  return read.intColumn(0);
+}
+
 int Engine::end() {
   if (!inTransaction_) return storeStatus::noTransaction;
   int status = storeStatus::ioError;
   if (!transactionLost_) {
-    int rc = db_.exec("COMMIT");
+    std::optional<std::int64_t> counted;
+    int rc = db_.exec("UPDATE main.commits SET n = n + 1");
+    if (rc == SQLITE_OK) counted = commitCount();
+    const bool committing = rc == SQLITE_OK;
+    if (committing) rc = db_.exec("COMMIT");
     status = sqlite::statusOf(rc);
     if (rc != SQLITE_OK && !sqlite3_get_autocommit(db_.get())) {
       return status;  // still open (another process reads): try again or abort
+    }
+    if (rc != SQLITE_OK && committing) {
+      // SQLite gave up on the commit, but an error after its commit point
+      // (syncing a directory, removing a journal) leaves the transaction in
+      // the files: the counter on disk says which it was.
+      const auto onDisk = commitCount();
+      if (!counted || !onDisk) {
+        status = storeStatus::commitUnknown;
+      } else if (*onDisk == *counted) {
+        status = storeStatus::committedWithError;
+      } else if (*onDisk != *counted - 1) {
+        status = storeStatus::commitUnknown;
+      }
     }
   }
   inTransaction_ = false;

@@ -37,9 +37,9 @@ inline constexpr int ok = 0, invalidOperation = 1, ioError = 2, notOpen = 3, key
                      duplicateKey = 5, invalidKeyNumber = 6, invalidPosition = 8, endOfFile = 9,
                      keyNotModifiable = 10, invalidFileName = 11, fileNotFound = 12, diskFull = 18,
                      notLoaded = 20, dataBufferLength = 22, pageSize = 24, numberOfKeys = 26,
-                     keyPosition = 27, recordLength = 28, keyLength = 29, transactionActive = 37,
-                     noTransaction = 39, keyFlags = 45, conflict = 80, fileInUse = 85,
-                     tooManyFiles = 86;
+                     keyPosition = 27, recordLength = 28, keyLength = 29, committedWithError = 14,
+                     commitUnknown = 19, transactionActive = 37, noTransaction = 39, keyFlags = 45,
+                     conflict = 80, fileInUse = 85, tooManyFiles = 86;
 }
 
 // Key flags in the file specification's notation.

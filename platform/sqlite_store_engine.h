@@ -122,6 +122,7 @@ class Engine : public std::enable_shared_from_this<Engine> {
   int begin();
   int end();
   int abort();
+  std::optional<std::int64_t> commitCount();
 
   int insert(OpenFile& f, std::string& data, std::string& key, int keyNumber);
   int update(OpenFile& f, std::string& data, std::string& key);

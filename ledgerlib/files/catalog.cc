@@ -5,6 +5,7 @@
 #include "ledgerlib/files/checking.h"
 #include "ledgerlib/files/company.h"
 #include "ledgerlib/files/history.h"
+#include "ledgerlib/files/imports.h"
 #include "ledgerlib/files/inventory.h"
 #include "ledgerlib/files/journal.h"
 #include "ledgerlib/files/layout.h"
@@ -37,7 +38,7 @@ const Catalog& catalog() {
                  &scheduleLayout(),
                  &grossProfitLayout()};
     c.shared = {&portfolioLayout(), &portfolioMemberLayout(), &checkingAccountLayout(),
-                &checkingTransactionLayout(), &checkingXrefLayout()};
+                &checkingTransactionLayout(), &checkingXrefLayout(), &importLogLayout()};
     c.all = c.company;
     c.all.insert(c.all.end(), c.shared.begin(), c.shared.end());
     for (const Layout* work :

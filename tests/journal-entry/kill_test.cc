@@ -172,7 +172,7 @@ TEST(JournalEntryKill, EveryLineIsRecordedWholeOrNotAtAll) {
 // Killed at the n-th durable write (fdatasync) of a short session's run,
 // for many n: every kill lands at a real write point of some commit.
 TEST(JournalEntryKill, KilledAtWritePointsOfTheCommits) {
-  if (!fs::exists("/usr/bin/strace")) GTEST_SKIP() << "strace is not installed";
+  if (!hasStrace()) GTEST_SKIP() << "strace is not installed";
   constexpr int lines = 6;
   int killedMidway = 0;
   for (int n = 1; n < 200; n += 3) {
@@ -181,28 +181,11 @@ TEST(JournalEntryKill, KilledAtWritePointsOfTheCommits) {
     books.addBankAccounts();
     const fs::path keyFile = fs::path(books.home()) / "session.txt";
     writeFile(keyFile, sessionKeys(lines));
-    const RunResult run = runProcess("/usr/bin/strace",
-                                     {"-f",
-                                      "-qq",
-                                      "-o",
-                                      "/dev/null",
-                                      "-e",
-                                      "trace=fdatasync",
-                                      "-e",
-                                      "inject=fdatasync:signal=SIGKILL:when=" + std::to_string(n),
-                                      binary("gl").string(),
-                                      "run",
-                                      "journal-entry",
-                                      "--home",
-                                      books.home(),
-                                      "--company",
-                                      "ACME",
-                                      "--date",
-                                      "03/15/91",
-                                      "--checking",
-                                      "--keys",
-                                      keyFile.string()},
-                                     {{"GL_TIME", "10:30:00"}});
+    const RunResult run =
+        runWithFault("fdatasync", "signal=SIGKILL", n, binary("gl"),
+                     {"run", "journal-entry", "--home", books.home(), "--company", "ACME", "--date",
+                      "03/15/91", "--checking", "--keys", keyFile.string()},
+                     {{"GL_TIME", "10:30:00"}});
     const std::size_t recorded = books.journal().size();
     if (run.status == 0 && recorded == lines) break;  // past the last write point
     EXPECT_NE(run.status, 0) << "the run was not killed";

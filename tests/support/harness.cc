@@ -131,4 +131,29 @@ void writeFile(const std::filesystem::path& path, const std::string& content) {
   out << content;
 }
 
+namespace {
+const std::filesystem::path strace = "/usr/bin/strace";
+}
+
+bool hasStrace() {
+  return std::filesystem::exists(strace);
+}
+
+RunResult runWithFault(const std::string& syscall, const std::string& fault, int when,
+                       const std::filesystem::path& program, const std::vector<std::string>& args,
+                       const std::map<std::string, std::string>& env) {
+  std::vector<std::string> all = {
+      "-f",
+      "-qq",
+      "-o",
+      "/dev/null",
+      "-e",
+      "trace=" + syscall,
+      "-e",
+      "inject=" + syscall + ":" + fault + ":when=" + std::to_string(when),
+      program.string()};
+  all.insert(all.end(), args.begin(), args.end());
+  return runProcess(strace, all, env);
+}
+
 }  // namespace gl::test

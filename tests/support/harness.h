@@ -35,6 +35,15 @@ RunResult runProcess(const std::filesystem::path& program, const std::vector<std
                      const std::map<std::string, std::string>& env = {},
                      const std::filesystem::path& cwd = {});
 
+// Runs a program under strace with one fault injected into the `when`-th
+// call of `syscall` (and its children's): `fault` is strace's injection,
+// e.g. "error=EIO" or "signal=SIGKILL". Skip the test when strace is
+// missing (hasStrace()).
+RunResult runWithFault(const std::string& syscall, const std::string& fault, int when,
+                       const std::filesystem::path& program, const std::vector<std::string>& args,
+                       const std::map<std::string, std::string>& env = {});
+bool hasStrace();
+
 // A built executable ("gl", "trial-balance", ...).
 std::filesystem::path binary(const std::string& name);
 // A file of the source tree, e.g. "tests/fixtures/...".

@@ -1,0 +1,22 @@
+// Reading a whole file the user named as input (a CSV, a key script, a
+// session block). Only a regular file is read: a FIFO, device or directory
+// is refused at once with its name, instead of blocking forever or failing
+// half-way through.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <limits>
+#include <optional>
+#include <string>
+
+namespace gl::platform {
+
+// The file's bytes, or nothing with `error` naming the file and the reason.
+// At most `limit` bytes are read (a longer file gives limit + 1 of them, so
+// the caller can tell).
+std::optional<std::string> readInputFile(
+    const std::filesystem::path& path, std::string& error,
+    std::size_t limit = std::numeric_limits<std::size_t>::max() - 1);
+
+}  // namespace gl::platform
