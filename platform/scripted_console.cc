@@ -13,46 +13,6 @@ namespace gl::platform {
 
 namespace {
 
-struct NamedKey {
-  std::string_view name;
-  RawKey key;
-};
-
-const std::vector<NamedKey>& namedKeys() {
-  static const std::vector<NamedKey> keys = [] {
-    std::vector<NamedKey> k = {
-        {"Enter", "\r"},
-        {"Esc", "\x1b"},
-        {"Tab", "\t"},
-        {"Backspace", "\b"},
-        {"lt", "<"},
-        {"Up", extendedKey(scan::up)},
-        {"Down", extendedKey(scan::down)},
-        {"Left", extendedKey(scan::left)},
-        {"Right", extendedKey(scan::right)},
-        {"Shift-F2", extendedKey(scan::shiftF2)},
-        {"Ctrl-F7", extendedKey(scan::ctrlF7)},
-        {"Alt-F2", extendedKey(scan::altF2)},
-        {"Alt-F3", extendedKey(scan::altF3)},
-        {"Alt-F4", extendedKey(scan::altF4)},
-        {"Alt-F10", extendedKey(scan::altF10)},
-        {"Ctrl-Home", extendedKey(scan::ctrlHome)},
-        {"Pause", extendedKey(scan::pause)},
-    };
-    static const char* fnames[] = {"F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10"};
-    for (int i = 0; i < 10; ++i) k.push_back({fnames[i], extendedKey(scan::f1 + i)});
-    return k;
-  }();
-  return keys;
-}
-
-bool sameName(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) ==
-                  std::tolower(static_cast<unsigned char>(y));
-         });
-}
-
 class ScriptedConsole : public Console {
  public:
   ScriptedConsole(std::vector<ScriptKey> keys, std::optional<std::filesystem::path> screenFile)
@@ -118,21 +78,19 @@ std::optional<std::vector<ScriptKey>> parseKeyScript(std::string_view script, st
       const std::string_view name = close == std::string_view::npos
                                         ? std::string_view{}
                                         : script.substr(i + 1, close - i - 1);
-      if (sameName(name, "Poll")) {
+      if (sameKeyName(name, "Poll")) {
         pollMark = true;
         i = close + 1;
         continue;
       }
-      const auto& table = namedKeys();
-      auto found = std::find_if(table.begin(), table.end(),
-                                [&](const NamedKey& k) { return sameName(k.name, name); });
-      if (close == std::string_view::npos || found == table.end()) {
+      const auto found = keyNamed(name);
+      if (close == std::string_view::npos || !found) {
         const auto shown = script.substr(i, std::min<std::size_t>(12, script.size() - i));
         error = "unknown key name at character " + std::to_string(i + 1) + " (\"" +
                 std::string(shown) + "\"); write <lt> for a \"<\"";
         return std::nullopt;
       }
-      add(found->key);
+      add(*found);
       i = close + 1;
       continue;
     }

@@ -33,6 +33,8 @@ TEST(KeyScript, NamesAndCharacters) {
       {"<Shift-F2><Ctrl-F7><Alt-F2><Alt-F3><Alt-F4><Alt-F10><Ctrl-Home>",
        {ext(85), ext(100), ext(105), ext(106), ext(107), ext(113), ext(119)}},
       {"<Pause>", {ext(69)}},
+      {"<Home><End><PgUp><PgDn><Insert><Delete><Shift-Tab>",
+       {ext(71), ext(79), ext(73), ext(81), ext(82), ext(83), ext(15)}},
       {"<lt>x<lt>", {"<", "x", "<"}},
       {"a\nb\r\nc", {"a", "b", "c"}},
       {"<enter><ESC>", {"\r", "\x1b"}},

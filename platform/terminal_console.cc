@@ -47,6 +47,27 @@ const Sequence extraSequences[] = {
     {"\033[1~", KEY_HOME},    {"\033[4~", KEY_END},
 };
 
+// The curses key codes of the PC's keys, named as in the key table
+// (platform/keys.h). F12 is the report pause, as Ctrl-S is.
+const std::map<int, RawKey>& cursesKeys() {
+  static const std::map<int, RawKey> keys = [] {
+    const std::pair<int, std::string_view> names[] = {
+        {KEY_UP, "Up"},          {KEY_DOWN, "Down"},           {KEY_LEFT, "Left"},
+        {KEY_RIGHT, "Right"},    {KEY_F(14), "Shift-F2"},      {KEY_F(31), "Ctrl-F7"},
+        {KEY_F(50), "Alt-F2"},   {KEY_F(51), "Alt-F3"},        {KEY_F(52), "Alt-F4"},
+        {KEY_F(58), "Alt-F10"},  {KEY_HOME, "Home"},           {KEY_END, "End"},
+        {KEY_PPAGE, "PgUp"},     {KEY_NPAGE, "PgDn"},          {KEY_IC, "Insert"},
+        {KEY_DC, "Delete"},      {KEY_BACKSPACE, "Backspace"}, {KEY_ENTER, "Enter"},
+        {KEY_BTAB, "Shift-Tab"}, {KEY_F(12), "Pause"},
+    };
+    std::map<int, RawKey> m;
+    for (const auto& [code, name] : names) m.emplace(code, *keyNamed(name));
+    for (int n = 1; n <= 10; ++n) m.emplace(KEY_F(n), *keyNamed("F" + std::to_string(n)));
+    return m;
+  }();
+  return keys;
+}
+
 // The numeric keypad in application mode (which keypad() switches on):
 // each key gives the character it is labelled with, as on the PC with Num
 // Lock on. Undescribed, these would arrive as Esc and two letters.
@@ -272,51 +293,8 @@ class TerminalConsole : public Console {
   }
 
   std::optional<RawKey> functionKey(int code) {
-    if (code >= KEY_F(1) && code <= KEY_F(10)) return extendedKey(scan::f1 + code - KEY_F(1));
-    if (code == KEY_F(12)) return extendedKey(scan::pause);
-    if (code == ctrlHomeCode_) return extendedKey(scan::ctrlHome);
-    switch (code) {
-      case KEY_UP:
-        return extendedKey(scan::up);
-      case KEY_DOWN:
-        return extendedKey(scan::down);
-      case KEY_LEFT:
-        return extendedKey(scan::left);
-      case KEY_RIGHT:
-        return extendedKey(scan::right);
-      case KEY_F(14):
-        return extendedKey(scan::shiftF2);
-      case KEY_F(31):
-        return extendedKey(scan::ctrlF7);
-      case KEY_F(50):
-        return extendedKey(scan::altF2);
-      case KEY_F(51):
-        return extendedKey(scan::altF3);
-      case KEY_F(52):
-        return extendedKey(scan::altF4);
-      case KEY_F(58):
-        return extendedKey(scan::altF10);
-      case KEY_HOME:
-        return extendedKey(71);
-      case KEY_END:
-        return extendedKey(79);
-      case KEY_PPAGE:
-        return extendedKey(73);
-      case KEY_NPAGE:
-        return extendedKey(81);
-      case KEY_IC:
-        return extendedKey(82);
-      case KEY_DC:
-        return extendedKey(83);
-      case KEY_BACKSPACE:
-        return RawKey("\b");
-      case KEY_ENTER:
-        return RawKey("\r");
-      case KEY_BTAB:
-        return extendedKey(15);
-      default:
-        break;
-    }
+    if (code == ctrlHomeCode_) return keyNamed("Ctrl-Home");
+    if (auto k = cursesKeys().find(code); k != cursesKeys().end()) return k->second;
     if (auto k = keypadChars_.find(code); k != keypadChars_.end()) return RawKey(1, k->second);
     return std::nullopt;
   }
