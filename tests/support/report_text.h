@@ -1,0 +1,47 @@
+// Report files in tests: the text a report program writes (lines ending in
+// CR LF, pages separated by form feeds) built line by line, and the
+// comparison of a whole report with the expected one that says where they
+// differ, readably, instead of printing two long strings.
+//
+//   ReportText expected;
+//   expected.formFeed().line("Page 1").lines(heading).line("").line(total);
+//   EXPECT_TRUE(sameReport(books.report("TB"), expected.text()));
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace gl::test {
+
+inline constexpr std::string_view crlf = "\r\n";
+
+class ReportText {
+ public:
+  ReportText& line(std::string_view text);
+  ReportText& lines(const std::vector<std::string>& texts);
+  // `count` empty lines.
+  ReportText& emptyLines(int count);
+  ReportText& formFeed();
+  // Raw text as it is (a report that ends a line without CR LF).
+  ReportText& raw(std::string_view text);
+  const std::string& text() const { return text_; }
+
+ private:
+  std::string text_;
+};
+
+// The text placed at columns (counted from 1) of one line: each part starts
+// at its column, blanks fill the gaps; a part that reaches past the next
+// column pushes it on.
+std::string columns(const std::vector<std::pair<int, std::string>>& parts);
+
+// Success when both texts are the same. Otherwise the first line that
+// differs, with its page and line on the page, the column where it
+// differs, the two lines with invisible characters shown (<FF>, <CR>, <0D>
+// style codes, "|" at the end) and two lines around it, and the line counts.
+::testing::AssertionResult sameReport(std::string_view actual, std::string_view expected);
+
+}  // namespace gl::test
