@@ -1,6 +1,7 @@
 #include "ledgerlib/files/imports.h"
 
 #include "ledgerlib/files/layout_tables.h"
+#include "ledgerlib/files/record.h"
 #include "ledgerlib/numbers.h"
 
 namespace gl::files {
@@ -19,14 +20,18 @@ Layout makeImportLog() {
   return l;
 }
 
-using table::readTexts;
-using table::TextMember;
-using table::writeTexts;
+// The texts through the codec; size and rows hold more digits than an int.
+struct ImportTexts {
+  std::string file, sha256, time, source;
+};
 
-constexpr TextMember<ImportRecord> importTexts[] = {{"file", &ImportRecord::file},
-                                                    {"sha256", &ImportRecord::sha256},
-                                                    {"time", &ImportRecord::time},
-                                                    {"source", &ImportRecord::source}};
+const RecordCodec<ImportTexts>& importTexts() {
+  using T = ImportTexts;
+  static const RecordCodec<T> codec(importLogLayout(),
+                                    {bind<&T::file>("file"), bind<&T::sha256>("sha256"),
+                                     bind<&T::time>("time"), bind<&T::source>("source")});
+  return codec;
+}
 
 }  // namespace
 
@@ -37,8 +42,8 @@ const Layout& importLogLayout() {
 
 ImportRecord decodeImportRecord(std::string_view record) {
   const Layout& l = importLogLayout();
-  ImportRecord r;
-  readTexts(l, record, r, importTexts);
+  const ImportTexts texts = importTexts().decode(record);
+  ImportRecord r{texts.file, texts.sha256, 0, 0, texts.time, texts.source};
   r.size = static_cast<long>(numericValue(l.field("size").in(record)));
   r.rows = static_cast<long>(numericValue(l.field("rows").in(record)));
   return r;
@@ -46,8 +51,8 @@ ImportRecord decodeImportRecord(std::string_view record) {
 
 std::string encodeImportRecord(const ImportRecord& import) {
   const Layout& l = importLogLayout();
-  std::string record = l.emptyRecord();
-  writeTexts(l, record, import, importTexts);
+  std::string record =
+      importTexts().encode(ImportTexts{import.file, import.sha256, import.time, import.source});
   putText(l.field("size"), record, numberText(l.field("size"), import.size));
   putText(l.field("rows"), record, numberText(l.field("rows"), import.rows));
   return record;
