@@ -42,6 +42,40 @@ std::string toSortableDate(std::string_view mmddyy) {
   return date.substr(4, 2) + date.substr(0, 2) + date.substr(2, 2);
 }
 
+std::string fromSortableDate(std::string_view yymmdd) {
+  std::string date(yymmdd.substr(0, 6));
+  date.resize(6, ' ');
+  return date.substr(2, 2) + date.substr(4, 2) + date.substr(0, 2);
+}
+
+bool validTransactionDate(std::string_view mmddyy) {
+  for (const char c : mmddyy)
+    if (c > '9' || (c != ' ' && c < '0')) return false;
+  const double month = numericValue(mmddyy.substr(0, 2));
+  if (month > 12 || month < 1) return false;
+  const std::string_view day = mmddyy.substr(2, 2);
+  if (day > "31" || day < "01") return false;
+  return mmddyy.substr(4, 2) > "70";
+}
+
+int fullYear(int twoDigitYear) {
+  return twoDigitYear >= 70 ? 1900 + twoDigitYear : 2000 + twoDigitYear;
+}
+
+bool isLeapYear(int year) {
+  return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
+
+bool isCalendarDate(std::string_view month, std::string_view day, std::string_view year) {
+  static constexpr int lengths[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const int m = static_cast<int>(numericValue(month));
+  const int d = static_cast<int>(numericValue(day));
+  const int y = fullYear(static_cast<int>(numericValue(year)));
+  if (m < 1 || m > 12 || d < 1) return false;
+  const int length = m == 2 && isLeapYear(y) ? 29 : lengths[m - 1];
+  return d <= length;
+}
+
 std::string checkDate(std::string_view mmddyy) {
   const int month = part(mmddyy, 0), day = part(mmddyy, 2), year = part(mmddyy, 4);
   if (month < 1 || month > 12) return "Month Range Error";

@@ -16,8 +16,28 @@ using PeriodEnds = std::array<std::string, 26>;
 
 PeriodEnds buildPeriodEnds(std::string_view fiscalYearEnd);  // MMDDYY
 std::string toSortableDate(std::string_view mmddyy);         // YYMMDD
-// Empty for a valid date, else "Month Range Error", "Day Range Error" or
-// "Year Range Error".
+// The other way: YYMMDD back to MMDDYY.
+std::string fromSortableDate(std::string_view yymmdd);
+
+// The date rules. Each program uses the one its checks call for; they differ
+// on purpose.
+//
+// The range rules of the company dates: empty for a valid date, else the
+// first failing rule's message, "Month Range Error" (month outside 1-12),
+// "Day Range Error" (day outside 1-31, whatever the month) or "Year Range
+// Error" (year below 70).
 std::string checkDate(std::string_view mmddyy);
+// The transaction date check of the posting preparation, made on the text:
+// every character a blank or a digit, month 1-12 by value, day text "01" to
+// "31", year text above "70" (so year 70 itself fails).
+bool validTransactionDate(std::string_view mmddyy);
+// A real calendar date: month 1-12, day 1 to the month's length, 29 February
+// only in leap years (of the full year). The texts are two-digit parts.
+bool isCalendarDate(std::string_view month, std::string_view day, std::string_view year);
+// The century of a two-digit year: 70-99 are 1970-1999 and 00-69 are
+// 2000-2069 (the ledger's dates sort as YYMMDD and the company dates begin at
+// year 70).
+int fullYear(int twoDigitYear);
+bool isLeapYear(int year);
 
 }  // namespace gl

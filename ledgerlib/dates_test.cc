@@ -65,5 +65,46 @@ TEST(CheckDate, FirstFailingRule) {
   for (auto [date, message] : cases) EXPECT_EQ(checkDate(date), message) << date;
 }
 
+TEST(TransactionDate, ValidDatesFollowTheCharacterRules) {
+  struct Case {
+    const char* mmddyy;
+    bool valid;
+  };
+  const Case cases[] = {
+      {"011586", true},  {"123171", true},  {"123170", false},  // year must be above 70
+      {"003186", false}, {"133186", false}, {" 11586", true},   // month read as a number
+      {"010086", false}, {"013286", false}, {"01 186", false},  // day compared as text
+      {"0115A6", false}, {"01-586", false}, {"0231 8", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(validTransactionDate(c.mmddyy), c.valid) << c.mmddyy;
+  EXPECT_EQ(fromSortableDate("860115"), "011586");
+}
+
+TEST(CalendarDate, MonthLengthsAndLeapYears) {
+  struct Case {
+    const char *month, *day, *year;
+    bool valid;
+  };
+  const Case cases[] = {
+      {"02", "30", "87", false}, {"02", "28", "87", true},  {"02", "29", "87", false},
+      {"02", "29", "88", true},  {"02", "29", "00", true},  {"02", "29", "70", false},
+      {"12", "31", "99", true},  {"04", "31", "87", false}, {"04", "30", "87", true},
+      {"13", "01", "87", false}, {"00", "10", "87", false}, {"01", "00", "87", false},
+      {"01", "32", "87", false}, {"07", "04", "69", true},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(isCalendarDate(c.month, c.day, c.year), c.valid)
+        << c.month << "/" << c.day << "/" << c.year;
+}
+
+TEST(CalendarDate, TwoDigitYearsFrom1970To2069) {
+  EXPECT_EQ(fullYear(70), 1970);
+  EXPECT_EQ(fullYear(99), 1999);
+  EXPECT_EQ(fullYear(0), 2000);
+  EXPECT_EQ(fullYear(69), 2069);
+  EXPECT_TRUE(isLeapYear(2000));
+  EXPECT_FALSE(isLeapYear(1900));
+}
+
 }  // namespace
 }  // namespace gl

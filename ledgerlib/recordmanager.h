@@ -15,6 +15,9 @@
 namespace gl {
 
 class Framework;
+namespace files {
+struct Layout;
+}
 
 // Record-manager operation codes.
 namespace op {
@@ -84,6 +87,9 @@ int abortTransaction(Framework& fw);
 // open: slot, file name, record length (0 = 255), file code of its drive
 // (ignored for shared files).
 void openDataFile(Framework& fw, int slot, std::string_view name, int recordLength, int fileCode);
+// open: slot and the file's layout, which names the file, its record length
+// and its file code (ledgerlib/files/), e.g. openDataFile(fw, 1, files::chartLayout()).
+void openDataFile(Framework& fw, int slot, const files::Layout& layout);
 // One call; returns the (quiet) status.
 int callRecordManager(Framework& fw, int slot, int operation, std::string_view key = {},
                       int keyNumber = 0);

@@ -14,14 +14,28 @@ namespace gl {
 
 namespace {
 
-constexpr int destinationScreen = 4, destinationDisk = 5;
-
 // Columns of the five choices on row 13 of the dialog.
 struct Choice {
   int column;
   std::string_view text;
 };
 constexpr Choice choices[5] = {{33, "1"}, {37, "2"}, {41, "3"}, {45, "Screen"}, {54, "Disk File"}};
+
+const Choice& choiceOf(Destination d) {
+  return choices[static_cast<int>(d) - 1];
+}
+
+// The dialog's order of choices, round from the disk file to printer 1.
+Destination nextChoice(Destination d) {
+  return static_cast<Destination>(static_cast<int>(d) % 5 + 1);
+}
+Destination previousChoice(Destination d) {
+  return static_cast<Destination>((static_cast<int>(d) + 3) % 5 + 1);
+}
+
+bool onPrinter(const ReportState& r) {
+  return r.outputKind == OutputKind::printer;
+}
 
 // A setup sequence of a printer record: two-byte cells, the character in the
 // low byte; a cell whose high byte is not zero ends it.
@@ -39,14 +53,14 @@ void closeOutput(Framework& fw) {
   if (r.channel) {
     auto error = r.channel->close();
     r.channel.reset();
-    if (error) errorTrap(fw, *error, r.outputKind == 1);
+    if (error) errorTrap(fw, *error, onPrinter(r));
   }
-  r.outputKind = 0;
+  r.outputKind = OutputKind::none;
 }
 
 void openDevice(Framework& fw, std::string_view name, std::string_view fallback = {}) {
   auto& r = fw.report;
-  withRetry(fw, r.outputKind == 1, [&]() -> std::optional<platform::IoError> {
+  withRetry(fw, onPrinter(r), [&]() -> std::optional<platform::IoError> {
     auto opened = fw.platform.devices.open(name);
     if (!opened.channel && !fallback.empty()) opened = fw.platform.devices.open(fallback);
     if (!opened.channel) return opened.error;
@@ -55,14 +69,14 @@ void openDevice(Framework& fw, std::string_view name, std::string_view fallback 
   });
 }
 
-// Opens printer p (1-3) as its type says. False for a printer that cannot be
+// Opens printer p as its type says. False for a printer that cannot be
 // chosen (type 9, or a type outside 0-9).
-bool openPrinter(Framework& fw, int p) {
+bool openPrinter(Framework& fw, Destination p) {
   auto& r = fw.report;
-  const int type = r.printerType[static_cast<std::size_t>(p - 1)];
+  const int type = r.printerType[printerIndex(p)];
   if (type == 5) return false;  // the caller treats it as the screen
   if (type < 0 || type > 8) return false;
-  r.outputKind = 1;
+  r.outputKind = OutputKind::printer;
   if (type <= 2) {
     openDevice(fw, r.printerPorts[static_cast<std::size_t>(type)],
                r.printerDevices[static_cast<std::size_t>(type)]);
@@ -83,7 +97,7 @@ bool openPrinter(Framework& fw, int p) {
 }
 
 void openScreen(Framework& fw) {
-  fw.report.outputKind = 2;
+  fw.report.outputKind = OutputKind::screen;
   fw.report.linesPerPage = 22;
 }
 
@@ -92,7 +106,7 @@ void openScreen(Framework& fw) {
 void openDiskFile(Framework& fw, const std::string& baseName) {
   auto& r = fw.report;
   r.diskFileName = baseName + ".OUT";
-  r.outputKind = 3;
+  r.outputKind = OutputKind::diskFile;
   auto& d = fw.data;
   if (!d.lastCompanyDrive.empty())
     d.fileDrive = d.lastCompanyDrive;
@@ -101,17 +115,17 @@ void openDiskFile(Framework& fw, const std::string& baseName) {
   enterCompanyDirectory(fw);
   openDevice(fw, d.fileDrive + r.diskFileName);
   leaveCompanyDirectory(fw);
-  r.destination = 3;
+  r.destination = Destination::printer3;
 }
 
 void writeSetup(Framework& fw) {
   const auto& r = fw.report;
-  const auto p = static_cast<std::size_t>(r.destination - 1);
+  const auto p = printerIndex(r.destination);
   reportWrite(fw, r.paperType == "W" ? r.setupWide[p] : r.setupNormal[p]);
 }
 
-void highlight(Framework& fw, int choice, bool on) {
-  const auto& c = choices[choice - 1];
+void highlight(Framework& fw, Destination choice, bool on) {
+  const auto& c = choiceOf(choice);
   writeDirect(fw, c.text, 13, c.column, on ? attribute(16, 7) : attribute(7, 0));
 }
 
@@ -137,30 +151,33 @@ void drawDialog(Framework& fw) {
   fw.msg.bright = true;
   showMessageAt(fw, "Press <F10> to start printing.    <Esc> to quit.", 18, 16);
   drawFrame(fw, 11, 1, 79, 7, singleFrame);
-  for (int c = 1; c <= 5; ++c) highlight(fw, c, c == fw.report.destination);
+  for (int c = 1; c <= 5; ++c)
+    highlight(fw, static_cast<Destination>(c),
+              static_cast<Destination>(c) == fw.report.destination);
 }
 
 // The dialog's key loop: returns the chosen destination.
-int chooseDestination(Framework& fw) {
+Destination chooseDestination(Framework& fw) {
   namespace scan = platform::scan;
   auto& r = fw.report;
   for (;;) {
     const auto k = readRawKey(fw);
-    int next = r.destination;
-    if (k == platform::extendedKey(scan::f10) || (k == "\r" && r.destination == destinationDisk)) {
+    Destination next = r.destination;
+    if (k == platform::extendedKey(scan::f10) ||
+        (k == "\r" && r.destination == Destination::diskFile)) {
       return r.destination;
     } else if (k == "\x1b") {
       exitToMenu(fw);
     } else if (k == "1" || k == "2" || k == "3") {
-      next = k[0] - '0';
+      next = destinationFromCode(k[0] - '0');
     } else if (k == "S" || k == "s") {
-      next = destinationScreen;
+      next = Destination::screen;
     } else if (k == "D" || k == "d") {
-      next = destinationDisk;
+      next = Destination::diskFile;
     } else if (k == "\t" || k == " " || k == platform::extendedKey(scan::right)) {
-      next = r.destination % 5 + 1;
+      next = nextChoice(r.destination);
     } else if (k == platform::extendedKey(scan::left)) {
-      next = (r.destination + 3) % 5 + 1;
+      next = previousChoice(r.destination);
     }
     if (next != r.destination) {
       highlight(fw, r.destination, false);
@@ -192,13 +209,13 @@ void selectFull(Framework& fw) {
   auto& r = fw.report;
   for (;;) {
     closeOutput(fw);
-    r.destination = 1;
+    r.destination = Destination::printer1;
     r.linesPerPage = 60;
     drawDialog(fw);
     for (;;) {
-      const int chosen = chooseDestination(fw);
-      if (chosen <= 3) {
-        if (r.printerType[static_cast<std::size_t>(chosen - 1)] == 5) {
+      const Destination chosen = chooseDestination(fw);
+      if (isPrinter(chosen)) {
+        if (r.printerType[printerIndex(chosen)] == 5) {
           openScreen(fw);
           return;
         }
@@ -207,7 +224,7 @@ void selectFull(Framework& fw) {
         writeSetup(fw);
         return;
       }
-      if (chosen == destinationScreen) {
+      if (chosen == Destination::screen) {
         openScreen(fw);
         return;
       }
@@ -229,14 +246,13 @@ void selectCompact(Framework& fw) {
   fw.msg.lastKey.clear();
   r.linesPerPage = 60;
   r.destination = r.compactDestination;
-  if (r.destination < 1 || r.destination > 5) r.destination = 1;
-  if (r.destination <= 3 && r.printerType[static_cast<std::size_t>(r.destination - 1)] == 5)
-    r.destination = destinationScreen;
-  if (r.destination == destinationScreen) {
+  if (isPrinter(r.destination) && r.printerType[printerIndex(r.destination)] == 5)
+    r.destination = Destination::screen;
+  if (r.destination == Destination::screen) {
     openScreen(fw);
     return;
   }
-  if (r.destination <= 3) {
+  if (isPrinter(r.destination)) {
     if (!openPrinter(fw, r.destination)) return;  // type 9: no output
   } else {
     std::string stored = r.compactDiskFileName;
@@ -261,6 +277,11 @@ void showCompactPrinting(Framework& fw) {
   clearErrorArea(fw);
   fw.msg.flash = true;
   showMessageAt(fw, "Printing " + fw.companyLabel, fw.msg.errorRow, 0);
+}
+
+Destination destinationFromCode(int code) {
+  if (code < 1 || code > 5) return Destination::printer1;
+  return static_cast<Destination>(code);
 }
 
 std::optional<std::string> diskFileBaseName(std::string_view name) {
@@ -296,7 +317,7 @@ void selectReportDestination(Framework& fw) {
 
 void finishReport(Framework& fw) {
   auto& r = fw.report;
-  if (r.outputKind != 0 && fw.msg.lastKey == "\x1b") {
+  if (r.outputKind != OutputKind::none && fw.msg.lastKey == "\x1b") {
     fw.platform.console.flushKeys();
     reportLine(fw, abortLine);
     reportWrite(fw, "\f");

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,19 +17,39 @@ namespace gl {
 
 class Framework;
 
+// What the report output channel (slot 15) is open on.
+enum class OutputKind { none, printer, screen, diskFile };
+
+// The report destinations the dialog offers and the session block names by
+// code: 1-3 the printers, 4 the screen, 5 a disk file.
+enum class Destination { printer1 = 1, printer2, printer3, screen, diskFile };
+
+// The destination of a stored code; a code outside 1-5 counts as printer 1.
+Destination destinationFromCode(int code);
+// Printers 1-3 are entries 0-2 of the printer tables (the disk file, after it
+// is opened, takes printer 3's entry).
+inline std::size_t printerIndex(Destination d) {
+  return static_cast<std::size_t>(static_cast<int>(d) - 1);
+}
+inline bool isPrinter(Destination d) {
+  return d <= Destination::printer3;
+}
+
 struct ReportState {
   std::array<std::string, 3> printerPorts{"LPT1", "LPT2", "LPT3"};
   std::array<std::string, 3> printerDevices{"LPT1:", "LPT2:", "LPT3:"};
   std::array<int, 3> printerType{};
   std::array<std::string, 3> setupNormal, setupWide;
-  int destination = 1;  // 1-3 printer, 4 screen, 5 disk file
-  int outputKind = 0;   // 0 none, 1 printer, 2 screen, 3 disk file
+  // Becomes printer 3 once a disk file is open, whose setup it then uses.
+  Destination destination = Destination::printer1;
+  OutputKind outputKind = OutputKind::none;
   std::string paperType;
   int linesPerPage = 60;
   bool residentPrinting = false;
   std::string diskFileName;
-  int compactDestination = 1;       // compact programs: copied from the session block
-  std::string compactDiskFileName;  // compact programs: 8 characters from the block
+  // Compact programs: copied from the session block by startProgram.
+  Destination compactDestination = Destination::printer1;
+  std::string compactDiskFileName;                   // 8 characters as stored
   std::unique_ptr<platform::OutputChannel> channel;  // slot 15
   bool setupLoaded = false;
   bool hintShown = false;  // the row-25 hint is up (shown again after a page clears)

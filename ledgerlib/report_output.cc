@@ -13,12 +13,12 @@ namespace gl {
 void reportWrite(Framework& fw, std::string_view text) {
   auto& r = fw.report;
   if (text.empty()) return;
-  if (r.outputKind == 2) {
+  if (r.outputKind == OutputKind::screen) {
     print(fw, text);
     return;
   }
-  if (r.outputKind == 0 || !r.channel) return;
-  withRetry(fw, r.outputKind == 1, [&] { return r.channel->write(text); });
+  if (r.outputKind == OutputKind::none || !r.channel) return;
+  withRetry(fw, r.outputKind == OutputKind::printer, [&] { return r.channel->write(text); });
 }
 
 void reportLine(Framework& fw, std::string_view text) {
@@ -56,7 +56,7 @@ bool escapePendingAtPageStart(Framework& fw) {
 }
 
 void startNextPage(Framework& fw) {
-  if (fw.report.outputKind == 2) {
+  if (fw.report.outputKind == OutputKind::screen) {
     pauseBetweenScreenPages(fw);
     clearScreen(fw);
     if (fw.report.hintShown) showReportHint(fw);
@@ -71,7 +71,7 @@ void pauseBetweenScreenPages(Framework& fw) {
 }
 
 void startFirstPage(Framework& fw) {
-  if (fw.report.outputKind != 2) return;
+  if (fw.report.outputKind != OutputKind::screen) return;
   clearScreen(fw);
   if (fw.report.hintShown) showReportHint(fw);
 }

@@ -10,6 +10,7 @@ namespace gl {
 namespace {
 
 using test::TestProgram;
+using K = OutputKind;
 
 constexpr std::size_t printerBase(int p) {
   return 258 + 78 * static_cast<std::size_t>(p - 1);
@@ -116,22 +117,22 @@ TEST(DestinationDialog, KeysChooseTheDestination) {
   // Printers: 1 = LPT1, 2 = COM2 (type 4), 3 = LPT3 (type 2).
   struct Case {
     std::string_view keys;
-    int outputKind;
+    OutputKind outputKind;
     std::string_view opened;  // empty: nothing opened
     int destination;
   } cases[] = {
-      {"<F10>", 1, "LPT1", 1},
-      {"2<F10>", 1, "COM2:1200,N,8", 2},
-      {"2<Enter>3<Enter><F10>", 1, "LPT3", 3},    // Enter starts only from Disk File
-      {"<Left><Left><Left><F10>", 1, "LPT3", 3},  // 1 -> Disk File -> Screen -> 3
-      {"D<Tab><F10>", 1, "LPT1", 1},              // after Disk File comes 1
-      {"<Tab> <Right><F10>", 2, "", 4},           // 1 -> 2 -> 3 -> Screen
-      {"s<Enter><F10>", 2, "", 4},
-      {"x9<Up><F1>S<F10>", 2, "", 4},  // other keys are ignored
-      {"d<Enter>mylist<Enter>", 3, "C:MYLIST.OUT", 3},
-      {"<Left><F10>report1<Enter>", 3, "C:REPORT1.OUT", 3},
-      {"D<Enter><Esc>2<F10>", 1, "COM2:1200,N,8", 2},  // Esc at the name: the dialog again
-      {"D<Enter><Enter>AB<Enter>", 3, "C:AB.OUT", 3},  // an empty name asks again
+      {"<F10>", K::printer, "LPT1", 1},
+      {"2<F10>", K::printer, "COM2:1200,N,8", 2},
+      {"2<Enter>3<Enter><F10>", K::printer, "LPT3", 3},    // Enter starts only from Disk File
+      {"<Left><Left><Left><F10>", K::printer, "LPT3", 3},  // 1 -> Disk File -> Screen -> 3
+      {"D<Tab><F10>", K::printer, "LPT1", 1},              // after Disk File comes 1
+      {"<Tab> <Right><F10>", K::screen, "", 4},            // 1 -> 2 -> 3 -> Screen
+      {"s<Enter><F10>", K::screen, "", 4},
+      {"x9<Up><F1>S<F10>", K::screen, "", 4},  // other keys are ignored
+      {"d<Enter>mylist<Enter>", K::diskFile, "C:MYLIST.OUT", 3},
+      {"<Left><F10>report1<Enter>", K::diskFile, "C:REPORT1.OUT", 3},
+      {"D<Enter><Esc>2<F10>", K::printer, "COM2:1200,N,8", 2},  // Esc at the name: the dialog again
+      {"D<Enter><Enter>AB<Enter>", K::diskFile, "C:AB.OUT", 3},  // an empty name asks again
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.keys));
@@ -141,8 +142,8 @@ TEST(DestinationDialog, KeysChooseTheDestination) {
     p.fw.data.fileDrive = "C:";
     EXPECT_EQ(p.run([&] { selectReportDestination(p.fw); }), -1);
     EXPECT_EQ(p.fw.report.outputKind, c.outputKind);
-    EXPECT_EQ(p.fw.report.destination, c.destination);
-    EXPECT_EQ(p.fw.report.linesPerPage, c.outputKind == 2 ? 22 : 60);
+    EXPECT_EQ(p.fw.report.destination, destinationFromCode(c.destination));
+    EXPECT_EQ(p.fw.report.linesPerPage, c.outputKind == K::screen ? 22 : 60);
     if (c.opened.empty()) {
       EXPECT_TRUE(p.host.devices.opened.empty());
     } else {
@@ -160,7 +161,7 @@ TEST(DestinationDialog, KeysChooseTheDestination) {
 TEST(DestinationDialog, EscEndsTheProgramAndOddPrinterTypes) {
   TestProgram p("trial-balance", "<Esc>");
   EXPECT_EQ(p.run([&] { selectReportDestination(p.fw); }), 0);
-  EXPECT_EQ(p.fw.report.outputKind, 0);
+  EXPECT_EQ(p.fw.report.outputKind, K::none);
 
   // Type 9 cannot be chosen; type 5 is the screen; types 6-8 print on LPT1
   // through the resident routines; wide paper takes the wide sequence.
@@ -168,7 +169,7 @@ TEST(DestinationDialog, EscEndsTheProgramAndOddPrinterTypes) {
   setPrinter(q, 1, 9, "N1");
   setPrinter(q, 2, 5, "N2");
   q.run([&] { selectReportDestination(q.fw); });
-  EXPECT_EQ(q.fw.report.outputKind, 2);
+  EXPECT_EQ(q.fw.report.outputKind, K::screen);
   EXPECT_TRUE(q.host.devices.opened.empty());
 
   TestProgram r("trial-balance", "3<F10>");
@@ -221,17 +222,17 @@ TEST(CompactDestination, FromTheSessionBlock) {
   struct Case {
     int destination;
     std::string_view diskName;
-    int outputKind;
+    OutputKind outputKind;
     std::string_view opened;
   } cases[] = {
-      {1, "", 1, "LPT1"},
-      {0, "", 1, "LPT1"},  // outside 1-5 counts as 1
-      {7, "", 1, "LPT1"},
-      {2, "", 1, "COM2:1200,N,8"},
-      {3, "", 1, "LPT3"},
-      {4, "", 2, ""},
-      {5, std::string_view("MYLIST\0\0", 8), 3, "C:MYLIST.OUT"},
-      {5, "BS      ", 3, "C:BS.OUT"},
+      {1, "", K::printer, "LPT1"},
+      {0, "", K::printer, "LPT1"},  // outside 1-5 counts as 1
+      {7, "", K::printer, "LPT1"},
+      {2, "", K::printer, "COM2:1200,N,8"},
+      {3, "", K::printer, "LPT3"},
+      {4, "", K::screen, ""},
+      {5, std::string_view("MYLIST\0\0", 8), K::diskFile, "C:MYLIST.OUT"},
+      {5, "BS      ", K::diskFile, "C:BS.OUT"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.destination);
@@ -240,7 +241,7 @@ TEST(CompactDestination, FromTheSessionBlock) {
     threePrinters(p);
     p.fw.data.fileDrive = "C:";
     p.fw.msg.lastKey = "\x1b";  // a key of an earlier prompt
-    p.fw.report.compactDestination = c.destination;
+    p.fw.report.compactDestination = destinationFromCode(c.destination);
     p.fw.report.compactDiskFileName = std::string(c.diskName);
     EXPECT_EQ(p.run([&] { selectReportDestination(p.fw); }), -1);
     EXPECT_EQ(p.fw.report.outputKind, c.outputKind);
@@ -249,7 +250,7 @@ TEST(CompactDestination, FromTheSessionBlock) {
       continue;
     }
     EXPECT_EQ(p.host.devices.opened, std::vector<std::string>{std::string(c.opened)});
-    const int d = p.fw.report.destination;
+    const int d = static_cast<int>(p.fw.report.destination);
     EXPECT_EQ(p.host.devices.sent[std::string(c.opened)], "N" + std::to_string(d));
     // "Printing Property/Company ACME" (30 characters) blinking from column
     // 25 of the error row (23).
@@ -264,13 +265,13 @@ TEST(CompactDestination, FromTheSessionBlock) {
 TEST(CompactDestination, TypeNineAndARefusedName) {
   TestProgram p("income-statement");
   setPrinter(p, 1, 9);
-  p.fw.report.compactDestination = 1;
+  p.fw.report.compactDestination = Destination::printer1;
   EXPECT_EQ(p.run([&] { selectReportDestination(p.fw); }), -1);
-  EXPECT_EQ(p.fw.report.outputKind, 0);
+  EXPECT_EQ(p.fw.report.outputKind, K::none);
   EXPECT_TRUE(p.host.devices.opened.empty());
 
   TestProgram q("income-statement", "x");
-  q.fw.report.compactDestination = 5;
+  q.fw.report.compactDestination = Destination::diskFile;
   q.fw.report.compactDiskFileName = "..\\ETC  ";
   EXPECT_EQ(q.run([&] { selectReportDestination(q.fw); }), exitAfterError);
   EXPECT_TRUE(q.host.devices.opened.empty());
@@ -287,7 +288,7 @@ TEST(FinishReport, AbortLineFormFeedAndFlagOnlyAfterEsc) {
   EXPECT_EQ(p.host.session.writes, (std::vector<std::pair<std::size_t, std::uint8_t>>{{63, 1}}));
   EXPECT_EQ(p.fw.session.byte(63), 1);
   EXPECT_EQ(p.host.console.flushes, 1);
-  EXPECT_EQ(p.fw.report.outputKind, 0);
+  EXPECT_EQ(p.fw.report.outputKind, K::none);
   EXPECT_EQ(p.host.devices.closes, 1);
   finishReport(p.fw);  // nothing open: nothing happens
   EXPECT_EQ(p.host.session.writes.size(), 1u);

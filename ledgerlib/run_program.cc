@@ -7,6 +7,7 @@
 #include <exception>
 
 #include "ledgerlib/errors.h"
+#include "ledgerlib/paged_report.h"
 #include "ledgerlib/screen.h"
 #include "ledgerlib/shell.h"
 #include "platform/host.h"
@@ -58,7 +59,11 @@ template <typename Body>
 int guarded(Framework& fw, ConsoleGuard& guard, Body body) {
   const std::string_view program = fw.profile.program;
   try {
-    body();
+    try {
+      body();
+    } catch (const ReportAborted&) {
+      // Esc stopped a report the program left to end it: a normal end.
+    }
     exitToMenu(fw);  // a main part that returns has ended normally
   } catch (const ProgramEnd& end) {
     // What the program drew after its last key wait is its final screen.

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -67,6 +68,30 @@ void showMessage(Framework& fw);
 // them. Returns the answer typed, if any.
 std::string showMessageAt(Framework& fw, std::string_view text, int row, int column,
                           int inputLength = 0);
+
+// Prompts of the full-screen programs, built on showMessage. `column` 0
+// centres the text with its answer field; `title` first clears the screen
+// and draws the title bar.
+//
+// A prompt with an answer field of `inputLength` characters; returns the
+// answer (msgAnswer: the text typed, or Esc, Enter or a function key alone).
+std::string promptAt(Framework& fw, std::string_view text, int row, int column, int inputLength,
+                     bool title = false);
+// The answer is the Esc key: Esc always answers so, even after typing.
+bool isEscape(const Framework& fw, std::string_view answer);
+// The answer as text typed: Enter or a function key with nothing typed gives
+// an empty text (Esc is the caller's to test first).
+std::string typedText(const Framework& fw, std::string_view answer);
+// A yes/no question with a one-character field, asked again until "Y"/"y"
+// (true) or "N"/"n" (false) is typed; nothing when Esc is pressed.
+std::optional<bool> askYesNo(Framework& fw, std::string_view text, int row, int column,
+                             bool title = false);
+// "Press <Enter> to continue." with a one-character field; any answer goes on.
+void pressEnterToContinue(Framework& fw, int row, int column);
+// `text` with a one-character field, asked again until Enter is pressed
+// with nothing typed.
+void waitForEnter(Framework& fw, std::string_view text, int row, int column);
+
 std::string getKey(Framework& fw);
 std::string getKeyShowingCursor(Framework& fw);
 // A key if one is pending, else an empty text (the reports' Esc checks).

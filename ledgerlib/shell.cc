@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "ledgerlib/files/encoding.h"
+#include "ledgerlib/session_options.h"
 
 namespace gl {
 namespace {
@@ -57,6 +58,12 @@ void buildSessionState(Framework& fw) {
   fw.progressDots = " . . .";
   if (fw.profile.compactScreens) fw.companyLabel = "Property/Company " + fw.companyCode;
   fw.sharedDrive = std::string(1, static_cast<char>(block.byte(sessionOffset::sharedDrive))) + ":";
+  // The compact programs' destination, chosen in the menu beforehand.
+  const ProgramSessionOptions* options = sessionOptionsOf(fw.profile.program);
+  if (options && options->destinationOffset && options->diskFileOffset) {
+    fw.report.compactDestination = destinationFromCode(block.byte(*options->destinationOffset));
+    fw.report.compactDiskFileName = block.text(*options->diskFileOffset, diskFileNameWidth);
+  }
 }
 
 std::string clearToEndOfLine(const Framework& fw) {

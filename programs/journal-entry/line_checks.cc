@@ -2,9 +2,8 @@
 // and account. They normalise the fields they cover, look the value up and
 // show the name found or an error in the message area; they never hold the
 // cursor.
-#include "line_checks.h"
-
 #include "journal_entry.h"
+#include "ledgerlib/dates.h"
 #include "ledgerlib/files/chart.h"
 #include "ledgerlib/files/encoding.h"
 #include "ledgerlib/files/journal.h"
@@ -29,24 +28,6 @@ void normaliseField(JournalEntry& je, int line, int field, int digits) {
 }
 
 }  // namespace
-
-int fullYear(int twoDigitYear) {
-  return twoDigitYear >= 70 ? 1900 + twoDigitYear : 2000 + twoDigitYear;
-}
-
-bool isLeapYear(int year) {
-  return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
-
-bool isCalendarDate(std::string_view month, std::string_view day, std::string_view year) {
-  static constexpr int lengths[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  const int m = static_cast<int>(numericValue(month));
-  const int d = static_cast<int>(numericValue(day));
-  const int y = fullYear(static_cast<int>(numericValue(year)));
-  if (m < 1 || m > 12 || d < 1) return false;
-  const int length = m == 2 && isLeapYear(y) ? 29 : lengths[m - 1];
-  return d <= length;
-}
 
 void showInformation(JournalEntry& je, std::string_view text) {
   writeDirect(je.fw, text, messageRow, messageColumn, attribute(0, 7));

@@ -14,14 +14,6 @@ constexpr std::string_view detailPicture =
     " \\\\ \\\\/\\\\/\\\\ \\                \\ \\   \\ \\  \\!\\  \\ ###########.## ###########.##";
 constexpr int linesPerPage = 16;
 
-void pressEnter(Framework& fw) {
-  fw.msg.text = "Press <Enter> to continue.";
-  fw.msg.row = 23;
-  fw.msg.column = 1;
-  fw.msg.inputLength = 1;
-  showMessage(fw);
-}
-
 void clearWithoutTitle(Framework& fw) {
   fw.msg.text.clear();
   fw.msg.clear = true;
@@ -78,7 +70,7 @@ void showDetailListing(JournalEntry& je) {
   je.debitTotal = je.creditTotal = je.hashTotal = 0;
   detailHeading(fw);
   if (je.lineCount == 0) {
-    pressEnter(fw);
+    pressEnterToContinue(fw, 23, 1);
     return;
   }
   for (int number = 1; number <= je.lineCount; ++number) {
@@ -91,13 +83,13 @@ void showDetailListing(JournalEntry& je) {
         row, 1, 7);
     addToRecap(je, l);
     if (number != je.lineCount && number % linesPerPage == 0) {
-      pressEnter(fw);
+      pressEnterToContinue(fw, 23, 1);
       detailHeading(fw);
     }
   }
-  pressEnter(fw);
+  pressEnterToContinue(fw, 23, 1);
   showRecapScreen(je);
-  pressEnter(fw);
+  pressEnterToContinue(fw, 23, 1);
 }
 
 }  // namespace gl::journal

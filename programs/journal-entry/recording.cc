@@ -9,6 +9,7 @@
 
 #include "checking.h"
 #include "journal_entry.h"
+#include "ledgerlib/company_access.h"
 #include "ledgerlib/files/company.h"
 #include "ledgerlib/files/journal.h"
 #include "ledgerlib/recordmanager.h"
@@ -33,11 +34,7 @@ void refuse(Framework& fw, const std::string& text) {
   fw.msg.text = text;
   fw.msg.centre = true;
   showMessage(fw);
-  fw.msg.text = "Press <Enter> to continue.";
-  fw.msg.row = 14;
-  fw.msg.column = 0;
-  fw.msg.inputLength = 1;
-  showMessage(fw);
+  pressEnterToContinue(fw, 14, 0);
 }
 
 // Inserts the line's JOURTRAN record, moving past numbers already taken.
@@ -63,14 +60,8 @@ int insertTransaction(Framework& fw, const EntryLine& line, int& next) {
 // Sets the processing status on file to "1" (entries changed since the
 // last posting preparation), inside the caller's transaction.
 void markEntriesChanged(JournalEntry& je) {
-  Framework& fw = je.fw;
-  if (callRecordManager(fw, slot::namegl, op::getEqual, files::onerecKeyText, 0) != status::ok)
-    return;
-  char& onFile = fw.data.files[slot::namegl]
-                     .recordBuffer[static_cast<std::size_t>(files::companyStatusPosition() - 1)];
-  if (onFile == '1') return;
-  onFile = '1';
-  callRecordManager(fw, slot::namegl, op::update, files::onerecKeyText, 0);
+  const auto company = readCompanyRecord(je.fw, slot::namegl);
+  if (company && company->status != '1') writeProcessingStatus(je.fw, slot::namegl, '1');
 }
 
 // Records one line in its own transaction; true when it was committed.

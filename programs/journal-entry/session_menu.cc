@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "journal_entry.h"
-#include "ledgerlib/errors.h"
+#include "ledgerlib/company_access.h"
 #include "ledgerlib/files/chart.h"
 #include "ledgerlib/files/checking.h"
 #include "ledgerlib/files/company.h"
@@ -16,28 +16,6 @@
 namespace gl::journal {
 namespace {
 
-void openFile(Framework& fw, int slot, const files::Layout& layout) {
-  openDataFile(fw, slot, layout.name, layout.recordLength, layout.fileCode);
-}
-
-// A question on a screen cleared with the title; returns the answer.
-std::string ask(Framework& fw, std::string_view text, int row, int column) {
-  fw.msg.title = true;
-  fw.msg.text = std::string(text);
-  fw.msg.row = row;
-  fw.msg.column = column;
-  fw.msg.inputLength = 1;
-  showMessage(fw);
-  return fw.msg.answer;
-}
-
-// "Y"/"y" true, "N"/"n" false, anything else nothing.
-std::optional<bool> yesNo(std::string_view answer) {
-  if (answer == "Y" || answer == "y") return true;
-  if (answer == "N" || answer == "n") return false;
-  return std::nullopt;
-}
-
 void showLine(Framework& fw, std::string_view text, int row, int column, bool bright = false) {
   fw.msg.text = std::string(text);
   fw.msg.row = row;
@@ -46,25 +24,12 @@ void showLine(Framework& fw, std::string_view text, int row, int column, bool br
   showMessage(fw);
 }
 
-void pressEnterAt(Framework& fw, int row, int column) {
-  fw.msg.text = "Press <Enter> to continue.";
-  fw.msg.row = row;
-  fw.msg.column = column;
-  fw.msg.inputLength = 1;
-  showMessage(fw);
-}
-
 void startSession(JournalEntry& je) {
   je.lineCount = 0;
   je.debitTotal = je.creditTotal = 0;
-  for (;;) {
-    const std::string answer = ask(je.fw, "Increment Reference field? (Y/N)", 13, 0);
-    if (answer == std::string(1, je.fw.escapeKey)) exitToMenu(je.fw);
-    if (auto yes = yesNo(answer)) {
-      je.incrementReference = *yes;
-      break;
-    }
-  }
+  const auto increment = askYesNo(je.fw, "Increment Reference field? (Y/N)", 13, 0, true);
+  if (!increment) exitToMenu(je.fw);
+  je.incrementReference = *increment;
   for (auto& line : je.lines) line = blankLine();
 }
 
@@ -80,23 +45,17 @@ void resumeAdding(JournalEntry& je) {
 // Only a run that recorded lines writes the status back: a run that
 // recorded nothing would otherwise put back the status it read at start
 // over one another program wrote since.
-void writeProcessingStatus(JournalEntry& je) {
-  Framework& fw = je.fw;
-  if (!je.recorded) return;
-  if (callRecordManager(fw, slot::namegl, op::getEqual, files::onerecKeyText, 0) != status::ok)
-    return;
-  fw.data.files[slot::namegl]
-      .recordBuffer[static_cast<std::size_t>(files::companyStatusPosition() - 1)] =
-      je.processingStatus;
-  callRecordManager(fw, slot::namegl, op::update, files::onerecKeyText, 0);
+void writeStatusIfRecorded(JournalEntry& je) {
+  if (je.recorded) writeProcessingStatus(je.fw, slot::namegl, je.processingStatus);
 }
 
 // True when the operator wants another session.
 bool continueQuestion(JournalEntry& je) {
   for (;;) {
-    const std::string answer =
-        ask(je.fw, "Do You Wish To Continue Entering Transactions? (Y/N)", 12, 0);
-    if (auto yes = yesNo(answer)) return *yes;
+    // Esc is no answer here: the question is asked again.
+    const auto yes =
+        askYesNo(je.fw, "Do You Wish To Continue Entering Transactions? (Y/N)", 12, 0, true);
+    if (yes) return *yes;
   }
 }
 
@@ -129,7 +88,7 @@ void sessionMenu(JournalEntry& je) {
       showMessage(fw);
       computeRecap(je);
       showRecapScreen(je);
-      pressEnterAt(fw, 23, 1);
+      pressEnterToContinue(fw, 23, 1);
     } else if (choice == 3) {
       showDetailListing(je);
     } else if (choice == 4) {
@@ -142,17 +101,14 @@ void sessionMenu(JournalEntry& je) {
         fw.msg.text = "No Line Items Entered - Cannot Post.";
         fw.msg.centre = true;
         showMessage(fw);
-        pressEnterAt(fw, 14, 0);
+        pressEnterToContinue(fw, 14, 0);
       } else if (recordSession(je)) {
         return;
       }
     } else if (choice == 5) {
-      for (;;) {
-        auto yes = yesNo(ask(fw, "Cancel Batch?  (Y/N)", 11, 32));
-        if (!yes) continue;
-        if (*yes) return;
-        break;
-      }
+      std::optional<bool> cancel;
+      while (!cancel) cancel = askYesNo(fw, "Cancel Batch?  (Y/N)", 11, 32, true);
+      if (*cancel) return;
     } else {
       fw.platform.console.beep();
     }
@@ -169,21 +125,18 @@ void startUp(JournalEntry& je) {
   Framework& fw = je.fw;
   je.checking = fw.session.byte(sessionOffset::checkingSwitch) == 'y';
   openEntryWorkFile(je);
-  openFile(fw, slot::jourtran, files::journalTransactionLayout());
-  openFile(fw, slot::namegl, files::companyLayout());
-  openFile(fw, slot::journame, files::journalNameLayout());
-  openFile(fw, slot::chart, files::chartLayout());
+  openDataFile(fw, slot::jourtran, files::journalTransactionLayout());
+  openDataFile(fw, slot::namegl, files::companyLayout());
+  openDataFile(fw, slot::journame, files::journalNameLayout());
+  openDataFile(fw, slot::chart, files::chartLayout());
   if (je.checking) {
-    openFile(fw, slot::chkacct, files::checkingAccountLayout());
-    openFile(fw, slot::chktran, files::checkingTransactionLayout());
-    openFile(fw, slot::chkxref, files::checkingXrefLayout());
+    openDataFile(fw, slot::chkacct, files::checkingAccountLayout());
+    openDataFile(fw, slot::chktran, files::checkingTransactionLayout());
+    openDataFile(fw, slot::chkxref, files::checkingXrefLayout());
   }
   // Without its company record the program knows neither how amounts are
   // typed nor where to leave the processing status.
-  const int st = callRecordManager(fw, slot::namegl, op::getEqual, files::onerecKeyText, 0);
-  if (st != status::ok) recordManagerError(fw, st, files::companyLayout().name);
-  const files::CompanyRecord company =
-      files::decodeCompany(fw.data.files[slot::namegl].recordBuffer);
+  const files::CompanyRecord company = requireCompanyRecord(fw, slot::namegl);
   je.processingStatus = company.status;
   je.divisor = company.option(1) ? 1 : 100;
 }
@@ -194,7 +147,7 @@ void runSessions(JournalEntry& je) {
     resumeAdding(je);
     sessionMenu(je);
     if (!continueQuestion(je)) {
-      writeProcessingStatus(je);
+      writeStatusIfRecorded(je);
       exitToMenu(je.fw);
     }
   }

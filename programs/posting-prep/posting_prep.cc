@@ -1,10 +1,10 @@
 // The main sequence of the posting preparation and its report pages.
 #include "programs/posting-prep/posting_prep.h"
 
+#include "ledgerlib/company_access.h"
 #include "ledgerlib/cursor.h"
 #include "ledgerlib/dates.h"
 #include "ledgerlib/files/chart.h"
-#include "ledgerlib/session_options.h"
 #include "programs/posting-prep/company_checks.h"
 #include "programs/posting-prep/report_lines.h"
 
@@ -29,12 +29,15 @@ class RecordChart : public ChartAccess {
   Cursor<files::ChartRecord> chart_;
 };
 
-bool screenOutput(const Framework& fw) {
-  return fw.report.outputKind == 2;
-}
+// Pages of a compact report: no key is read while printing, no hint, and a
+// form feed starts every page.
+constexpr PageStyle pageStyle{.escapeLook = false, .hint = false, .formFeedEveryPage = true};
 
-int pageLength(const Framework& fw) {
-  return fw.report.linesPerPage;
+void printHeading(PostingPrep& pp, PagedReport& r) {
+  pp.balancingHeadingPrinted = false;
+  for (const std::string& line :
+       headingLines(r.pageNumber(), pp.fw.platform.clock.now(), pp.fw.companyCode, pp.nameLine))
+    r.line(line);
 }
 
 void printBlockLines(PostingPrep& pp, const BalancingBlock& block) {
@@ -46,7 +49,7 @@ void printBlockLines(PostingPrep& pp, const BalancingBlock& block) {
 // The checks of one record: date, journal and account.
 void checkRecord(PostingPrep& pp, const files::JournalTransaction& t) {
   Framework& fw = pp.fw;
-  if (!validTransactionDate(transactionDate(t.date))) printErrorLine(pp, t, invalidDate);
+  if (!validTransactionDate(fromSortableDate(t.date))) printErrorLine(pp, t, invalidDate);
   if (t.journal != priorYearJournal &&
       callRecordManager(fw, journalNameSlot, op::getEqual, t.journal, 0) != status::ok)
     printErrorLine(pp, t, invalidJournal);
@@ -64,7 +67,7 @@ void checkRecord(PostingPrep& pp, const files::JournalTransaction& t) {
 void mainPart(Framework& fw) {
   PostingPrep pp(fw);
   startUp(pp);
-  printPageHeading(pp);
+  printFirstPageHeading(pp);
   runCompanyChecks(pp);
   if (checkTransactions(pp)) printBalancingBlocks(pp);
   printTotalLine(pp);
@@ -76,46 +79,33 @@ void mainPart(Framework& fw) {
 
 void startUp(PostingPrep& pp) {
   Framework& fw = pp.fw;
-  openDataFile(fw, companySlot, "NAMEGL", 255, 5);
-  if (callRecordManager(fw, companySlot, op::getEqual, files::onerecKeyText, 0) == status::ok)
-    pp.company = files::decodeCompany(fw.data.files[companySlot].recordBuffer);
+  openDataFile(fw, companySlot, files::companyLayout());
+  pp.company = readCompanyRecord(fw, companySlot).value_or(files::CompanyRecord{});
   pp.nameLine = centredName(pp.company.companyName());
   pp.currentPeriodDate = toSortableDate(pp.company.currentDate);
 
-  openDataFile(fw, journalSlot, "JOURTRAN", 59, 3);
-  openDataFile(fw, chartSlot, "CHART", 87, 1);
-  openDataFile(fw, journalNameSlot, "JOURNAME", 27, 13);
+  openDataFile(fw, journalSlot, files::journalTransactionLayout());
+  openDataFile(fw, chartSlot, files::chartLayout());
+  openDataFile(fw, journalNameSlot, files::journalNameLayout());
 
-  // The destination was chosen in the menu and left in the session block.
-  const ProgramSessionOptions& options = *sessionOptionsOf("posting-prep");
-  fw.report.compactDestination = fw.session.byte(*options.destinationOffset);
-  fw.report.compactDiskFileName = fw.session.text(*options.diskFileOffset, diskFileNameWidth);
+  // The destination was chosen in the menu; startProgram took it from the
+  // session block.
   fw.report.paperType.clear();
   selectReportDestination(fw);
 }
 
-void printPageHeading(PostingPrep& pp) {
-  Framework& fw = pp.fw;
-  if (screenOutput(fw)) {
-    if (pp.pageNumber > 0) pauseBetweenScreenPages(fw);
-    clearScreen(fw);
-  }
-  reportFormFeed(fw);
-  pp.balancingHeadingPrinted = false;
-  ++pp.pageNumber;
-  for (const std::string& line :
-       headingLines(pp.pageNumber, fw.platform.clock.now(), fw.companyCode, pp.nameLine))
-    reportLine(fw, line);
-  pp.linesUsed = 8;
+void printFirstPageHeading(PostingPrep& pp) {
+  pp.report.emplace(
+      pp.fw, [&pp](PagedReport& r) { printHeading(pp, r); }, pageStyle);
+  pp.report->newPage();
 }
 
 void printLine(PostingPrep& pp, std::string_view text) {
-  reportLine(pp.fw, text);
-  ++pp.linesUsed;
+  pp.report->line(text);
 }
 
 void printErrorLine(PostingPrep& pp, const files::JournalTransaction& t, std::string_view message) {
-  if (pp.linesUsed > pageLength(pp.fw)) printPageHeading(pp);
+  pp.report->newPageIfFull();
   printLine(pp, errorLine(t, message));
   ++pp.errorCount;
 }
@@ -144,7 +134,7 @@ bool checkTransactions(PostingPrep& pp) {
     const files::JournalTransaction& t = journal.record();
     if (laterPeriod(t, pp.company.priorPeriodJournal, pp.currentPeriodDate)) continue;
     checkRecord(pp, t);
-    if (pp.linesUsed > pageLength(fw)) printPageHeading(pp);
+    pp.report->newPageIfFull();
     if (pp.balancing && !assignTransaction(*pp.balancing, t.journal, t.date, t.amount))
       printErrorLine(pp, t, incorrectDate);
   }
@@ -154,7 +144,7 @@ bool checkTransactions(PostingPrep& pp) {
 void printBalancingBlocks(PostingPrep& pp) {
   if (!pp.balancing) return;
   for (const BalancingBlock& block : outOfBalanceBlocks(*pp.balancing)) {
-    if (pp.linesUsed + 5 > pageLength(pp.fw)) printPageHeading(pp);
+    pp.report->room(5);
     if (!pp.balancingHeadingPrinted) {
       for (const std::string& line : balancingHeadingLines()) printLine(pp, line);
       pp.balancingHeadingPrinted = true;
@@ -165,7 +155,7 @@ void printBalancingBlocks(PostingPrep& pp) {
 }
 
 void printTotalLine(PostingPrep& pp) {
-  if (pp.linesUsed + 3 > pageLength(pp.fw)) printPageHeading(pp);
+  pp.report->room(3);
   printLine(pp, "");
   printLine(pp, "");
   printLine(pp, totalLine(pp.errorCount));
@@ -173,14 +163,11 @@ void printTotalLine(PostingPrep& pp) {
 
 void waitOnScreen(PostingPrep& pp) {
   Framework& fw = pp.fw;
-  if (screenOutput(fw)) {
-    fw.msg.text = "Press ENTER to continue.";
-    fw.msg.row = 24;
-    fw.msg.column = 1;
+  if (pp.report->onScreen()) {
     fw.msg.wait = true;
-    showMessage(fw);
+    showMessageAt(fw, "Press ENTER to continue.", 24, 1);
   }
-  reportFormFeed(fw);
+  pp.report->formFeed();
 }
 
 void grantPostingIfClean(PostingPrep& pp) {
@@ -188,11 +175,8 @@ void grantPostingIfClean(PostingPrep& pp) {
 }
 
 void writeProcessingStatus(PostingPrep& pp) {
-  Framework& fw = pp.fw;
   pp.company.status = postingAllowed;
-  std::string& record = fw.data.files[companySlot].recordBuffer;
-  record[static_cast<std::size_t>(files::companyStatusPosition() - 1)] = postingAllowed;
-  callRecordManager(fw, companySlot, op::update, files::onerecKeyText, 0);
+  gl::writeProcessingStatus(pp.fw, companySlot, postingAllowed);
 }
 
 }  // namespace gl::postingprep

@@ -14,6 +14,7 @@
 
 #include "ledgerlib/files/company.h"
 #include "ledgerlib/files/journal.h"
+#include "ledgerlib/paged_report.h"
 #include "ledgerlib/shell.h"
 #include "programs/posting-prep/period_balancing.h"
 
@@ -41,8 +42,7 @@ struct PostingPrep {
   bool earningsError = false;
   bool periodsUnusable = false;
   int errorCount = 0;
-  int pageNumber = 0;
-  int linesUsed = 0;
+  std::optional<PagedReport> report;     // the pages, from the first heading on
   bool balancingHeadingPrinted = false;  // on the current page
 
   std::optional<PeriodBalancing> balancing;  // none while periods are unusable
@@ -52,8 +52,8 @@ struct PostingPrep {
 void mainPart(Framework& fw);
 
 // The steps of the run, in order.
-void startUp(PostingPrep& pp);            // company record, files, destination
-void printPageHeading(PostingPrep& pp);   // also every later page
+void startUp(PostingPrep& pp);  // company record, files, destination
+void printFirstPageHeading(PostingPrep& pp);
 void runCompanyChecks(PostingPrep& pp);   // and the period-end table
 bool checkTransactions(PostingPrep& pp);  // false when JOURTRAN is empty
 void printBalancingBlocks(PostingPrep& pp);

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "ledgerlib/dates.h"
 #include "ledgerlib/numbers.h"
 #include "ledgerlib/picture.h"
 #include "ledgerlib/shell.h"
@@ -61,22 +62,6 @@ std::vector<std::string> headingLines(int pageNumber, const platform::LocalTime&
           ruleLine()};
 }
 
-std::string transactionDate(std::string_view yymmdd) {
-  std::string date(yymmdd.substr(0, 6));
-  date.resize(6, ' ');
-  return date.substr(2, 2) + date.substr(4, 2) + date.substr(0, 2);
-}
-
-bool validTransactionDate(std::string_view mmddyy) {
-  for (const char c : mmddyy)
-    if (c > '9' || (c != ' ' && c < '0')) return false;
-  const double month = numericValue(mmddyy.substr(0, 2));
-  if (month > 12 || month < 1) return false;
-  const std::string_view day = mmddyy.substr(2, 2);
-  if (day > "31" || day < "01") return false;
-  return mmddyy.substr(4, 2) > "70";
-}
-
 bool laterPeriod(const files::JournalTransaction& t, std::string_view priorPeriodJournal,
                  std::string_view currentPeriodDate) {
   if (t.journal == priorYearJournal || t.journal == priorPeriodJournal) return false;
@@ -84,7 +69,7 @@ bool laterPeriod(const files::JournalTransaction& t, std::string_view priorPerio
 }
 
 std::string errorLine(const files::JournalTransaction& t, std::string_view message) {
-  const std::string date = transactionDate(t.date);
+  const std::string date = fromSortableDate(t.date);
   return formatPicture(errorPicture,
                        {static_cast<double>(t.sequence), t.journal, date.substr(0, 2),
                         date.substr(2, 2), date.substr(4, 2), t.description, t.reference, t.account,

@@ -42,14 +42,6 @@ std::string centredName(std::string_view name);
 std::vector<std::string> headingLines(int pageNumber, const platform::LocalTime& time,
                                       std::string_view companyCode, std::string_view centredName);
 
-// The date of a journal record (YYMMDD) as it is checked and printed:
-// month, day, year.
-std::string transactionDate(std::string_view yymmdd);
-
-// The transaction date check on an MMDDYY text: every character a blank or
-// a digit, month 1-12, day text "01" to "31", year text above "70".
-bool validTransactionDate(std::string_view mmddyy);
-
 // A record of a later period: neither the prior-year nor the prior-period
 // journal, dated (YYMMDD) after the current period date (YYMMDD).
 bool laterPeriod(const files::JournalTransaction& t, std::string_view priorPeriodJournal,

@@ -52,21 +52,6 @@ TEST(TotalLine, ShowsTheCountInFourPositions) {
   EXPECT_EQ(totalLine(0), "     ****  Total Errors   ======>     0");
 }
 
-TEST(TransactionDate, ValidDatesFollowTheCharacterRules) {
-  struct Case {
-    const char* mmddyy;
-    bool valid;
-  };
-  const Case cases[] = {
-      {"011586", true},  {"123171", true},  {"123170", false},  // year must be above 70
-      {"003186", false}, {"133186", false}, {" 11586", true},   // month read as a number
-      {"010086", false}, {"013286", false}, {"01 186", false},  // day compared as text
-      {"0115A6", false}, {"01-586", false}, {"0231 8", false},
-  };
-  for (const Case& c : cases) EXPECT_EQ(validTransactionDate(c.mmddyy), c.valid) << c.mmddyy;
-  EXPECT_EQ(transactionDate("860115"), "011586");
-}
-
 TEST(LaterPeriod, OnlyOtherJournalsAfterTheCurrentDateAreSkipped) {
   files::JournalTransaction t = transaction();
   t.date = "860501";

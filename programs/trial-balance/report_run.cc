@@ -12,57 +12,30 @@ namespace gl::trialbalance {
 namespace {
 
 constexpr int emptyEntryLines = 10;
-constexpr int headingLines = 11;
-
-// Esc seen before a chart record or at a page start: the run stops.
-struct Aborted {};
 
 void printLine(TrialBalance& tb, std::string_view text) {
-  reportLine(tb.fw, text);
-  ++tb.lineCount;
+  tb.report->line(text);
 }
 
-// A line that the page test does not count (the section's total lines).
-void printUncounted(TrialBalance& tb, std::string_view text) {
-  reportLine(tb.fw, text);
-}
-
-// The look at the keyboard before a chart record. It is the page start's
-// look, so that the pause key the report's hint offers works here as well
-// (this look sees most keys pressed while printing); Esc, also during a
-// pause, stops the run.
-void checkEscapeBeforeRecord(TrialBalance& tb) {
-  if (escapePendingAtPageStart(tb.fw)) throw Aborted{};
-}
-
-void newPage(TrialBalance& tb) {
-  Framework& fw = tb.fw;
-  if (escapePendingAtPageStart(fw)) throw Aborted{};
-  if (tb.firstPageDone)
-    startNextPage(fw);
-  else
-    startFirstPage(fw);
-  tb.firstPageDone = true;
-  showReportHint(fw);
-
-  ++tb.pageNumber;
+// The page heading: 11 lines.
+void printHeading(TrialBalance& tb, PagedReport& r) {
   const FixedTexts& t = tb.texts;
-  reportLine(fw, t.ruleLine);
-  reportLine(fw, pageTitleLine(t, tb.pageNumber));
-  reportLine(fw, "Time: " + reportTime(fw));
-  reportLine(fw, tb.companyLine);
-  reportLine(fw, " ");
-  reportLine(fw, tb.options.reportDateLine);
-  reportLine(fw, t.ruleLine);
-  reportLine(fw, t.headingLine1);
-  reportLine(fw, t.separatorLine);
-  reportLine(fw, t.headingLine2);
-  reportLine(fw, t.separatorLine);
-  tb.lineCount = headingLines;
+  r.line(t.ruleLine);
+  r.line(pageTitleLine(t, r.pageNumber()));
+  r.line("Time: " + reportTime(tb.fw));
+  r.line(tb.companyLine);
+  r.line(" ");
+  r.line(tb.options.reportDateLine);
+  r.line(t.ruleLine);
+  r.line(t.headingLine1);
+  r.line(t.separatorLine);
+  r.line(t.headingLine2);
+  r.line(t.separatorLine);
 }
 
+// Room for an entry and the lines around it.
 void pageTest(TrialBalance& tb) {
-  if (tb.lineCount > tb.fw.report.linesPerPage - 5) newPage(tb);
+  tb.report->room(5);
 }
 
 bool expanded(const TrialBalance& tb) {
@@ -94,15 +67,15 @@ void printAccount(TrialBalance& tb, const files::ChartRecord& r, double balance)
 }
 
 [[noreturn]] void reportEnd(TrialBalance& tb) {
-  Framework& fw = tb.fw;
-  reportLine(fw, " ");
-  reportLine(fw, " ");
-  reportLine(fw, "End of Report");
-  if (fw.report.outputKind == 2)
-    refreshScreen(fw);  // the last page is seen before the program ends
+  PagedReport& r = *tb.report;
+  r.uncounted(" ");
+  r.uncounted(" ");
+  r.uncounted("End of Report");
+  if (r.onScreen())
+    refreshScreen(tb.fw);  // the last page is seen before the program ends
   else
-    reportFormFeed(fw);
-  exitToMenu(fw);
+    r.formFeed();
+  exitToMenu(tb.fw);
 }
 
 // A type 20 record: the ten empty entry lines, the totals, then the next
@@ -113,13 +86,14 @@ void sectionEnd(TrialBalance& tb) {
     printLine(tb, emptyEntryLine());
     closeEntry(tb);
   }
-  printUncounted(tb, totalLine(skeleton(tb), tb.debitTotal, tb.creditTotal));
-  if (!skeleton(tb)) printUncounted(tb, differenceLine(tb.debitTotal, tb.creditTotal));
+  // The total lines are left out of the page's count.
+  tb.report->uncounted(totalLine(skeleton(tb), tb.debitTotal, tb.creditTotal));
+  if (!skeleton(tb)) tb.report->uncounted(differenceLine(tb.debitTotal, tb.creditTotal));
   tb.debitTotal = 0;
   tb.creditTotal = 0;
   ++tb.section;
   if (tb.section == 2) reportEnd(tb);
-  newPage(tb);
+  tb.report->newPage();
 }
 
 // One chart record: its balance (with the current transactions when asked),
@@ -139,17 +113,8 @@ void takeRecord(TrialBalance& tb, const files::ChartRecord& r) {
 
 [[noreturn]] void emptyChart(Framework& fw) {
   fw.msg.title = true;
-  fw.msg.text = "No Accounts in Chart.";
-  fw.msg.row = 13;
-  fw.msg.column = 0;
-  showMessage(fw);
-  do {
-    fw.msg.text = "Press <ENTER> to Return to Menu";
-    fw.msg.row = 15;
-    fw.msg.column = 0;
-    fw.msg.inputLength = 1;
-    showMessage(fw);
-  } while (fw.msg.answer != std::string(1, fw.enterKey));
+  showMessageAt(fw, "No Accounts in Chart.", 13, 0);
+  waitForEnter(fw, "Press <ENTER> to Return to Menu", 15, 0);
   exitToMenu(fw);
 }
 
@@ -161,9 +126,7 @@ double currentSum(TrialBalance& tb, const std::string& accountKey) {
 
 void runReport(TrialBalance& tb) {
   Framework& fw = tb.fw;
-  tb.pageNumber = 0;
-  tb.firstPageDone = false;
-  tb.lineCount = 66;
+  tb.report.emplace(fw, [&tb](PagedReport& r) { printHeading(tb, r); });
   tb.section = 0;
   tb.debitTotal = 0;
   tb.creditTotal = 0;
@@ -172,12 +135,12 @@ void runReport(TrialBalance& tb) {
     auto chart = scan<files::ChartRecord>(fw, chartSlot, 0);
     if (!chart.next()) emptyChart(fw);
     do {
-      checkEscapeBeforeRecord(tb);
+      // The look before each record is the page start's, so the pause key
+      // of the report's hint works here as well.
+      tb.report->lookForEscape();
       takeRecord(tb, chart.record());
     } while (chart.next());
-  } catch (const Aborted&) {
-    fw.msg.lastKey = std::string(1, fw.escapeKey);
-    finishReport(fw);
+  } catch (const ReportAborted&) {
     return;
   }
   reportEnd(tb);

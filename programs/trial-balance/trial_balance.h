@@ -8,8 +8,10 @@
 // JOURTRAN amounts up to the company's current date. Reads only.
 #pragma once
 
+#include <optional>
 #include <string>
 
+#include "ledgerlib/paged_report.h"
 #include "ledgerlib/shell.h"
 #include "programs/trial-balance/report_lines.h"
 
@@ -42,9 +44,7 @@ struct TrialBalance {
   ReportOptions options;
 
   // Report state, fresh for every run.
-  int pageNumber = 0;
-  bool firstPageDone = false;
-  int lineCount = 66;
+  std::optional<PagedReport> report;
   int section = 0;
   double debitTotal = 0;
   double creditTotal = 0;

@@ -1,0 +1,116 @@
+#include "ledgerlib/paged_report.h"
+
+#include <gtest/gtest.h>
+
+#include "ledgerlib/shell.h"
+#include "tests/support/test_platform.h"
+
+namespace gl {
+namespace {
+
+using test::TestProgram;
+
+// A heading of two counted lines naming the page.
+PagedReport::Part twoLineHeading() {
+  return [](PagedReport& r) {
+    r.line("Page " + std::to_string(r.pageNumber()));
+    r.line("----");
+  };
+}
+
+TEST(PagedReport, PrintedPagesCountLinesAndStartWhereRoomRunsOut) {
+  // The dialog's F10 prints on printer 1 (LPT1), 60 lines to the page.
+  TestProgram p("trial-balance", "<F10>");
+  p.run([&] { selectReportDestination(p.fw); });
+  PagedReport report(p.fw, twoLineHeading());
+  report.setFooting([](PagedReport& r) { r.uncounted("foot " + std::to_string(r.pageNumber())); });
+  EXPECT_EQ(report.pageNumber(), 0);
+  report.room(5);  // before the first page: always a page
+  EXPECT_EQ(report.pageNumber(), 1);
+  EXPECT_EQ(report.linesUsed(), 2);
+  for (int i = 0; i < 53; ++i) report.line("x");
+  report.uncounted("not counted");
+  EXPECT_EQ(report.linesUsed(), 55);
+  report.room(5);  // 55 + 5 fits in 60
+  EXPECT_EQ(report.pageNumber(), 1);
+  report.line("y");
+  report.room(5);  // 56 + 5 does not
+  EXPECT_EQ(report.pageNumber(), 2);
+  EXPECT_EQ(report.linesUsed(), 2);
+  report.setLinesUsed(60);
+  report.newPageIfFull();  // 60 is not past the page
+  EXPECT_EQ(report.pageNumber(), 2);
+  report.addLines(1);
+  report.newPageIfFull();
+  EXPECT_EQ(report.pageNumber(), 3);
+  report.footing();
+
+  std::string expected = "Page 1\r\n----\r\n";
+  for (int i = 0; i < 53; ++i) expected += "x\r\n";
+  expected += "not counted\r\ny\r\nfoot 1\r\n\fPage 2\r\n----\r\nfoot 2\r\n\fPage 3\r\n----\r\n";
+  expected += "foot 3\r\n";
+  EXPECT_EQ(p.host.devices.sent["LPT1"], expected);
+  // The hint is on row 25 from the first page on.
+  EXPECT_EQ(p.row(25), std::string(reportHint) + "  ");
+}
+
+TEST(PagedReport, EscAtAPageStartOrBetweenRecordsAbortsTheReport) {
+  for (const bool atPageStart : {true, false}) {
+    SCOPED_TRACE(atPageStart);
+    TestProgram p("trial-balance", "<F10><Poll>a<Poll><Esc>");
+    p.run([&] { selectReportDestination(p.fw); });
+    PagedReport report(p.fw, twoLineHeading());
+    report.newPage();  // the look finds "a": no abort, the key is dropped
+    report.line("first");
+    bool aborted = false;
+    try {
+      if (atPageStart)
+        report.newPage();
+      else
+        report.lookForEscape();
+    } catch (const ReportAborted&) {
+      aborted = true;
+    }
+    EXPECT_TRUE(aborted);
+    EXPECT_EQ(report.pageNumber(), 1);
+    EXPECT_EQ(p.host.devices.sent["LPT1"],
+              "Page 1\r\n----\r\nfirst\r\n** PRINTING ABORTED **\r\n\f");
+    EXPECT_EQ(p.fw.session.byte(63), 1);
+    EXPECT_EQ(p.fw.report.outputKind, OutputKind::none);
+  }
+}
+
+TEST(PagedReport, CompactPagesBeginWithAFormFeedAndReadNoKey) {
+  TestProgram p("posting-prep", "<Poll><Esc>");
+  p.fw.report.compactDestination = Destination::printer1;
+  p.run([&] { selectReportDestination(p.fw); });
+  PagedReport report(p.fw, twoLineHeading(),
+                     {.escapeLook = false, .hint = false, .formFeedEveryPage = true});
+  report.newPage();
+  report.line("a");
+  report.newPage();
+  EXPECT_EQ(p.host.devices.sent["LPT1"], "\fPage 1\r\n----\r\na\r\n\fPage 2\r\n----\r\n");
+  EXPECT_EQ(p.host.console.keysLeft(), 1u);  // the Esc is still waiting
+  EXPECT_EQ(p.row(25).find("Press <ESC>"), std::string::npos);
+}
+
+TEST(PagedReport, ScreenPagesAreClearedAndHaveNoFooting) {
+  TestProgram p("trial-balance", "S<F10>");
+  p.run([&] { selectReportDestination(p.fw); });
+  PagedReport report(p.fw, twoLineHeading());
+  report.setFooting([](PagedReport& r) { r.uncounted("foot"); });
+  EXPECT_TRUE(report.onScreen());
+  EXPECT_EQ(report.pageLength(), 22);
+  report.newPage();
+  for (int i = 0; i < 20; ++i) report.line("line " + std::to_string(i));
+  report.room(1);  // 22 + 1 passes the screen's 22 lines
+  EXPECT_EQ(report.pageNumber(), 2);
+  EXPECT_EQ(p.row(1).substr(0, 6), "Page 2");
+  EXPECT_EQ(p.row(2).substr(0, 4), "----");
+  EXPECT_EQ(p.row(3), std::string(80, ' '));  // no footing, nothing of page 1
+  EXPECT_EQ(p.row(25), std::string(reportHint) + "  ");
+  EXPECT_TRUE(p.host.devices.opened.empty());
+}
+
+}  // namespace
+}  // namespace gl

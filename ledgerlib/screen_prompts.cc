@@ -1,0 +1,45 @@
+// The prompts the full-screen programs share, each one showMessage request
+// (or a loop of them) with the texts and answer rules of the system.
+#include "ledgerlib/screen.h"
+#include "ledgerlib/shell.h"
+
+namespace gl {
+
+std::string promptAt(Framework& fw, std::string_view text, int row, int column, int inputLength,
+                     bool title) {
+  fw.msg.title = title;
+  return showMessageAt(fw, text, row, column, inputLength);
+}
+
+bool isEscape(const Framework& fw, std::string_view answer) {
+  return answer.size() == 1 && answer[0] == fw.escapeKey;
+}
+
+std::string typedText(const Framework& fw, std::string_view answer) {
+  if (answer.size() == 1) {
+    const auto c = static_cast<unsigned char>(answer[0]);
+    if (c == static_cast<unsigned char>(fw.enterKey) || (c >= key::f1 && c <= key::f10)) return {};
+  }
+  return std::string(answer);
+}
+
+std::optional<bool> askYesNo(Framework& fw, std::string_view text, int row, int column,
+                             bool title) {
+  for (;;) {
+    const std::string answer = promptAt(fw, text, row, column, 1, title);
+    if (isEscape(fw, answer)) return std::nullopt;
+    if (answer == "Y" || answer == "y") return true;
+    if (answer == "N" || answer == "n") return false;
+  }
+}
+
+void pressEnterToContinue(Framework& fw, int row, int column) {
+  promptAt(fw, "Press <Enter> to continue.", row, column, 1);
+}
+
+void waitForEnter(Framework& fw, std::string_view text, int row, int column) {
+  while (promptAt(fw, text, row, column, 1) != std::string(1, fw.enterKey)) {
+  }
+}
+
+}  // namespace gl
