@@ -11,62 +11,6 @@ namespace {
 
 using E = OptionEncoding;
 
-constexpr std::array incomeStatementOptions{
-    SessionOption{"kind", 69, E::binary, 1, 1, 6, "", "1",
-                  "Report kind (1 statement, 2 wide, 3/4 budget, 5/6 last year)"},
-    SessionOption{"posted", 506, E::binary, 1, 0, 1, "", "0",
-                  "Current period already posted (0 no, 1 yes)"},
-    SessionOption{"columns", 507, E::character, 1, 0, 0, "123", "3",
-                  "Columns (1 period, 2 year to date, 3 both)"},
-    SessionOption{"zeros", 508, E::character, 1, 0, 0, "yn", "n",
-                  "Print accounts with zero amounts"},
-    SessionOption{"per-sqft", 509, E::character, 1, 0, 0, "yn", "n", "Amounts per square foot"},
-    SessionOption{"percent", 510, E::character, 1, 0, 0, "yn", "n", "Percent columns"},
-    SessionOption{"sqft", 150, E::real, 8, 0, 99999999, "", "0", "Square feet of the property"},
-    SessionOption{"heading", 512, E::text, 50, 0, 0, "", "For the Period Ended {date}",
-                  "Period line of the heading"},
-};
-
-constexpr std::array specialIncomeOptions{
-    SessionOption{"departmental", 69, E::flag, 1, 1, 8, "yn", "n", "One statement per department"},
-    SessionOption{"posted", 506, E::binary, 1, 0, 1, "", "0",
-                  "Current period already posted (0 no, 1 yes)"},
-    SessionOption{"zeros", 508, E::character, 1, 0, 0, "yn", "y",
-                  "Print lines whose amounts are all zero"},
-    SessionOption{"heading", 512, E::text, 50, 0, 0, "", "For the Period Ended {date}",
-                  "Period line of the heading"},
-};
-
-constexpr std::array balanceSheetOptions{
-    SessionOption{"source", 506, E::binary, 1, 0, 1, "", "0",
-                  "Balances from (0 this year, 1 last year)"},
-    SessionOption{"period", 507, E::word, 2, 0, 13, "", "0",
-                  "Balances at the end of period (0 current)"},
-    SessionOption{"zeros", 509, E::character, 1, 0, 0, "yn", "n",
-                  "Print accounts with a zero balance"},
-    SessionOption{"heading", 511, E::text, 50, 0, 0, "", "As of {date}",
-                  "Period line of the heading"},
-};
-
-constexpr std::span<const SessionOption> none{};
-
-const std::array programs{
-    ProgramSessionOptions{"journal-entry", "Enter Journal Transactions", {}, {}, true, none},
-    ProgramSessionOptions{"posting-prep", "Journal Posting Preparation", 506, 507, false, none},
-    ProgramSessionOptions{"inventory-adjust", "Post Inventory Adjustment", {}, {}, false, none},
-    ProgramSessionOptions{"period-update", "Prior Period Update", {}, {}, false, none},
-    ProgramSessionOptions{"trial-balance", "Working Trial Balance", {}, {}, false, none},
-    ProgramSessionOptions{"ytd-ledger", "Year-To-Date General Ledger", {}, {}, false, none},
-    ProgramSessionOptions{"income-statement", "Income Statement", 511, 562, false,
-                          incomeStatementOptions},
-    ProgramSessionOptions{"special-income", "Special Income Statement", 511, 562, false,
-                          specialIncomeOptions},
-    ProgramSessionOptions{"balance-sheet", "Balance Sheet", 510, 561, false, balanceSheetOptions},
-    ProgramSessionOptions{"changes-statement", "Statement of Changes", {}, {}, false, none},
-    ProgramSessionOptions{"schedules", "Subsidiary Schedules", {}, {}, false, none},
-    ProgramSessionOptions{"consolidate", "Consolidation Process", {}, {}, false, none},
-};
-
 std::string_view trimmed(std::string_view text) {
   while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
   while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
@@ -105,17 +49,6 @@ std::optional<std::string> decimalNumber(std::string_view text, double low, doub
 }
 
 }  // namespace
-
-std::span<const ProgramSessionOptions> sessionPrograms() {
-  return programs;
-}
-
-const ProgramSessionOptions* sessionOptionsOf(std::string_view program) {
-  for (const auto& p : programs) {
-    if (p.program == program) return &p;
-  }
-  return nullptr;
-}
 
 const SessionOption* findOption(const ProgramSessionOptions& program, std::string_view name) {
   for (const auto& o : program.options) {

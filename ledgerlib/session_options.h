@@ -4,7 +4,9 @@
 // at which offsets, whether it uses the checking interface, and a table of its
 // other options (name for `gl run --set NAME=VALUE`, offset, encoding,
 // allowed values, default and the menu's prompt). The menu and `gl run` both
-// ask and check options only through these tables.
+// ask and check options only through these tables, which are part of the
+// program registry (program_registry.cc); programs read their values with
+// sessionOption (company_access.h).
 #pragma once
 
 #include <cstddef>

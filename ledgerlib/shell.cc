@@ -1,5 +1,6 @@
-// The programs' profiles and the small helpers of the shell. Start-up and
-// exit are in startup.cc, the process around them in run_program.cc.
+// The session state of start-up and the small helpers of the shell. Start-up
+// and exit are in startup.cc, the process around them in run_program.cc, the
+// programs' profiles in program_registry.cc.
 #include "ledgerlib/shell.h"
 
 #include <algorithm>
@@ -10,36 +11,6 @@
 #include "ledgerlib/session_options.h"
 
 namespace gl {
-namespace {
-
-// program, title, rootedCompanyPath, optionalSlot5, compactScreens,
-// backspaceMovesLeft, workFileInSlot1
-constexpr FrameworkProfile profiles[] = {
-    {"journal-entry", " Enter Journal Transactions ", true, true, false, true, true},
-    {"special-income", " Special Income Statement ", false, false, true, false, false},
-    {"income-statement", " Income Statement ", false, false, true, false, false},
-    {"changes-statement", " Statement of Changes ", true, true, false, true, false},
-    {"ytd-ledger", " Year-To-Date General Ledger ", false, false, false, false, false},
-    {"schedules", " Subsidiary Schedules ", true, true, false, true, false},
-    {"consolidate", " Consolidation Process ", true, true, false, true, false},
-    {"trial-balance", " Working Trial Balance ", false, false, false, false, false},
-    {"posting-prep", " Journal Posting Preparation ", false, false, true, false, false},
-    {"balance-sheet", " Balance Sheet ", false, false, true, false, false},
-    {"period-update", " Prior Period Update ", true, true, false, false, false},
-    {"inventory-adjust", " Post Inventory Adjustment ", false, false, false, false, false},
-};
-
-}  // namespace
-
-const FrameworkProfile& profileOf(std::string_view program) {
-  for (const auto& p : profiles)
-    if (p.program == program) return p;
-  throw std::out_of_range("no program named " + std::string(program));
-}
-
-std::span<const FrameworkProfile> allProfiles() {
-  return profiles;
-}
 
 void buildSessionState(Framework& fw) {
   const SessionBlock& block = fw.session;

@@ -36,10 +36,10 @@ struct FrameworkProfile {
   bool workFileInSlot1 = false;  // exit deletes the work file of slot 1
 };
 
-// The profile of a program by its deliverable name; throws std::out_of_range
-// for an unknown name.
+// The profile of a program by its deliverable name (the program registry,
+// program_registry.cc); throws std::out_of_range for an unknown name.
 const FrameworkProfile& profileOf(std::string_view program);
-// Every program's profile, in the order of the programs' titles table.
+// Every program's profile, in the order the monthly cycle runs them.
 std::span<const FrameworkProfile> allProfiles();
 
 // Thrown by exitToMenu to unwind to runProgram, which ends the process.
