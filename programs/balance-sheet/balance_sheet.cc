@@ -242,8 +242,7 @@ void startUp(BalanceSheet& bs) {
   bs.source = settleBalanceSource(bs.options.sourceFlag, bs.options.period,
                                   static_cast<int>(numericValue(company.period)));
 
-  fw.report.compactDestination = fw.session.byte(*menu.destinationOffset);
-  fw.report.compactDiskFileName = fw.session.text(*menu.diskFileOffset, diskFileNameWidth);
+  // startProgram took the destination and disk file name from the block.
   fw.report.paperType.clear();
   selectReportDestination(fw);
 }

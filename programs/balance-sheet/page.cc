@@ -9,7 +9,7 @@ namespace gl::balancesheet {
 namespace {
 
 bool onScreen(const Framework& fw) {
-  return fw.report.outputKind == 2;
+  return fw.report.outputKind == OutputKind::screen;
 }
 
 }  // namespace
