@@ -14,7 +14,7 @@ int StatementPage::pageLength() const {
 }
 
 bool StatementPage::onScreen() const {
-  return fw_.report.outputKind == 2;
+  return fw_.report.outputKind == OutputKind::screen;
 }
 
 void StatementPage::line(std::string_view text) {

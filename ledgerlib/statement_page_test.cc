@@ -12,7 +12,7 @@ using test::TestProgram;
 
 // A statement on printer 1 (LPT1) or the screen, its heading two lines.
 void open(TestProgram& p, StatementPage& page, int destination) {
-  p.fw.report.compactDestination = destination;
+  p.fw.report.compactDestination = destinationFromCode(destination);
   ASSERT_EQ(p.run([&] { selectReportDestination(p.fw); }), -1);
   page.setHeading([&] {
     page.line("Company");

@@ -97,10 +97,8 @@ void startUp(IncomeStatement& is) {
   is.title2 = centred(titles.trimmed(2), width);
   is.title3 = centred(titles.trimmed(3), width);
 
-  // The destination was chosen in the menu and left in the session block.
-  const ProgramSessionOptions& table = *sessionOptionsOf("income-statement");
-  fw.report.compactDestination = fw.session.byte(*table.destinationOffset);
-  fw.report.compactDiskFileName = fw.session.text(*table.diskFileOffset, diskFileNameWidth);
+  // The destination was chosen in the menu; startProgram took it from the
+  // session block.
   fw.report.paperType = width > 79 ? "W" : "";
   selectReportDestination(fw);
 
