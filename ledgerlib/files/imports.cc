@@ -1,8 +1,6 @@
 #include "ledgerlib/files/imports.h"
 
 #include "ledgerlib/files/layout_tables.h"
-#include "ledgerlib/files/record.h"
-#include "ledgerlib/numbers.h"
 
 namespace gl::files {
 namespace {
@@ -20,19 +18,6 @@ Layout makeImportLog() {
   return l;
 }
 
-// The texts through the codec; size and rows hold more digits than an int.
-struct ImportTexts {
-  std::string file, sha256, time, source;
-};
-
-const RecordCodec<ImportTexts>& importTexts() {
-  using T = ImportTexts;
-  static const RecordCodec<T> codec(importLogLayout(),
-                                    {bind<&T::file>("file"), bind<&T::sha256>("sha256"),
-                                     bind<&T::time>("time"), bind<&T::source>("source")});
-  return codec;
-}
-
 }  // namespace
 
 const Layout& importLogLayout() {
@@ -40,22 +25,14 @@ const Layout& importLogLayout() {
   return layout;
 }
 
-ImportRecord decodeImportRecord(std::string_view record) {
-  const Layout& l = importLogLayout();
-  const ImportTexts texts = importTexts().decode(record);
-  ImportRecord r{texts.file, texts.sha256, 0, 0, texts.time, texts.source};
-  r.size = static_cast<long>(numericValue(l.field("size").in(record)));
-  r.rows = static_cast<long>(numericValue(l.field("rows").in(record)));
-  return r;
-}
-
-std::string encodeImportRecord(const ImportRecord& import) {
-  const Layout& l = importLogLayout();
-  std::string record =
-      importTexts().encode(ImportTexts{import.file, import.sha256, import.time, import.source});
-  putText(l.field("size"), record, numberText(l.field("size"), import.size));
-  putText(l.field("rows"), record, numberText(l.field("rows"), import.rows));
-  return record;
+template <>
+const RecordCodec<ImportRecord>& codecOf<ImportRecord>() {
+  using T = ImportRecord;
+  static const RecordCodec<T> codec(
+      importLogLayout(),
+      {bind<&T::file>("file"), bind<&T::sha256>("sha256"), bind<&T::size>("size"),
+       bind<&T::rows>("rows"), bind<&T::time>("time"), bind<&T::source>("source")});
+  return codec;
 }
 
 std::string importKey(std::string_view file, std::string_view sha256) {

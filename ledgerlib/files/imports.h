@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "ledgerlib/files/layout.h"
+#include "ledgerlib/files/record.h"
 
 namespace gl::files {
 
@@ -22,10 +23,16 @@ struct ImportRecord {
   std::string source;  // 141: the CSV's path as given, cut at the end
 };
 
-ImportRecord decodeImportRecord(std::string_view record);
+template <>
+const RecordCodec<ImportRecord>& codecOf<ImportRecord>();
+inline ImportRecord decodeImportRecord(std::string_view record) {
+  return decode<ImportRecord>(record);
+}
 // Throws FieldError when a value does not fit (the source is cut to fit
 // before, by the caller).
-std::string encodeImportRecord(const ImportRecord& import);
+inline std::string encodeImportRecord(const ImportRecord& import) {
+  return encode(import);
+}
 // Key 0 of the log: the file and the CSV's hash.
 std::string importKey(std::string_view file, std::string_view sha256);
 

@@ -9,7 +9,7 @@
 //
 // A member's type says how its field is read and written: std::string the
 // bytes as stored (full width) and padded on writing; int the number a
-// digits field holds, written with leading zeros; std::int16_t, double and
+// digits field holds (int or long), written with leading zeros; std::int16_t, double and
 // float the field's binary encoding; char the first character; bool a flag
 // ("Y"/"y" true, written "Y" or "N", or the texts given to flag<>); an
 // std::array the numbered fields name1 to nameN. Writing throws FieldError
@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "ledgerlib/files/layout.h"
+#include "ledgerlib/numbers.h"
 
 namespace gl::files {
 
@@ -76,8 +77,8 @@ V readValue(const Field& f, std::string_view record, const FlagTexts& flag) {
     return getText(f, record)[0];
   } else if constexpr (std::is_same_v<V, std::int16_t>) {
     return getInt16(f, record);
-  } else if constexpr (std::is_same_v<V, int>) {
-    return fieldNumber(f.in(record));
+  } else if constexpr (std::is_same_v<V, int> || std::is_same_v<V, long>) {
+    return static_cast<V>(numericValue(f.in(record)));
   } else {
     static_assert(std::is_floating_point_v<V>, "no field conversion for this member type");
     return static_cast<V>(getReal(f, record));
@@ -94,7 +95,7 @@ void writeValue(const Field& f, std::string& record, const V& value, const FlagT
     putText(f, record, std::string(1, value));
   } else if constexpr (std::is_same_v<V, std::int16_t>) {
     putInt16(f, record, value);
-  } else if constexpr (std::is_same_v<V, int>) {
+  } else if constexpr (std::is_same_v<V, int> || std::is_same_v<V, long>) {
     putText(f, record, numberText(f, value));
   } else {
     static_assert(std::is_floating_point_v<V>, "no field conversion for this member type");
