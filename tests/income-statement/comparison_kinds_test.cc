@@ -127,6 +127,20 @@ TEST_F(IncomeStatementRun, BudgetComparisonWithAndWithoutItsColumnLabel) {
   EXPECT_EQ(report({"kind=4", "posted=1"}), expectedReport("Budget Comparison Report", "", budget));
 }
 
+// From the system menu: choice 7, its eight options and the disk file.
+TEST_F(IncomeStatementRun, BudgetComparisonFromTheMenu) {
+  loadCompany();
+  load({{"BUDGL", "BUDGL.csv"}});
+  const std::string options =
+      "3<Enter>1<Enter><Enter><Enter><Enter><Enter><Enter>" + periodLine + "<Enter>";
+  const RunResult r = runProcess(
+      binary("gl"), {"--home", home_.string()},
+      {{"GL_TIME", "10:00:00"}, {"GL_TYPE", "7<Enter>" + options + "D<Enter>MENU<Enter>"}});
+  EXPECT_EQ(r.status, 3) << r.err;  // the menu is back and the keys are used up
+  EXPECT_EQ(readFile(home_ / "ACME" / "MENU.OUT"),
+            expectedReport("Budget Comparison Report", "Budget   ", budget));
+}
+
 TEST_F(IncomeStatementRun, LastYearComparisonOfAnUnpostedPeriod) {
   loadCompany();
   load({{"LASTYEAR", "LASTYEAR.csv"}, {"JOURTRAN", "JOURTRAN.csv"}});
