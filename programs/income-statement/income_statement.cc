@@ -43,6 +43,8 @@ void mainPart(Framework& fw) {
   fw.msg.error = true;
   fw.msg.text = std::string(message);
   showMessage(fw);
+  // The key that closed the box is no Esc that aborts the report.
+  fw.msg.lastKey.clear();
   fw.exitStatus = exitAfterError;
   exitToMenu(fw);
 }

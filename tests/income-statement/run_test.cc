@@ -77,7 +77,8 @@ TEST_F(IncomeStatementRun, StartUpErrorsEndTheRunInTheErrorBox) {
               0);
     std::vector<std::string> options = c.options;
     options.push_back("posted=1");
-    const RunResult r = run(options, {"--dest", "disk", "--file", "IS"}, "x");
+    // Esc closes the box as any key does; the report stays empty.
+    const RunResult r = run(options, {"--dest", "disk", "--file", "IS"}, "<Esc>");
     EXPECT_EQ(r.status, 1) << r.err;
     // The compact error box: the company label on row 23, the message two
     // rows below, each from the screen's centring column.
