@@ -4,53 +4,57 @@
 
 namespace gl {
 
+namespace {
+
+constexpr PageStyle statementPages{.escapeLook = true, .hint = false, .formFeedEveryPage = false};
+
+}  // namespace
+
+StatementPage::StatementPage(Framework& fw)
+    : fw_(fw),
+      report_(
+          fw,
+          [this](PagedReport&) {
+            if (heading_) heading_();
+          },
+          statementPages) {
+  report_.setFooting([this](PagedReport& r) {
+    while (r.linesUsed() < fillTo_) r.line(" ");
+    for (const std::string& text : footingLines_) r.line(text);
+  });
+}
+
 void StatementPage::setFooting(std::vector<std::string> lines, int fillTo) {
   footingLines_ = std::move(lines);
   fillTo_ = fillTo;
 }
 
 int StatementPage::pageLength() const {
-  return fw_.report.linesPerPage;
+  return report_.pageLength();
 }
 
 bool StatementPage::onScreen() const {
-  return fw_.report.outputKind == OutputKind::screen;
+  return report_.onScreen();
 }
 
 void StatementPage::line(std::string_view text) {
-  reportLine(fw_, text);
-  ++count_;
+  report_.line(text);
 }
 
 void StatementPage::newPage() {
-  checkEscape();
-  if (!started_) {
-    startFirstPage(fw_);
-    started_ = true;
-  } else if (onScreen()) {
-    startNextPage(fw_);
-  } else {
-    footing();
-    formFeed();
-  }
-  count_ = 0;
-  if (heading_) heading_();
+  report_.newPage();
 }
 
 void StatementPage::footing() {
-  if (onScreen()) return;
-  while (count_ < fillTo_) line(" ");
-  for (const std::string& text : footingLines_) line(text);
+  report_.footing();
 }
 
 void StatementPage::formFeed() {
-  reportFormFeed(fw_);
+  report_.formFeed();
 }
 
 void StatementPage::checkEscape() {
-  if (!escapePendingAtPageStart(fw_)) return;
-  fw_.msg.lastKey = std::string(1, fw_.escapeKey);
-  exitToMenu(fw_);  // finishes the report with the abort line
+  report_.lookForEscape();
 }
 
 void StatementPage::closingPrompt() {

@@ -1,14 +1,15 @@
 // The page of the financial statements (the income statements and the
-// balance sheet), over the report destination: a line counter against the
+// balance sheet), on the paged report writer: a line counter against the
 // destination's lines per page, the page heading the program prints through
 // its callback, the page footing that fills the page with lines holding one
 // blank and ends it with the footing lines, the Esc look at each heading and
 // before each statement record, and the closing prompt of a report on the
-// screen.
+// screen. The statements have no row-25 hint while they print.
 //
 // Between pages: on the screen the page stays in sight a moment and the
 // screen is cleared; on a printer or in a disk file the footing comes first,
-// then a form feed.
+// then a form feed. Esc finishes the output with the abort line and throws
+// ReportAborted, which ends the program as a normal end.
 #pragma once
 
 #include <functional>
@@ -16,13 +17,15 @@
 #include <string_view>
 #include <vector>
 
+#include "ledgerlib/paged_report.h"
+
 namespace gl {
 
 class Framework;
 
 class StatementPage {
  public:
-  explicit StatementPage(Framework& fw) : fw_(fw) {}
+  explicit StatementPage(Framework& fw);
   StatementPage(const StatementPage&) = delete;
   StatementPage& operator=(const StatementPage&) = delete;
 
@@ -38,9 +41,9 @@ class StatementPage {
   int pageLength() const;
   bool onScreen() const;
   // Lines printed on the current page.
-  int count() const { return count_; }
+  int count() const { return report_.linesUsed(); }
   // The count has reached the page length.
-  bool full() const { return count_ >= pageLength(); }
+  bool full() const { return count() >= pageLength(); }
 
   // One line of the report, counted on the page.
   void line(std::string_view text);
@@ -52,7 +55,7 @@ class StatementPage {
   void footing();
   void formFeed();
   // Esc pressed (the pause key holds the report first): the report is closed
-  // with the abort line and the program returns to the menu.
+  // with the abort line (ReportAborted).
   void checkEscape();
   // The end of a report on the screen: row 25 cleared in reverse video and
   // "Press <ENTER> to continue." at column 28 until Enter is pressed.
@@ -60,11 +63,10 @@ class StatementPage {
 
  private:
   Framework& fw_;
+  PagedReport report_;
   std::function<void()> heading_;
   std::vector<std::string> footingLines_;
   int fillTo_ = 0;
-  int count_ = 0;
-  bool started_ = false;
 };
 
 }  // namespace gl

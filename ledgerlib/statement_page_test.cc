@@ -76,14 +76,13 @@ TEST(StatementPage, EscAtAPageStartEndsTheReportWithTheAbortLine) {
   TestProgram p("income-statement", "<Poll>x<Poll><Esc>");
   StatementPage page(p.fw);
   open(p, page, 1);
-  // The first look takes the x; the second sees Esc and ends the program.
+  // The first look takes the x; the second sees Esc and ends the report.
   EXPECT_EQ(p.run([&] {
     page.newPage();
     page.line("line 1");
-    page.checkEscape();
-    page.line("never");
+    EXPECT_THROW(page.checkEscape(), ReportAborted);
   }),
-            exitNormal);
+            -1);
   EXPECT_EQ(p.host.devices.sent["LPT1"],
             "Company\r\nTitle\r\nline 1\r\n** PRINTING ABORTED **\r\n\f");
   EXPECT_EQ(p.fw.session.byte(63), 1);

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "ledgerlib/company_access.h"
 #include "ledgerlib/dates.h"
 #include "ledgerlib/files/company.h"
 #include "ledgerlib/files/history.h"
@@ -10,7 +11,6 @@
 #include "ledgerlib/files/statement.h"
 #include "ledgerlib/numbers.h"
 #include "ledgerlib/periods.h"
-#include "ledgerlib/session_options.h"
 #include "programs/income-statement/report_lines.h"
 
 namespace gl::incomestatement {
@@ -51,26 +51,23 @@ void mainPart(Framework& fw) {
 
 void startUp(IncomeStatement& is) {
   Framework& fw = is.fw;
-  is.options = readRunOptions(fw.session);
+  is.options = readRunOptions(fw);
   is.kind = &kindValues(is.options.kind);
   fw.programTitle = std::string(is.kind->screenTitle);
   const int width = is.kind->width;
 
-  openDataFile(fw, titleSlot, "INCTITL", 255, 8);
+  openDataFile(fw, titleSlot, files::titleLayout("INCTITL"));
   files::TitleRecord titles;
   if (callRecordManager(fw, titleSlot, op::getEqual, files::onerecKeyText, 0) == status::ok)
     titles = files::decodeTitles(fw.data.files[titleSlot].recordBuffer);
-  openDataFile(fw, companySlot, "NAMEGL", 255, 5);
-  files::CompanyRecord company;
-  if (callRecordManager(fw, companySlot, op::getEqual, files::onerecKeyText, 0) == status::ok)
-    company = files::decodeCompany(fw.data.files[companySlot].recordBuffer);
+  openDataFile(fw, companySlot, files::companyLayout());
+  const files::CompanyRecord company =
+      readCompanyRecord(fw, companySlot).value_or(files::CompanyRecord{});
 
-  openDataFile(fw, chartSlot, "CHART", 87, 1);
-  if (is.kind->compared) {
-    const bool budget = is.kind->comparisonFile == "BUDGL";
-    openDataFile(fw, comparisonSlot, is.kind->comparisonFile, 112, budget ? 2 : 14);
-  }
-  if (!is.options.posted) openDataFile(fw, journalSlot, "JOURTRAN", 59, 3);
+  openDataFile(fw, chartSlot, files::chartLayout());
+  if (is.kind->compared)
+    openDataFile(fw, comparisonSlot, files::historyLayout(is.kind->comparisonFile));
+  if (!is.options.posted) openDataFile(fw, journalSlot, files::journalTransactionLayout());
 
   // The figures' rules.
   const int companyPeriod = static_cast<int>(numericValue(company.period));

@@ -7,8 +7,11 @@
 #include <string>
 #include <string_view>
 
-#include "ledgerlib/session.h"
 #include "programs/income-statement/report_lines.h"
+
+namespace gl {
+class Framework;
+}
 
 namespace gl::incomestatement {
 
@@ -38,6 +41,6 @@ struct RunOptions {
 // Reads the options from the session block by their names in the program's
 // option table, and applies the kind: kinds 2 to 6 show both columns and no
 // percents.
-RunOptions readRunOptions(const SessionBlock& block);
+RunOptions readRunOptions(const Framework& fw);
 
 }  // namespace gl::incomestatement
