@@ -30,15 +30,19 @@ int countJournalTransactions(Framework& fw) {
   return count;
 }
 
-void refuse(Framework& fw, const std::string& text) {
+// `text` centred on row 13, an optional second line below it, then the
+// prompt.
+void refuse(Framework& fw, const std::string& text, const std::string& more = {}) {
   fw.msg.text = text;
   fw.msg.centre = true;
   showMessage(fw);
-  pressEnterToContinue(fw, 14, 0);
+  if (!more.empty()) showMessageAt(fw, more, 14, 0);
+  pressEnterToContinue(fw, more.empty() ? 14 : 16, 0);
 }
 
 // Inserts the line's JOURTRAN record, moving past numbers already taken.
-// Returns the insert's final status.
+// Returns the insert's final status: 5 once every number has been tried
+// (another user took the last free ones since they were counted).
 int insertTransaction(Framework& fw, const EntryLine& line, int& next) {
   files::JournalTransaction t;
   t.journal = line.journal;
@@ -48,13 +52,19 @@ int insertTransaction(Framework& fw, const EntryLine& line, int& next) {
   t.account = line.account;
   t.sub = line.sub;
   t.amount = signedAmount(line);
-  for (;;) {
+  for (int tried = 0; tried < sequenceNumbers; ++tried) {
     t.sequence = next % sequenceNumbers;
     fw.data.files[slot::jourtran].recordBuffer = files::encodeJournalTransaction(t);
     const int st = callRecordManager(fw, slot::jourtran, op::insert, std::string(30, ' '), 0);
     ++next;
     if (st != status::duplicateKey) return st;
   }
+  return status::duplicateKey;
+}
+
+void refuseNumbersLeft(Framework& fw, const std::string& more = {}) {
+  const int free = sequenceNumbers - countJournalTransactions(fw);
+  refuse(fw, "Only " + std::to_string(free) + " Entry Numbers Left - Cannot Post.", more);
 }
 
 // Sets the processing status on file to "1" (entries changed since the
@@ -64,9 +74,10 @@ void markEntriesChanged(JournalEntry& je) {
   if (company && company->status != '1') writeProcessingStatus(je.fw, slot::namegl, '1');
 }
 
-// Records one line in its own transaction; true when it was committed.
-// `markStatus`: the transaction also sets the processing status on file.
-bool recordLine(JournalEntry& je, const EntryLine& line, int& next, bool markStatus) {
+// Records one line in its own transaction; the insert's status (0: the
+// line was committed). `markStatus`: the transaction also sets the
+// processing status on file.
+int recordLine(JournalEntry& je, const EntryLine& line, int& next, bool markStatus) {
   Framework& fw = je.fw;
   const std::optional<std::string> bank =
       je.checking ? bankAccountOf(je, line) : std::optional<std::string>();
@@ -81,16 +92,15 @@ bool recordLine(JournalEntry& je, const EntryLine& line, int& next, bool markSta
     transaction.commit();
   else
     transaction.abort();
-  return st == status::ok;
+  return st;
 }
 
 }  // namespace
 
 bool recordSession(JournalEntry& je) {
   Framework& fw = je.fw;
-  const int free = sequenceNumbers - countJournalTransactions(fw);
-  if (free < je.lineCount) {
-    refuse(fw, "Only " + std::to_string(free) + " Entry Numbers Left - Cannot Post.");
+  if (sequenceNumbers - countJournalTransactions(fw) < je.lineCount) {
+    refuseNumbersLeft(fw);
     return false;
   }
   je.processingStatus = '1';
@@ -100,7 +110,21 @@ bool recordSession(JournalEntry& je) {
     next = files::decodeJournalTransaction(fw.data.files[slot::jourtran].recordBuffer).sequence + 1;
   bool statusOnFile = false;
   for (int number = 1; number <= je.lineCount; ++number) {
-    if (recordLine(je, readLine(je, number), next, !statusOnFile)) statusOnFile = true;
+    const int st = recordLine(je, readLine(je, number), next, !statusOnFile);
+    if (st == status::ok) statusOnFile = true;
+    if (st != status::duplicateKey) continue;
+    // The numbers ran out while recording. With nothing recorded the
+    // session stays for the menu; with its first lines in, it is over (it
+    // must not be recorded again), and the screen says how far it got.
+    je.recorded = je.recorded || statusOnFile;
+    if (number == 1) {
+      refuseNumbersLeft(fw);
+      return false;
+    }
+    refuseNumbersLeft(fw, "Lines 1 to " + std::to_string(number - 1) + " Recorded - Lines " +
+                              std::to_string(number) + " to " + std::to_string(je.lineCount) +
+                              " Not Recorded.");
+    return true;
   }
   je.recorded = je.recorded || statusOnFile;
   return true;

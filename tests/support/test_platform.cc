@@ -89,7 +89,7 @@ TestPlatform::TestPlatform(std::string_view keys)
       recordManager_(platform::makeSqliteRecordManager(*drives_)),
       files_(platform::makeHostFiles(*drives_)),
       locks_(platform::makeFileLocks(home_.path() / ".locks")),
-      platform_{console, clock, *drives_, *recordManager_, switch_, *files_, *locks_, session} {
+      platform_{console, clock, *drives_, recordManager, switch_, *files_, *locks_, session} {
   console.type(keys);
 }
 

@@ -87,6 +87,22 @@ class SwitchDevices : public platform::Devices {
   platform::Devices* target;
 };
 
+// Forwards every call to the store; `beforeCall` sees each operation first,
+// so that a test can act as another process at an exact point.
+class HookedRecordManager : public platform::RecordManager {
+ public:
+  explicit HookedRecordManager(platform::RecordManager& target) : target_(target) {}
+  int call(int operation, std::unique_ptr<platform::PositionBlock>& block, std::string& data,
+           std::string& key, int keyNumber) override {
+    if (beforeCall) beforeCall(operation);
+    return target_.call(operation, block, data, key, keyNumber);
+  }
+  std::function<void(int operation)> beforeCall;
+
+ private:
+  platform::RecordManager& target_;
+};
+
 // The services over one temporary data home (every drive letter is the home).
 class TestPlatform {
  public:
@@ -115,6 +131,11 @@ class TestPlatform {
   std::unique_ptr<platform::Devices> hostDevices_;
   std::unique_ptr<platform::Drives> drives_;
   std::unique_ptr<platform::RecordManager> recordManager_;
+
+ public:
+  HookedRecordManager recordManager{*recordManager_};
+
+ private:
   std::unique_ptr<platform::Files> files_;
   std::unique_ptr<platform::Locks> locks_;
   platform::Platform platform_;
