@@ -114,7 +114,8 @@ int importCommand(const Args& args) {
     request.source = "standard input";
   } else {
     auto csv = platform::readInputFile(source, error);
-    if (!csv) return failed("import", error + "; nothing was written");
+    if (!csv)
+      return failed("import", "cannot read " + source + ": " + error + "; nothing was written");
     request.csv = std::move(*csv);
     std::error_code ec;
     request.source = std::filesystem::absolute(source, ec).lexically_normal().string();

@@ -88,6 +88,7 @@ std::vector<std::string> demoCompanies(const fs::path& folder) {
 bool readWhole(const fs::path& path, std::string& text, std::string& error) {
   auto bytes = platform::readInputFile(path, error);
   if (bytes) text = std::move(*bytes);
+  if (!bytes) error = "cannot read " + path.string() + ": " + error;
   return bytes.has_value();
 }
 bool importFolder(const fs::path& home, const fs::path& folder,

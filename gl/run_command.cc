@@ -15,6 +15,7 @@
 #include "ledgerlib/session_options.h"
 #include "platform/clock.h"
 #include "platform/config.h"
+#include "platform/input_file.h"
 
 namespace gl::front {
 namespace {
@@ -237,8 +238,9 @@ int runCommand(const Args& args) {
   Headless headless;
   if (run.keys) {
     headless.keyFile = absoluteFromHere(*run.keys);
-    std::ifstream in(*headless.keyFile);
-    if (!in) return refuse("cannot read the key script " + headless.keyFile->string());
+    std::string why;
+    if (!platform::readInputFile(*headless.keyFile, why))
+      return refuse("cannot read the key script " + headless.keyFile->string() + ": " + why);
   }
   headless.keyText = run.type;
   if (run.screen) headless.screenFile = absoluteFromHere(*run.screen);

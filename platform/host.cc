@@ -9,6 +9,7 @@
 #include "platform/clock.h"
 #include "platform/devices.h"
 #include "platform/drives.h"
+#include "platform/input_file.h"
 #include "platform/locks.h"
 #include "platform/scripted_console.h"
 #include "platform/session_store.h"
@@ -142,14 +143,12 @@ std::unique_ptr<HostPlatform> makeHostPlatform(const HostEnvironment& env, std::
   std::unique_ptr<Console> console;
   std::optional<std::string> script = env.keyText;
   if (env.keyFile) {
-    std::ifstream in(*env.keyFile, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!in) {
-      error = "cannot read the key script " + env.keyFile->string() + ": " + std::strerror(errno);
+    std::string why;
+    script = readInputFile(*env.keyFile, why);
+    if (!script) {
+      error = "cannot read the key script " + env.keyFile->string() + ": " + why;
       return nullptr;
     }
-    script = text.str();
   }
   if (script) {
     std::string parseError;

@@ -22,19 +22,18 @@ std::string kindOf(mode_t mode) {
 
 std::optional<std::string> readInputFile(const std::filesystem::path& path, std::string& error,
                                          std::size_t limit) {
-  const std::string name = path.string();
   // Not blocking in open: a FIFO without a writer would wait there.
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
-    error = "cannot read " + name + ": " + std::strerror(errno);
+    error = std::strerror(errno);
     return std::nullopt;
   }
   struct stat info {};
   std::optional<std::string> text;
   if (::fstat(fd, &info) != 0) {
-    error = "cannot read " + name + ": " + std::strerror(errno);
+    error = std::strerror(errno);
   } else if (!S_ISREG(info.st_mode)) {
-    error = "cannot read " + name + ": it is " + kindOf(info.st_mode) + ", not a file";
+    error = "it is " + kindOf(info.st_mode) + ", not a file";
   } else {
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     text.emplace();
@@ -44,7 +43,7 @@ std::optional<std::string> readInputFile(const std::filesystem::path& path, std:
       const ssize_t n = ::read(fd, buffer, want);
       if (n < 0 && errno == EINTR) continue;
       if (n < 0) {
-        error = "cannot read " + name + ": " + std::strerror(errno);
+        error = std::strerror(errno);
         text.reset();
         break;
       }

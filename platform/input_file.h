@@ -12,7 +12,8 @@
 
 namespace gl::platform {
 
-// The file's bytes, or nothing with `error` naming the file and the reason.
+// The file's bytes, or nothing with the reason in `error` ("it is a
+// directory, not a file", "No such file or directory").
 // At most `limit` bytes are read (a longer file gives limit + 1 of them, so
 // the caller can tell).
 std::optional<std::string> readInputFile(

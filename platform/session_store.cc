@@ -3,8 +3,11 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+
+#include "platform/input_file.h"
 
 namespace gl::platform {
 namespace {
@@ -39,38 +42,22 @@ class FileSessionStore : public SessionStore {
       message = "no session block (GL_SESSION is not set)";
       return std::nullopt;
     }
-    Fd fd(::open(path_.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.get() < 0) {
-      message = "cannot read the session block " + path_.string() + ": " + std::strerror(errno);
+    std::string why;
+    const auto text = readInputFile(path_, why, sessionBlockSize);
+    if (!text) {
+      message = "cannot read the session block " + path_.string() + ": " + why;
+      return std::nullopt;
+    }
+    if (text->size() != sessionBlockSize) {
+      message = "the session block " + path_.string() +
+                (text->size() > sessionBlockSize
+                     ? " is longer than " + std::to_string(sessionBlockSize) + " bytes"
+                     : " holds " + std::to_string(text->size()) + " bytes, not " +
+                           std::to_string(sessionBlockSize));
       return std::nullopt;
     }
     SessionBytes bytes{};
-    std::size_t got = 0;
-    while (got < bytes.size()) {
-      const ssize_t n = ::read(fd.get(), bytes.data() + got, bytes.size() - got);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) {
-        message = "cannot read the session block " + path_.string() + ": " + std::strerror(errno);
-        return std::nullopt;
-      }
-      if (n == 0) break;
-      got += static_cast<std::size_t>(n);
-    }
-    char extra;
-    ssize_t more;
-    do {
-      more = ::read(fd.get(), &extra, 1);
-    } while (more < 0 && errno == EINTR);
-    if (got == bytes.size() && more > 0) {
-      message = "the session block " + path_.string() + " is longer than " +
-                std::to_string(sessionBlockSize) + " bytes";
-      return std::nullopt;
-    }
-    if (got != bytes.size()) {
-      message = "the session block " + path_.string() + " holds " + std::to_string(got) +
-                " bytes, not " + std::to_string(sessionBlockSize);
-      return std::nullopt;
-    }
+    std::copy(text->begin(), text->end(), bytes.begin());
     return bytes;
   }
 

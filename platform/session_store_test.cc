@@ -1,6 +1,7 @@
 #include "platform/session_store.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "tests/support/harness.h"
 
@@ -39,6 +40,15 @@ TEST(SessionStore, MissingOrShortBlockIsRefusedWithAReason) {
   test::writeFile(dir.path() / "long", std::string(2000, 'x'));
   EXPECT_FALSE(makeFileSessionStore(dir.path() / "long")->read(message));
   EXPECT_NE(message.find("longer than 1024"), std::string::npos);
+  // A block that is no file is refused at once with its name.
+  const auto fifo = dir.path() / "fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_FALSE(makeFileSessionStore(fifo)->read(message));
+  EXPECT_NE(message.find(fifo.string() + ": it is a FIFO (named pipe), not a file"),
+            std::string::npos)
+      << message;
+  EXPECT_FALSE(makeFileSessionStore(dir.path())->read(message));
+  EXPECT_NE(message.find("it is a directory, not a file"), std::string::npos) << message;
   EXPECT_FALSE(makeFileSessionStore(dir.path() / "absent")->writeByte(63, 1));
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "absent"));
 }

@@ -1,6 +1,7 @@
 // gl run: the block and environment a program is started with, its exit
 // status passed on, and the refusal of wrong options before anything runs.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 #include <vector>
@@ -103,6 +104,9 @@ TEST_F(GlRun, RefusesWrongOptionsBeforeStartingAnything) {
     std::string message;
   };
   std::string h = home().string();
+  // A key script that is no file is refused at once (a FIFO would block).
+  const fs::path fifo = dir_.path() / "keys.fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   const std::vector<Case> cases = {
       {{"payroll"}, "there is no program \"payroll\""},
       {{"trial-balance", "--home", h, "--colour"}, "unknown option \"--colour\""},
@@ -130,6 +134,10 @@ TEST_F(GlRun, RefusesWrongOptionsBeforeStartingAnything) {
       {{"trial-balance", "--home", h, "--checking"}, "--checking is for journal-entry only"},
       {{"trial-balance", "--home", h, "--keys", "k", "--type", "x"}, "not both"},
       {{"trial-balance", "--home", h, "--keys", "missing-file"}, "cannot read the key script"},
+      {{"trial-balance", "--home", h, "--keys", fifo.string()},
+       "cannot read the key script " + fifo.string() + ": it is a FIFO (named pipe), not a file"},
+      {{"trial-balance", "--home", h, "--keys", h},
+       "cannot read the key script " + h + ": it is a directory, not a file"},
       {{"trial-balance", "--home", (dir_.path() / "none").string()}, "does not exist"},
       {{"schedules", "--home", h}, "the program schedules is not built"},
   };
