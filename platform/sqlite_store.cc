@@ -99,8 +99,9 @@ bool Engine::start() {
   // writes it). The anchor matters only while this process lives, so it is
   // never synced: the data files' own journals and the super-journal keep
   // a commit atomic.
-  return db_.exec("PRAGMA main.journal_mode = DELETE; PRAGMA main.synchronous = OFF; "
-                  "CREATE TABLE commits(n INTEGER NOT NULL); INSERT INTO commits VALUES(0)") ==
+  return db_.exec(
+             "PRAGMA main.journal_mode = DELETE; PRAGMA main.synchronous = OFF; "
+             "CREATE TABLE commits(n INTEGER NOT NULL); INSERT INTO commits VALUES(0)") ==
              SQLITE_OK &&
          beginRead_.prepare(db_.get(), "BEGIN") == SQLITE_OK &&
          endRead_.prepare(db_.get(), "COMMIT") == SQLITE_OK;
