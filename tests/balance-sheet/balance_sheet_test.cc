@@ -231,6 +231,19 @@ TEST_F(BalanceSheet, BalancesAtAPeriodEnd) {
   }
 }
 
+// The second retained earnings account comes after the distribution lines:
+// the look-ahead to the type-20 account counts it, so the first line takes
+// its 60 percent of the net 1,000.01, R(-600.006) = -600.01, and the second
+// the remainder -400.00; together the whole net.
+TEST_F(BalanceSheet, LookAheadCountsTheAccountsAfterTheDistribution) {
+  load("CHART", "chart_lookahead.csv");
+  const std::vector<std::string> body = {entry("Cash", col1, '$', "1,000.01 "),
+                                         entry("Current Earnings - A", col1, ' ', "600.01 "),
+                                         entry("Current Earnings - B", col1, ' ', "400.00 "),
+                                         entry("Total Equity", col1, ' ', "1,000.01 ")};
+  EXPECT_EQ(report(), heading() + lines(body) + footing(50) + "\f");
+}
+
 // A subtotal whose statement code names no column (4: its last digit is
 // above 3) prints in column 1, and its amount 4 restarts the dollar sign of
 // that column, the one it prints in.
