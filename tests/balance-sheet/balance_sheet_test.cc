@@ -9,24 +9,14 @@
 #include <utility>
 #include <vector>
 
-#include "tests/support/harness.h"
+#include "tests/support/books.h"
+#include "tests/support/report_text.h"
+#include "tests/support/screen_text.h"
 
 namespace gl::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-const std::string crlf = "\r\n";
-
-// A report line: each text starting at its column (counted from 1).
-std::string line(const std::vector<std::pair<int, std::string>>& parts) {
-  std::string out;
-  for (const auto& [column, text] : parts) {
-    out.resize(static_cast<std::size_t>(column - 1), ' ');
-    out += text;
-  }
-  return out;
-}
 
 // The sign place and a 16-character amount as the amount columns hold them.
 std::string amount(char sign, const std::string& text) {
@@ -40,85 +30,67 @@ constexpr int col1 = 28, col2 = 46, col3 = 63;
 std::string entry(const std::string& description, int column, char sign, const std::string& text) {
   std::string d = description;
   d.resize(25, ' ');
-  return line({{3, d}, {column, amount(sign, text)}});
+  return columns({{3, d}, {column, amount(sign, text)}});
 }
 
 std::string underline(int column, char mark) {
-  return line({{column + 1, std::string(16, mark)}});
-}
-
-std::string lines(const std::vector<std::string>& texts) {
-  std::string out;
-  for (const std::string& t : texts) out += t + crlf;
-  return out;
+  return columns({{column + 1, std::string(16, mark)}});
 }
 
 // The heading of every page: company name, a blank, " Balance Sheet " (the
 // title file's line 1 is blank), the period line, "Unaudited", line 3 blank
 // as " ", and a blank, each centred on 80 columns.
-std::string heading(const std::string& periodLine = "As of December 31, 1987") {
-  return lines({std::string(32, ' ') + "Acme Properties", " ",
-                std::string(32, ' ') + " Balance Sheet ",
-                std::string((80 - periodLine.size()) / 2, ' ') + periodLine,
-                std::string(35, ' ') + "Unaudited", std::string(40, ' '), " "});
+std::vector<std::string> heading() {
+  return {std::string(32, ' ') + "Acme Properties",
+          " ",
+          std::string(32, ' ') + " Balance Sheet ",
+          std::string(28, ' ') + "As of December 31, 1987",
+          std::string(35, ' ') + "Unaudited",
+          std::string(40, ' '),
+          " "};
 }
 
 // `blanks` lines holding one blank, then footing lines 4 and 5.
-std::string footing(int blanks) {
-  std::string out;
-  for (int i = 0; i < blanks; ++i) out += " " + crlf;
-  return out + lines({std::string(27, ' ') + "Prepared by the bookkeeper", std::string(40, ' ')});
+std::vector<std::string> footing(int blanks) {
+  std::vector<std::string> out(static_cast<std::size_t>(blanks), " ");
+  out.push_back(std::string(27, ' ') + "Prepared by the bookkeeper");
+  out.push_back(std::string(40, ' '));
+  return out;
 }
 
-std::string emptyLines(int n) {
-  std::string out;
-  for (int i = 0; i < n; ++i) out += crlf;
-  return out;
+// A page of a printed statement: heading, body, the footing after
+// `blanks` lines holding one blank, and its form feed.
+std::string page(const std::vector<std::string>& body, int blanks) {
+  return ReportText().lines(heading()).lines(body).lines(footing(blanks)).formFeed().text();
 }
 
 class BalanceSheet : public ::testing::Test {
  protected:
   void SetUp() override {
-    home_ = dir_.path() / "home";
-    ASSERT_EQ(gl({"init", "--home", home_.string()}).status, 0);
-    const RunResult created =
-        gl({"company", "create", "ACME", "--home", home_.string(), "--name", "Acme Properties"});
-    ASSERT_EQ(created.status, 0) << created.err;
     load("NAMEGL", "namegl.csv");
     load("BALTITL", "baltitl.csv");
   }
 
-  RunResult gl(const std::vector<std::string>& args) { return runProcess(binary("gl"), args); }
-
   void load(const std::string& file, const std::string& fixture) {
-    const fs::path csv = sourceFile("tests/balance-sheet/fixtures/" + fixture);
-    const RunResult r =
-        gl({"import", "--home", home_.string(), "--company", "ACME", file, csv.string()});
-    ASSERT_EQ(r.status, 0) << file << ": " << r.err;
+    books_.importCsv(file, sourceFile("tests/balance-sheet/fixtures/" + fixture));
   }
 
-  RunResult run(const std::vector<std::string>& extra) {
-    std::vector<std::string> args{
-        "run",  "balance-sheet", "--home",   home_.string(), "--company",
-        "ACME", "--date",        "12/31/87", "--set",        "heading=As of December 31, 1987"};
-    args.insert(args.end(), extra.begin(), extra.end());
-    return runProcess(binary("gl"), args, {{"GL_TIME", "10:20:30"}});
+  RunResult run(const std::string& keys, std::vector<std::string> args) {
+    args.insert(args.end(), {"--set", "heading=As of December 31, 1987"});
+    return books_.run("balance-sheet",
+                      {.keys = keys, .date = "12/31/87", .time = "10:20:30", .args = args});
   }
 
   // A run to the disk file BAL.OUT with these options; the whole report.
   std::string report(const std::vector<std::string>& options = {}, const std::string& keys = "") {
-    std::vector<std::string> args{"--dest", "disk", "--file", "BAL", "--type", keys};
-    for (const std::string& o : options) {
-      args.push_back("--set");
-      args.push_back(o);
-    }
-    const RunResult r = run(args);
+    std::vector<std::string> args{"--dest", "disk", "--file", "BAL"};
+    for (const std::string& o : options) args.insert(args.end(), {"--set", o});
+    const RunResult r = run(keys, args);
     EXPECT_EQ(r.status, 0) << r.err;
-    return readFile(home_ / "ACME" / "BAL.OUT");
+    return books_.report("BAL");
   }
 
-  TempDir dir_;
-  fs::path home_;
+  Books books_;
 };
 
 // The current balances of the whole chart: three sub-accounts on one line, a
@@ -167,17 +139,17 @@ std::string currentBalances(bool zeroKept) {
   };
   body.insert(body.end(), rest.begin(), rest.end());
   // 7 heading lines and the body; blanks up to line 60.
-  return heading() + lines(body) + footing(60 - 7 - static_cast<int>(body.size()) + 1) + "\f";
+  return page(body, 60 - 7 - static_cast<int>(body.size()) + 1);
 }
 
 TEST_F(BalanceSheet, CurrentBalancesOfTheWholeChart) {
   load("CHART", "chart.csv");
-  EXPECT_EQ(report(), currentBalances(false));
+  EXPECT_TRUE(sameReport(report(), currentBalances(false)));
 }
 
 TEST_F(BalanceSheet, ZeroAccountsAreKeptWhenAsked) {
   load("CHART", "chart.csv");
-  EXPECT_EQ(report({"zeros=y"}), currentBalances(true));
+  EXPECT_TRUE(sameReport(report({"zeros=y"}), currentBalances(true)));
 }
 
 // The balances at the end of a period: this year's closed periods from
@@ -225,9 +197,8 @@ TEST_F(BalanceSheet, BalancesAtAPeriodEnd) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("source " + c.source + " period " + c.period);
-    EXPECT_EQ(
-        report({"source=" + c.source, "period=" + c.period}),
-        heading() + lines(c.body) + footing(60 - 7 - static_cast<int>(c.body.size()) + 1) + "\f");
+    EXPECT_TRUE(sameReport(report({"source=" + c.source, "period=" + c.period}),
+                           page(c.body, 60 - 7 - static_cast<int>(c.body.size()) + 1)));
   }
 }
 
@@ -237,11 +208,11 @@ TEST_F(BalanceSheet, BalancesAtAPeriodEnd) {
 // the remainder -400.00; together the whole net.
 TEST_F(BalanceSheet, LookAheadCountsTheAccountsAfterTheDistribution) {
   load("CHART", "chart_lookahead.csv");
-  const std::vector<std::string> body = {entry("Cash", col1, '$', "1,000.01 "),
+  EXPECT_TRUE(sameReport(report(), page({entry("Cash", col1, '$', "1,000.01 "),
                                          entry("Current Earnings - A", col1, ' ', "600.01 "),
                                          entry("Current Earnings - B", col1, ' ', "400.00 "),
-                                         entry("Total Equity", col1, ' ', "1,000.01 ")};
-  EXPECT_EQ(report(), heading() + lines(body) + footing(50) + "\f");
+                                         entry("Total Equity", col1, ' ', "1,000.01 ")},
+                                        50)));
 }
 
 // A subtotal whose statement code names no column (4: its last digit is
@@ -249,47 +220,53 @@ TEST_F(BalanceSheet, LookAheadCountsTheAccountsAfterTheDistribution) {
 // that column, the one it prints in.
 TEST_F(BalanceSheet, SubtotalBeyondTheThreeColumnsRestartsColumnOne) {
   load("CHART", "chart_code4.csv");
-  const std::vector<std::string> body = {entry("Cash", col1, '$', "100.00 "),
-                                         entry("Bank", col1, ' ', "50.00 "),
-                                         entry("Total Cash", col1, '$', "150.00 ")};
-  EXPECT_EQ(report(), heading() + lines(body) + footing(51) + "\f");
+  EXPECT_TRUE(sameReport(
+      report(), page({entry("Cash", col1, '$', "100.00 "), entry("Bank", col1, ' ', "50.00 "),
+                      entry("Total Cash", col1, '$', "150.00 ")},
+                     51)));
 }
 
-// A page fills up (the title's 51 blank lines leave room for one line): the
-// next account line starts page 2 after the footing and a form feed, with
-// the dollar sign again; a type-16 record starts page 3.
+// The first page: a title whose 51 blank lines leave room for one line.
+std::string fullFirstPage() {
+  return ReportText()
+      .lines(heading())
+      .line("Current Assets           ")
+      .emptyLines(51)
+      .line(entry("Cash", col1, '$', "100.00 "))
+      .lines(footing(1))
+      .formFeed()
+      .text();
+}
+
+// A page fills up: the next account line starts page 2 after the footing
+// and a form feed, with the dollar sign again; a type-16 record starts
+// page 3.
 TEST_F(BalanceSheet, PagesBreakWhenFullAndAtTheNewPageRecord) {
   load("CHART", "chart_break.csv");
-  const std::string page1 = heading() + lines({"Current Assets           "}) + emptyLines(51) +
-                            lines({entry("Cash", col1, '$', "100.00 ")}) + footing(1) + "\f";
-  const std::string page2 =
-      heading() +
-      lines({entry("Bank", col1, '$', "200.00 "), entry("Land", col2, ' ', "300.00 ")}) +
-      footing(52) + "\f";
-  const std::string page3 =
-      heading() + lines({entry("Payables", col1, ' ', "600.00 ")}) + footing(53) + "\f";
-  EXPECT_EQ(report(), page1 + page2 + page3);
+  EXPECT_TRUE(sameReport(
+      report(),
+      fullFirstPage() +
+          page({entry("Bank", col1, '$', "200.00 "), entry("Land", col2, ' ', "300.00 ")}, 52) +
+          page({entry("Payables", col1, ' ', "600.00 ")}, 53)));
 }
 
 // The last account line fills a page just as the type-20 record arrives:
 // it is printed on a new page without a heading, followed by the footing.
 TEST_F(BalanceSheet, LastLineOnAPageOfItsOwn) {
   load("CHART", "chart_break_at_end.csv");
-  const std::string page1 = heading() + lines({"Current Assets           "}) + emptyLines(51) +
-                            lines({entry("Cash", col1, '$', "100.00 ")}) + footing(1) + "\f";
-  const std::string page2 = lines({entry("Bank", col1, ' ', "200.00 ")}) + footing(60) + "\f";
-  EXPECT_EQ(report(), page1 + page2);
+  EXPECT_TRUE(sameReport(report(), fullFirstPage() + ReportText()
+                                                         .line(entry("Bank", col1, ' ', "200.00 "))
+                                                         .lines(footing(60))
+                                                         .formFeed()
+                                                         .text()));
 }
 
 // An empty chart: the message in the error box, no line in the report.
 TEST_F(BalanceSheet, EmptyChartIsReported) {
-  const fs::path screen = dir_.path() / "screen.txt";
-  const RunResult r =
-      run({"--dest", "disk", "--file", "BAL", "--type", "", "--screen", screen.string()});
-  EXPECT_EQ(r.status, 3) << r.err;  // waiting for the key of the error box
-  EXPECT_NE(readFile(screen).find("No chart of account records."), std::string::npos);
-  EXPECT_EQ(run({"--dest", "disk", "--file", "BAL", "--type", "<Enter>"}).status, 0);
-  EXPECT_EQ(readFile(home_ / "ACME" / "BAL.OUT"), "");
+  const RunResult waiting = run("", {"--dest", "disk", "--file", "BAL"});
+  EXPECT_EQ(waiting.status, 3) << waiting.err;  // waiting for the key of the error box
+  EXPECT_NE(books_.screen.find("No chart of account records."), std::string::npos);
+  EXPECT_EQ(report({}, "<Enter>"), "");
 }
 
 // A distribution line with no type-20 account after it: the net cannot be
@@ -297,25 +274,25 @@ TEST_F(BalanceSheet, EmptyChartIsReported) {
 // and the footing.
 TEST_F(BalanceSheet, DistributionWithoutTheType20Account) {
   load("CHART", "chart_no_type20.csv");
-  const fs::path screen = dir_.path() / "screen.txt";
-  const RunResult waiting =
-      run({"--dest", "disk", "--file", "BAL", "--type", "", "--screen", screen.string()});
+  const RunResult waiting = run("", {"--dest", "disk", "--file", "BAL"});
   EXPECT_EQ(waiting.status, 3) << waiting.err;
-  EXPECT_NE(readFile(screen).find("Did Not Encounter an Account Type 20."), std::string::npos);
-  EXPECT_EQ(report({}, "<Enter>"), heading() +
-                                       lines({entry("Cash", col1, '$', "500.00 "),
-                                              entry("Retained Earnings", col1, ' ', "100.00 ")}) +
-                                       footing(52) + "\f");
+  EXPECT_NE(books_.screen.find("Did Not Encounter an Account Type 20."), std::string::npos);
+  EXPECT_TRUE(sameReport(
+      report({}, "<Enter>"),
+      page({entry("Cash", col1, '$', "500.00 "), entry("Retained Earnings", col1, ' ', "100.00 ")},
+           52)));
 }
 
 // A chart that just ends, without a type-20 account, still shows its last
 // account line, then the footing (and no form feed).
 TEST_F(BalanceSheet, ChartEndingWithoutTheType20Account) {
   load("CHART", "chart_no_end.csv");
-  EXPECT_EQ(report(),
-            heading() +
-                lines({entry("Cash", col1, '$', "500.00 "), entry("Bank", col1, ' ', "250.00 ")}) +
-                footing(52));
+  EXPECT_TRUE(sameReport(report(), ReportText()
+                                       .lines(heading())
+                                       .line(entry("Cash", col1, '$', "500.00 "))
+                                       .line(entry("Bank", col1, ' ', "250.00 "))
+                                       .lines(footing(52))
+                                       .text()));
 }
 
 // Esc at the look before a record ends the run at once: the report gets the
@@ -324,55 +301,47 @@ TEST_F(BalanceSheet, EscapeEndsTheRunWithTheAbortLine) {
   load("CHART", "chart.csv");
   // The first look (at the page heading) takes the x, the second (before
   // the first record) the Esc.
-  const RunResult r = run({"--dest", "disk", "--file", "BAL", "--type", "<Poll>x<Poll><Esc>"});
+  const RunResult r = run("<Poll>x<Poll><Esc>", {"--dest", "disk", "--file", "BAL"});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.err.find("the report was aborted"), std::string::npos) << r.err;
-  EXPECT_EQ(readFile(home_ / "ACME" / "BAL.OUT"), heading() + "** PRINTING ABORTED **\r\n\f");
+  EXPECT_TRUE(
+      sameReport(books_.report("BAL"),
+                 ReportText().lines(heading()).line("** PRINTING ABORTED **").formFeed().text()));
 }
 
 // From the system menu: choice 9, its four options and the disk file.
 TEST_F(BalanceSheet, RunsFromTheMenu) {
   load("CHART", "chart.csv");
-  const RunResult r = runProcess(
-      binary("gl"), {"--home", home_.string()},
-      {{"GL_TIME", "10:20:30"},
-       {"GL_TYPE",
-        "9<Enter>0<Enter>0<Enter>n<Enter>As of December 31, 1987<Enter>D<Enter>MENU<Enter>"}});
+  const RunResult r = runProcess(binary("gl"), {"--home", books_.home().string()},
+                                 {{"GL_TIME", "10:20:30"},
+                                  {"GL_TYPE",
+                                   "9<Enter>0<Enter>0<Enter>n<Enter>As of December 31, "
+                                   "1987<Enter>D<Enter>MENU<Enter>"}});
   EXPECT_EQ(r.status, 3) << r.err;  // the menu is back and the keys are used up
-  EXPECT_EQ(readFile(home_ / "ACME" / "MENU.OUT"), currentBalances(false));
+  EXPECT_TRUE(sameReport(books_.report("MENU"), currentBalances(false)));
 }
 
 // On the screen there is no footing; the statement stays in sight with
 // "Press <ENTER> to continue." on row 25 until Enter.
 TEST_F(BalanceSheet, ScreenWaitsForEnterAtTheEnd) {
   load("CHART", "chart_history.csv");
-  const fs::path screenFile = dir_.path() / "screen.txt";
-  const RunResult waiting =
-      run({"--dest", "screen", "--type", "x", "--screen", screenFile.string()});
+  const RunResult waiting = run("x", {"--dest", "screen"});
   EXPECT_EQ(waiting.status, 3) << waiting.err;  // x is not Enter: still waiting
-  std::vector<std::string> rows = {std::string(32, ' ') + "Acme Properties",
-                                   "",
-                                   std::string(32, ' ') + " Balance Sheet",
-                                   std::string(28, ' ') + "As of December 31, 1987",
-                                   std::string(35, ' ') + "Unaudited",
-                                   "",
-                                   "",
-                                   entry("Cash", col1, '$', "500.00 "),
-                                   entry("Receivables", col1, ' ', "300.00 "),
-                                   entry("Payables", col1, ' ', "200.00 "),
-                                   entry("Retained Earnings", col1, ' ', "100.00 "),
-                                   entry("Current Earnings", col1, ' ', "500.00 "),
-                                   underline(col1, '-'),
-                                   entry("Total Liab. & Equity", col1, ' ', "800.00 ")};
-  rows.resize(24);
-  rows.push_back(line({{28, "Press <ENTER> to continue."}}));
-  std::string screen;
-  for (std::string& row : rows) {
-    row.resize(80, ' ');
-    screen += row + "\n";
-  }
-  EXPECT_EQ(readFile(screenFile), screen);
-  EXPECT_EQ(run({"--dest", "screen", "--type", "<Enter>"}).status, 0);
+  Screen expected;
+  expected.at(1, 33, U"Acme Properties")
+      .at(3, 34, U"Balance Sheet")
+      .at(4, 29, U"As of December 31, 1987")
+      .at(5, 36, U"Unaudited")
+      .at(8, 3, U"Cash                     $         500.00")
+      .at(9, 3, U"Receivables                        300.00")
+      .at(10, 3, U"Payables                           200.00")
+      .at(11, 3, U"Retained Earnings                  100.00")
+      .at(12, 3, U"Current Earnings                   500.00")
+      .at(13, 29, U"----------------")
+      .at(14, 3, U"Total Liab. & Equity               800.00")
+      .at(25, 28, U"Press <ENTER> to continue.");
+  EXPECT_EQ(books_.screen, expected.text());
+  EXPECT_EQ(run("<Enter>", {"--dest", "screen"}).status, 0);
 }
 
 }  // namespace
