@@ -26,6 +26,11 @@ files::CompanyRecord requireCompanyRecord(Framework& fw, int slot) {
   return files::decodeCompany(fw.data.files[static_cast<std::size_t>(slot)].recordBuffer);
 }
 
+files::TitleRecord readTitleRecord(Framework& fw, int slot) {
+  if (callRecordManager(fw, slot, op::getEqual, files::onerecKeyText, 0) != status::ok) return {};
+  return files::decodeTitles(fw.data.files[static_cast<std::size_t>(slot)].recordBuffer);
+}
+
 bool writeProcessingStatus(Framework& fw, int slot, char status) {
   if (callRecordManager(fw, slot, op::getEqual, files::onerecKeyText, 0) != status::ok)
     return false;

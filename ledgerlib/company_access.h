@@ -17,6 +17,7 @@
 #include <string_view>
 
 #include "ledgerlib/files/company.h"
+#include "ledgerlib/files/statement.h"
 #include "ledgerlib/session_options.h"
 
 namespace gl {
@@ -30,6 +31,10 @@ std::optional<files::CompanyRecord> readCompanyRecord(Framework& fw, int slot);
 // The same for a program that cannot go on without it: a missing record ends
 // the program with the record-manager error screen (status 4, NAMEGL).
 files::CompanyRecord requireCompanyRecord(Framework& fw, int slot);
+// The title lines of a statement's title file (INCTITL, BALTITL or CNGTITL)
+// open in `slot`; all blank when the file holds no record, which the
+// statements then print as their blank-line replacements.
+files::TitleRecord readTitleRecord(Framework& fw, int slot);
 // Sets the processing status of the monthly cycle: reads the record afresh,
 // replaces its status character and updates it, so nothing else of the
 // record changes. False, with nothing written, when there is no record.

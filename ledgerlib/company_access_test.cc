@@ -73,6 +73,31 @@ TEST(CompanyAccess, AFileWithoutItsRecord) {
   EXPECT_NE(p.row(13).find("Btrieve Error -  4 on NAMEGL"), std::string::npos);
 }
 
+// A title file without its record reads as blank lines; with it, as stored.
+TEST(CompanyAccess, TitleRecordOrBlankLines) {
+  constexpr int titleSlot = 7;
+  TestProgram p("balance-sheet");
+  const auto path = p.host.home() / "ACME" / "BALTITL";
+  std::filesystem::create_directories(path.parent_path());
+  ASSERT_EQ(platform::createDataFile(path, platform::FileSpec{255, 1024, {{{{1, 6}}}}}), 0);
+  p.start();
+  files::TitleRecord titles;
+  titles.line[0] = "Statement of Financial Position";
+  titles.line[3] = "Unaudited";
+  ASSERT_EQ(p.run([&] {
+    openDataFile(p.fw, titleSlot, files::titleLayout("BALTITL"));
+    const files::TitleRecord none = readTitleRecord(p.fw, titleSlot);
+    for (int n = 1; n <= 5; ++n) EXPECT_EQ(none.trimmed(n), "") << n;
+    p.fw.data.files[titleSlot].recordBuffer = files::encodeTitles("BALTITL", titles);
+    ASSERT_EQ(callRecordManager(p.fw, titleSlot, op::insert), status::ok);
+    const files::TitleRecord read = readTitleRecord(p.fw, titleSlot);
+    EXPECT_EQ(read.trimmed(1), "Statement of Financial Position");
+    EXPECT_EQ(read.trimmed(2), "");
+    EXPECT_EQ(read.trimmed(4), "Unaudited");
+  }),
+            -1);
+}
+
 TEST(SessionOptions, ReadByNameAsTheMenuStoredThem) {
   SessionChoices choices;
   choices.program = "income-statement";

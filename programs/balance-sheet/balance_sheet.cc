@@ -3,10 +3,10 @@
 
 #include <cmath>
 
+#include "ledgerlib/company_access.h"
 #include "ledgerlib/files/company.h"
 #include "ledgerlib/files/statement.h"
 #include "ledgerlib/periods.h"
-#include "ledgerlib/session_options.h"
 
 namespace gl::balancesheet {
 namespace {
@@ -100,7 +100,7 @@ void readNextRecord(BalanceSheet& bs) {
   } else {
     // A chart without a type-20 account still shows its last account.
     printWaitingLine(bs);
-    pageFooting(bs);
+    bs.page.footing();
     exitToMenu(bs.fw);
   }
   const double balance = fetchBalance(bs, bs.record);
@@ -187,7 +187,7 @@ void handleRecord(BalanceSheet& bs) {
       blankLinesAfter(bs, r.amount[2]);
       break;
     case 16:
-      pageHeading(bs);
+      bs.page.newPage();
       break;
     case files::accountType::sectionEnd:
       endOfReport(bs);
@@ -208,31 +208,26 @@ void mainPart(Framework& fw) {
     errorBox(fw, emptyChartMessage);
     exitToMenu(fw);
   }
-  pageHeading(bs);
+  bs.page.newPage();
   for (;;) pass(bs);
 }
 
 void startUp(BalanceSheet& bs) {
   Framework& fw = bs.fw;
-  const ProgramSessionOptions& menu = *sessionOptionsOf("balance-sheet");
-  const auto offset = [&](std::string_view name) { return findOption(menu, name)->offset; };
-  bs.options.sourceFlag = fw.session.byte(offset("source"));
-  bs.options.period = static_cast<std::int16_t>(fw.session.word(offset("period")));
-  const char zeros = static_cast<char>(fw.session.byte(offset("zeros")));
+  bs.options.sourceFlag = sessionOption(fw, "source").number();
+  bs.options.period = sessionOption(fw, "period").number();
+  const char zeros = sessionOption(fw, "zeros").character();
   bs.options.printZero = zeros != 'n' && zeros != 'N';
-  bs.options.periodLine = fw.session.text(offset("heading"), findOption(menu, "heading")->width);
+  bs.options.periodLine = sessionOption(fw, "heading").text();
 
-  openDataFile(fw, titleSlot, "BALTITL", 255, 7);
-  files::TitleRecord titles;
-  if (callRecordManager(fw, titleSlot, op::getEqual, files::onerecKeyText, 0) == status::ok)
-    titles = files::decodeTitles(fw.data.files[titleSlot].recordBuffer);
-  openDataFile(fw, companySlot, "NAMEGL", 255, 5);
-  files::CompanyRecord company;
-  if (callRecordManager(fw, companySlot, op::getEqual, files::onerecKeyText, 0) == status::ok)
-    company = files::decodeCompany(fw.data.files[companySlot].recordBuffer);
-  openDataFile(fw, chartSlot, "CHART", 87, 1);
-  openDataFile(fw, thisYearSlot, "CHARTHST", 112, 15);
-  openDataFile(fw, lastYearSlot, "LASTYEAR", 112, 14);
+  openDataFile(fw, titleSlot, files::titleLayout("BALTITL"));
+  const files::TitleRecord titles = readTitleRecord(fw, titleSlot);
+  openDataFile(fw, companySlot, files::companyLayout());
+  const files::CompanyRecord company =
+      readCompanyRecord(fw, companySlot).value_or(files::CompanyRecord{});
+  openDataFile(fw, chartSlot, files::chartLayout());
+  openDataFile(fw, thisYearSlot, files::historyLayout("CHARTHST"));
+  openDataFile(fw, lastYearSlot, files::historyLayout("LASTYEAR"));
 
   bs.texts = {headingText(company.name),          headingText(titles.line[0], " Balance Sheet "),
               headingText(bs.options.periodLine), headingText(titles.line[1], " "),
@@ -245,6 +240,9 @@ void startUp(BalanceSheet& bs) {
   // startProgram took the destination and disk file name from the block.
   fw.report.paperType.clear();
   selectReportDestination(fw);
+  bs.page.setHeading([&bs] { printHeading(bs); });
+  // Lines holding one blank up to the page length, then footing lines 4 and 5.
+  bs.page.setFooting({bs.texts.footing4, bs.texts.footing5}, bs.page.pageLength() + 1);
 }
 
 bool findFirstRecord(BalanceSheet& bs) {
@@ -255,7 +253,7 @@ bool findFirstRecord(BalanceSheet& bs) {
 }
 
 void pass(BalanceSheet& bs) {
-  if (escapePendingAtPageStart(bs.fw)) abortRun(bs);
+  bs.page.checkEscape();
   readNextRecord(bs);
   handleRecord(bs);
 }

@@ -17,6 +17,7 @@
 #include "ledgerlib/cursor.h"
 #include "ledgerlib/files/chart.h"
 #include "ledgerlib/shell.h"
+#include "ledgerlib/statement_page.h"
 #include "programs/balance-sheet/figures.h"
 #include "programs/balance-sheet/page_lines.h"
 
@@ -78,9 +79,8 @@ struct BalanceSheet {
   bool type20Missing = false;  // the look-ahead met the end of the chart
 
   // The page.
+  StatementPage page{fw};
   DollarSigns dollars;
-  int lineCount = 0;
-  bool firstPageDone = false;
 };
 
 // The program's main part; ends through exitToMenu.
@@ -93,21 +93,19 @@ bool findFirstRecord(BalanceSheet& bs);
 // One pass of the main loop: Esc, the next record, its type.
 void pass(BalanceSheet& bs);
 
-// The page (page.cc).
-void pageHeading(BalanceSheet& bs);
-void pageFooting(BalanceSheet& bs);
-// A page heading first when the page is full (before an account line and a
+// The page (page.cc), over the statement page.
+// The heading of every page but the headless one of the type-20 record.
+void printHeading(BalanceSheet& bs);
+// A heading first when the page is full (before an account line and a
 // distribution line).
 void roomCheck(BalanceSheet& bs);
 // A printed line of the statement, counted on the page.
 void printLine(BalanceSheet& bs, std::string_view text);
-// The empty lines amount 3 of a title, underline or subtotal asks for, or a
-// new page when they would fill this one.
+// The empty lines amount 3 of a title, underline or subtotal asks for: they
+// count first, and when the page is then full a new page takes their place.
 void blankLinesAfter(BalanceSheet& bs, double count);
 // The page footing and the end of the report: a form feed, or on the screen
 // the closing prompt. Ends the program.
 [[noreturn]] void endOfReport(BalanceSheet& bs);
-// Esc: the report is finished with the abort line and the program ends.
-[[noreturn]] void abortRun(BalanceSheet& bs);
 
 }  // namespace gl::balancesheet

@@ -250,6 +250,16 @@ TEST_F(BalanceSheet, PagesBreakWhenFullAndAtTheNewPageRecord) {
           page({entry("Payables", col1, ' ', "600.00 ")}, 53)));
 }
 
+// Blank lines that would reach the page length count on the page and a new
+// page takes their place: the title on line 8 and its 53 lines make 61, so
+// the footing follows the title at once. (Cash is printed as the type-20
+// record arrives: no dollar sign.)
+TEST_F(BalanceSheet, BlankLinesThatFillThePageStartTheNext) {
+  load("CHART", "chart_blank_break.csv");
+  EXPECT_TRUE(sameReport(report(), page({"Current Assets           "}, 0) +
+                                       page({entry("Cash", col1, ' ', "100.00 ")}, 53)));
+}
+
 // The last account line fills a page just as the type-20 record arrives:
 // it is printed on a new page without a heading, followed by the footing.
 TEST_F(BalanceSheet, LastLineOnAPageOfItsOwn) {
