@@ -11,7 +11,10 @@
 #include <sys/wait.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -77,6 +80,28 @@ class Loader {
   std::unique_ptr<platform::RecordManager> store_;
   std::unique_ptr<platform::PositionBlock> block_;
 };
+
+// A data home made once per bench and size by `write`: in a temporary
+// directory, or kept under $GL_BENCH_DATA/NAME (made there when absent, or
+// when `complete` names no file in it) so that repeated runs skip the
+// loading.
+inline const fs::path& benchHome(const std::string& name, const fs::path& complete,
+                                 const std::function<void(const fs::path&)>& write) {
+  static std::map<std::string, std::unique_ptr<test::TempDir>> temporary;
+  static std::map<std::string, fs::path> homes;
+  auto& home = homes[name];
+  if (home.empty()) {
+    if (const char* keep = std::getenv("GL_BENCH_DATA")) {
+      home = fs::path(keep) / name;
+      if (fs::exists(home / complete)) return home;
+      fs::remove_all(home);
+    } else {
+      home = temporary.emplace(name, std::make_unique<test::TempDir>()).first->second->path();
+    }
+    write(home);
+  }
+  return home;
+}
 
 struct ChildRun {
   double seconds = 0;

@@ -24,6 +24,7 @@
 #include "ledgerlib/files/history.h"
 #include "ledgerlib/files/journal.h"
 #include "ledgerlib/files/statement.h"
+#include "tests/support/records.h"
 
 namespace {
 
@@ -128,43 +129,25 @@ void writeJournal(const fs::path& home, int transactions) {
       cents(-100000, 100000);
   for (int n = 0; n < transactions; ++n) {
     const int i = account(random);
-    gl::files::JournalTransaction t;
-    t.journal = "GJ";
-    t.sequence = n % 10'000;
     // Days 31 to 33 are in May, after the current date: not summed.
     const int d = day(random);
-    t.date = (d > 30 ? "8805" : "8804") + fourDigits(d > 30 ? d - 30 : d).substr(2);
-    t.reference = "B";
-    t.description = "Bench line";
-    t.account = incomeAccount(i);
-    t.sub = subOf(i);
-    t.amount = cents(random) / 100.0;
+    const std::string date = (d > 30 ? "8805" : "8804") + fourDigits(d > 30 ? d - 30 : d).substr(2);
+    const auto t =
+        gl::test::journalLine(n % 10'000, incomeAccount(i) + subOf(i), date, cents(random) / 100.0);
     journal.insert(gl::files::encodeJournalTransaction(t));
   }
 }
 
-// A data home with the bench company, made once per journal size: in a
-// temporary directory, or kept under $GL_BENCH_DATA (made there when
-// absent) so that repeated runs skip the loading.
+// The data home with the bench company of a journal size.
 const fs::path& benchHome(int transactions) {
-  static std::map<int, std::unique_ptr<gl::test::TempDir>> temporary;
-  static std::map<int, fs::path> homes;
-  auto& home = homes[transactions];
-  if (home.empty()) {
-    if (const char* keep = std::getenv("GL_BENCH_DATA")) {
-      home = fs::path(keep) / ("is-" + std::to_string(transactions));
-      if (fs::exists(home / companyCode / "JOURTRAN")) return home;
-      fs::remove_all(home);
-    } else {
-      home = temporary.emplace(transactions, std::make_unique<gl::test::TempDir>())
-                 .first->second->path();
-    }
-    writeChart(home);
-    writeCompany(home);
-    writeBudget(home);
-    writeJournal(home, transactions);
-  }
-  return home;
+  return gl::bench::benchHome("is-" + std::to_string(transactions),
+                              fs::path(companyCode) / "JOURTRAN",
+                              [transactions](const fs::path& home) {
+                                writeChart(home);
+                                writeCompany(home);
+                                writeBudget(home);
+                                writeJournal(home, transactions);
+                              });
 }
 
 ChildRun runProgram(const fs::path& home) {

@@ -22,6 +22,7 @@
 #include "ledgerlib/files/chart.h"
 #include "ledgerlib/files/company.h"
 #include "ledgerlib/files/journal.h"
+#include "tests/support/records.h"
 
 namespace {
 
@@ -102,42 +103,23 @@ void writeJournal(const fs::path& home, int transactions) {
       cents(-100000, 100000);
   for (int n = 0; n < transactions; ++n) {
     const int i = account(random);
-    gl::files::JournalTransaction t;
-    t.journal = "GJ";
-    t.sequence = n % 10'000;
     char date[8];
     std::snprintf(date, sizeof date, "2612%02d", day(random));
-    t.date = date;
-    t.reference = "B";
-    t.description = "Bench line";
-    t.account = accountOf(i);
-    t.sub = subOf(i);
-    t.amount = cents(random) / 100.0;
+    const auto t =
+        gl::test::journalLine(n % 10'000, accountOf(i) + subOf(i), date, cents(random) / 100.0);
     journal.insert(gl::files::encodeJournalTransaction(t));
   }
 }
 
-// A data home with the bench company, made once per transaction count: in a
-// temporary directory, or kept under $GL_BENCH_DATA (made there when absent)
-// so that repeated runs skip the loading.
+// The data home with the bench company of a journal size.
 const fs::path& benchHome(int transactions) {
-  static std::map<int, std::unique_ptr<gl::test::TempDir>> temporary;
-  static std::map<int, fs::path> homes;
-  auto& home = homes[transactions];
-  if (home.empty()) {
-    if (const char* keep = std::getenv("GL_BENCH_DATA")) {
-      home = fs::path(keep) / ("tb-" + std::to_string(transactions));
-      if (fs::exists(home / companyCode / "JOURTRAN")) return home;
-      fs::remove_all(home);
-    } else {
-      home = temporary.emplace(transactions, std::make_unique<gl::test::TempDir>())
-                 .first->second->path();
-    }
-    writeChart(home);
-    writeCompany(home);
-    writeJournal(home, transactions);
-  }
-  return home;
+  return gl::bench::benchHome("tb-" + std::to_string(transactions),
+                              fs::path(companyCode) / "JOURTRAN",
+                              [transactions](const fs::path& home) {
+                                writeChart(home);
+                                writeCompany(home);
+                                writeJournal(home, transactions);
+                              });
 }
 
 // Runs `gl run trial-balance` to the disk file BENCH.OUT with the current

@@ -36,42 +36,6 @@ std::string underline(char stroke) {
   return at("", 27, half + " " + half);
 }
 
-struct Entry {
-  char what;  // 'T' title, ' ' blank, '-' or '=' underline, 'A' a line of the scenario
-  std::string text;
-  bool dollars = false;
-};
-
-const std::vector<Entry> body = {
-    {'T', centre("STATEMENT OF INCOME", wide)},
-    {' ', ""},
-    {'T', description("Revenue")},
-    {' ', ""},
-    {'A', "Rent", true},
-    {'A', "Fees"},
-    {'A', "Fees - Annex"},
-    {'A', "Dormant"},
-    {'-', ""},
-    {'A', "Total Revenue"},
-    {' ', ""},
-    {'T', description("Cost of Sales")},
-    {'A', "Opening Stock"},
-    {'A', "Purchases"},
-    {'A', "Closing Stock"},
-    {'-', ""},
-    {'A', "Gross Profit"},
-    {' ', ""},
-    {'T', description("Expenses")},
-    {'A', "Repairs"},
-    {'A', "Cash Increase"},
-    {'-', ""},
-    {'A', "Total Expenses"},
-    {' ', ""},
-    {'-', ""},
-    {'A', "NET INCOME", true},
-    {'=', ""},
-};
-
 std::string expectedReport(const std::string& title, const std::string& label,
                            const Scenario& figures) {
   Pages pages(wide, 60, footingLines(wide));
@@ -82,7 +46,7 @@ std::string expectedReport(const std::string& title, const std::string& label,
       .line(at("", 34,
                label + "      Actual       Variance  Percent        " + label +
                    "      Actual       Variance  Percent"));
-  for (const Entry& e : body) {
+  for (const Entry& e : fixtureBody(wide)) {
     if (e.what == 'T') pages.line(e.text);
     if (e.what == ' ') pages.line(" ");
     if (e.what == '-' || e.what == '=') pages.line(underline(e.what));

@@ -54,48 +54,6 @@ const Scenario posted = {
     {"Cash on Hand", {" 5,000.00 ", " 400.0 ", " 5,000.00 ", " 101.0 "}},
 };
 
-// One line of the statement body: a title (as printed), a blank line, an
-// underline ('-' or '='), or an account or subtotal line named for the
-// scenario's figures (left out when the scenario has none for it).
-struct Entry {
-  char what;  // 'T', ' ', '-', '=', 'A'
-  std::string text;
-  bool dollars = false;  // the first line after a restart of the dollar signs
-};
-
-std::vector<Entry> body(int width) {
-  return {
-      {'T', centre("STATEMENT OF INCOME", width)},
-      {' ', ""},
-      {'T', description("Revenue")},
-      {' ', ""},
-      {'A', "Rent", true},
-      {'A', "Fees"},
-      {'A', "Fees - Annex"},
-      {'A', "Dormant"},
-      {'-', ""},
-      {'A', "Total Revenue"},
-      {' ', ""},
-      {'T', description("Cost of Sales")},
-      {'A', "Opening Stock"},
-      {'A', "Purchases"},
-      {'A', "Closing Stock"},
-      {'-', ""},
-      {'A', "Gross Profit"},
-      {' ', ""},
-      {'T', description("Expenses")},
-      {'A', "Repairs"},
-      {'A', "Cash Increase"},
-      {'-', ""},
-      {'A', "Total Expenses"},
-      {' ', ""},
-      {'-', ""},
-      {'A', "NET INCOME", true},
-      {'=', ""},
-      {'A', "Cash on Hand"},
-  };
-}
-
 struct Choice {
   int kind = 1;
   bool current = true, yearToDate = true, percent = false;
@@ -130,7 +88,7 @@ std::string expectedReport(const Choice& c, const Scenario& figures, const std::
                            const std::string& squareFeet = {}) {
   Pages pages(c.width, 60, footingLines(c.width));
   pages.lines(headingLines(c.width, title, squareFeet)).lines(columnHeadings(c));
-  for (const Entry& e : body(c.width)) {
+  for (const Entry& e : fixtureBody(c.width)) {
     switch (e.what) {
       case 'T':
         pages.line(e.text);

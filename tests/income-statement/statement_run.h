@@ -61,6 +61,50 @@ inline std::string plainRow(const std::string& text, const std::optional<Col>& c
   return line;
 }
 
+// One line of the statement body: a title (as printed), a blank line, an
+// underline ('-' or '='), or an account or subtotal line named for the
+// scenario's figures (left out when the scenario has none for it).
+struct Entry {
+  char what;  // 'T', ' ', '-', '=', 'A'
+  std::string text;
+  bool dollars = false;  // the first line after a restart of the dollar signs
+};
+
+// The body of the fixture statement (CHART.csv) on a report width; the
+// scenario of a test gives the figures of its lines.
+inline std::vector<Entry> fixtureBody(int width) {
+  return {
+      {'T', centre("STATEMENT OF INCOME", width)},
+      {' ', ""},
+      {'T', description("Revenue")},
+      {' ', ""},
+      {'A', "Rent", true},
+      {'A', "Fees"},
+      {'A', "Fees - Annex"},
+      {'A', "Dormant"},
+      {'-', ""},
+      {'A', "Total Revenue"},
+      {' ', ""},
+      {'T', description("Cost of Sales")},
+      {'A', "Opening Stock"},
+      {'A', "Purchases"},
+      {'A', "Closing Stock"},
+      {'-', ""},
+      {'A', "Gross Profit"},
+      {' ', ""},
+      {'T', description("Expenses")},
+      {'A', "Repairs"},
+      {'A', "Cash Increase"},
+      {'-', ""},
+      {'A', "Total Expenses"},
+      {' ', ""},
+      {'-', ""},
+      {'A', "NET INCOME", true},
+      {'=', ""},
+      {'A', "Cash on Hand"},
+  };
+}
+
 // The pages of a report: lines counted on each page, the footing (lines
 // holding one blank up to the page length, then footing lines 4 and 5) and
 // a form feed after each page.
