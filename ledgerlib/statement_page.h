@@ -49,7 +49,7 @@ class StatementPage {
   void line(std::string_view text);
   // Lines the page counts without printing them (blank lines that count
   // before the test for a full page, which then ends the page instead).
-  void addToCount(int lines) { count_ += lines; }
+  void addToCount(int lines) { report_.addLines(lines); }
   // A new page: the Esc look, then (first page) a cleared screen, or (later
   // pages) the pause and a cleared screen, or the footing and a form feed;
   // then the heading.
