@@ -57,9 +57,7 @@ void startUp(IncomeStatement& is) {
   const int width = is.kind->width;
 
   openDataFile(fw, titleSlot, files::titleLayout("INCTITL"));
-  files::TitleRecord titles;
-  if (callRecordManager(fw, titleSlot, op::getEqual, files::onerecKeyText, 0) == status::ok)
-    titles = files::decodeTitles(fw.data.files[titleSlot].recordBuffer);
+  const files::TitleRecord titles = readTitleRecord(fw, titleSlot);
   openDataFile(fw, companySlot, files::companyLayout());
   const files::CompanyRecord company =
       readCompanyRecord(fw, companySlot).value_or(files::CompanyRecord{});
