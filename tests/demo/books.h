@@ -12,69 +12,21 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/books.h"
 #include "tests/support/harness.h"
 
 namespace gl::test::demo {
 
-using Row = std::map<std::string, std::string>;
+using Row = CsvRecord;
 
 // A decimal amount in cents ("-1250.5" is -125050).
 inline std::int64_t cents(const std::string& amount) {
   return std::llround(std::stod(amount.empty() ? "0" : amount) * 100);
 }
 
-// The rows of a CSV text (RFC 4180; the first row names the columns).
+// The rows of a CSV text (the test kit's reading of it).
 inline std::vector<Row> parseCsv(const std::string& text) {
-  std::vector<std::vector<std::string>> records;
-  std::vector<std::string> record;
-  std::string value;
-  bool quoted = false, any = false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (quoted) {
-      if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') {
-        value += '"';
-        ++i;
-      } else if (c == '"') {
-        quoted = false;
-      } else {
-        value += c;
-      }
-    } else if (c == '"') {
-      quoted = any = true;
-    } else if (c == ',') {
-      record.push_back(value);
-      value.clear();
-      any = true;
-    } else if (c == '\n' || c == '\r') {
-      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-      if (any || !value.empty()) {
-        record.push_back(value);
-        records.push_back(record);
-      }
-      record.clear();
-      value.clear();
-      any = false;
-    } else {
-      value += c;
-      any = true;
-    }
-  }
-  if (any || !value.empty()) {
-    record.push_back(value);
-    records.push_back(record);
-  }
-  std::vector<Row> rows;
-  if (records.empty()) return rows;
-  const auto& names = records.front();
-  for (std::size_t r = 1; r < records.size(); ++r) {
-    Row row;
-    for (std::size_t f = 0; f < names.size() && f < records[r].size(); ++f) {
-      row[names[f]] = records[r][f];
-    }
-    rows.push_back(row);
-  }
-  return rows;
+  return csvRecords(text);
 }
 
 // Every record of a file as `gl export` writes it; fails the test when the

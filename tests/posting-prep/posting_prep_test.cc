@@ -4,16 +4,14 @@
 // with what the run must produce.
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <memory>
 
-#include "tests/support/harness.h"
+#include "tests/support/books.h"
+#include "tests/support/report_text.h"
 
 namespace gl::test {
 namespace {
 
-namespace fs = std::filesystem;
-
-const std::string crlf = "\r\n";
 const std::string rule(79, '-');
 
 // The 8 heading lines of a page of company ACME, "Acme Properties", at
@@ -31,9 +29,7 @@ std::string heading(int page) {
 }
 
 std::string lines(const std::vector<std::string>& texts) {
-  std::string out;
-  for (const std::string& t : texts) out += t + crlf;
-  return out;
+  return ReportText().lines(texts).text();
 }
 
 // The two blank lines and the total line.
@@ -45,28 +41,17 @@ std::string total(int errors) {
 
 class PostingPrep : public ::testing::Test {
  protected:
-  void SetUp() override { makeHome("home"); }
+  void SetUp() override { makeHome(); }
 
-  // A new data home with company ACME and its journal names.
-  void makeHome(const std::string& name) {
-    home_ = dir_.path() / name;
-    ASSERT_EQ(gl({"init", "--home", home_.string()}).status, 0);
-    const RunResult created =
-        gl({"company", "create", "ACME", "--home", home_.string(), "--name", "Acme Properties"});
-    ASSERT_EQ(created.status, 0) << created.err;
+  // New books with company ACME and its journal names.
+  void makeHome() {
+    books_ = std::make_unique<Books>();
+    books_->timeOfDay = "10:20:30";
     load("JOURNAME", "journame.csv");
   }
 
-  RunResult gl(const std::vector<std::string>& args) { return runProcess(binary("gl"), args); }
-
   void load(const std::string& file, const std::string& fixture) {
-    loadFile(file, sourceFile("tests/posting-prep/fixtures/" + fixture));
-  }
-
-  void loadFile(const std::string& file, const fs::path& csv) {
-    const RunResult r =
-        gl({"import", "--home", home_.string(), "--company", "ACME", file, csv.string()});
-    ASSERT_EQ(r.status, 0) << file << ": " << r.err;
+    books_->importCsv(file, sourceFile("tests/posting-prep/fixtures/" + fixture));
   }
 
   // Company record, chart and transactions of one run.
@@ -76,36 +61,30 @@ class PostingPrep : public ::testing::Test {
     if (!jourtran.empty()) load("JOURTRAN", jourtran);
   }
 
-  RunResult run(const std::vector<std::string>& extra) {
-    std::vector<std::string> args{"run",       "posting-prep", "--home", home_.string(),
-                                  "--company", "ACME",         "--date", "05/15/86"};
-    args.insert(args.end(), extra.begin(), extra.end());
-    return runProcess(binary("gl"), args, {{"GL_TIME", "10:20:30"}});
+  // A run on 05/15/86 with the menu's destination options.
+  RunResult run(const std::vector<std::string>& destination, const std::string& keys = "") {
+    return books_->run("posting-prep", keys, "05/15/86", destination);
   }
 
   // A run to the disk file PREP.OUT; its whole text.
   std::string report() {
-    const RunResult r = run({"--dest", "disk", "--file", "PREP", "--type", ""});
+    const RunResult r = run({"--dest", "disk", "--file", "PREP"});
     EXPECT_EQ(r.status, 0) << r.err;
-    return readFile(home_ / "ACME" / "PREP.OUT");
+    return books_->report("PREP");
   }
 
   // The processing status in the company record.
   std::string status() {
-    const RunResult r = gl({"export", "--home", home_.string(), "--company", "ACME", "NAMEGL"});
-    EXPECT_EQ(r.status, 0) << r.err;
-    std::string row = r.out.substr(r.out.find('\n') + 1);
-    row = row.substr(0, row.find_first_of("\r\n"));
-    return row.substr(row.rfind(',') + 1);
+    const auto company = books_->exported("NAMEGL");
+    return company.empty() ? "" : company[0].at("status");
   }
 
-  TempDir dir_;
-  fs::path home_;
+  std::unique_ptr<Books> books_;
 };
 
 TEST_F(PostingPrep, CleanRunGrantsPosting) {
   prepare("namegl.csv", "chart.csv", "jourtran_clean.csv");
-  EXPECT_EQ(report(), heading(1) + total(0) + "\f");
+  EXPECT_TRUE(sameReport(report(), heading(1) + total(0) + "\f"));
   EXPECT_EQ(status(), "5");
 }
 
@@ -154,11 +133,11 @@ TEST_F(PostingPrep, CompanyErrorsArePrintedAndWithholdPosting) {
        "jourtran_pair.csv",
        {"Current Earnings Account Not Found in Equity Section of Balance Sheet.", ""}},
   };
-  int homes = 0;
   for (const Case& c : cases) {
-    makeHome("home" + std::to_string(++homes));
+    makeHome();
     prepare(c.namegl, c.chart, c.jourtran);
-    EXPECT_EQ(report(), heading(1) + lines(c.printed) + total(0) + "\f") << c.namegl << c.chart;
+    EXPECT_TRUE(sameReport(report(), heading(1) + lines(c.printed) + total(0) + "\f"))
+        << c.namegl << c.chart;
     EXPECT_EQ(status(), "1") << c.namegl << c.chart;
   }
 }
@@ -194,28 +173,29 @@ TEST_F(PostingPrep, PriorPeriodAndPriorYearEntriesOutsideTheirRanges) {
 
 TEST_F(PostingPrep, OutOfBalanceBlocks) {
   prepare("namegl.csv", "chart.csv", "jourtran_unbalanced.csv");
-  EXPECT_EQ(report(), heading(1) +
-                          lines({"",
-                                 "",
-                                 " PERIOD BALANCING ERRORS",
-                                 rule,
-                                 "",
-                                 "Prior Period No. 2   Out of Balance    Period Ending  01/31/86 ",
-                                 "                    Debits  =            100.00",
-                                 "                    Credits =              0.00",
-                                 "",
-                                 "",
-                                 "Prior Year No. 6   Out of Balance    Period Ending  05/31/85 ",
-                                 "                    Debits  =            250.00",
-                                 "                    Credits =            -50.00",
-                                 "",
-                                 "",
-                                 "Current Period Out of Balance",
-                                 "                    Debits  =              0.00",
-                                 "                    Credits =            -12.34",
-                                 "",
-                                 ""}) +
-                          total(3) + "\f");
+  EXPECT_TRUE(sameReport(
+      report(), heading(1) +
+                    lines({"",
+                           "",
+                           " PERIOD BALANCING ERRORS",
+                           rule,
+                           "",
+                           "Prior Period No. 2   Out of Balance    Period Ending  01/31/86 ",
+                           "                    Debits  =            100.00",
+                           "                    Credits =              0.00",
+                           "",
+                           "",
+                           "Prior Year No. 6   Out of Balance    Period Ending  05/31/85 ",
+                           "                    Debits  =            250.00",
+                           "                    Credits =            -50.00",
+                           "",
+                           "",
+                           "Current Period Out of Balance",
+                           "                    Debits  =              0.00",
+                           "                    Credits =            -12.34",
+                           "",
+                           ""}) +
+                    total(3) + "\f"));
   EXPECT_EQ(status(), "1");
 }
 
@@ -250,9 +230,7 @@ std::string waitingScreen(std::vector<std::string> rows) {
 // the screen is seen as it is while the program waits there.
 TEST_F(PostingPrep, ScreenDestinationWaitsForEnter) {
   prepare("namegl.csv", "chart.csv", "jourtran_errors.csv");
-  const fs::path screenFile = dir_.path() / "screen.txt";
-  const RunResult waiting =
-      run({"--dest", "screen", "--type", "", "--screen", screenFile.string()});
+  const RunResult waiting = run({"--dest", "screen"});
   EXPECT_EQ(waiting.status, 3) << waiting.err;
 
   std::vector<std::string> rows = headingRows(1);
@@ -263,7 +241,7 @@ TEST_F(PostingPrep, ScreenDestinationWaitsForEnter) {
                "   5 GJ 04/10/70 Year seventy     R3    1010-0000         10.00 Invalid Date",
                "   8 GJ 04/20/86 Control record   R5    1900-0000          5.00 Control Acct", "",
                "", "     ****  Total Errors   ======>     5"});
-  EXPECT_EQ(readFile(screenFile), waitingScreen(rows));
+  EXPECT_EQ(books_->screen, waitingScreen(rows));
   EXPECT_EQ(status(), "1");
 }
 
@@ -271,7 +249,7 @@ TEST_F(PostingPrep, ScreenDestinationWaitsForEnter) {
 // when that key is Esc (the report is then marked aborted as it closes).
 TEST_F(PostingPrep, ScreenDestinationGrantsPostingAfterTheLastKey) {
   prepare("namegl.csv", "chart.csv", "jourtran_clean.csv");
-  const RunResult escaped = run({"--dest", "screen", "--type", "<Esc>"});
+  const RunResult escaped = run({"--dest", "screen"}, "<Esc>");
   EXPECT_EQ(escaped.status, 0) << escaped.err;
   EXPECT_NE(escaped.err.find("the report was aborted"), std::string::npos) << escaped.err;
   EXPECT_EQ(status(), "5");
@@ -281,10 +259,10 @@ TEST_F(PostingPrep, ScreenDestinationGrantsPostingAfterTheLastKey) {
 TEST_F(PostingPrep, RunsFromTheMenu) {
   prepare("namegl.csv", "chart.csv", "jourtran_clean.csv");
   const RunResult r =
-      runProcess(binary("gl"), {"--home", home_.string()},
+      runProcess(binary("gl"), {"--home", books_->home().string()},
                  {{"GL_TIME", "10:20:30"}, {"GL_TYPE", "2<Enter>D<Enter>MENU<Enter>"}});
   EXPECT_EQ(r.status, 3) << r.err;  // the menu is back and the keys are used up
-  EXPECT_EQ(readFile(home_ / "ACME" / "MENU.OUT"), heading(1) + total(0) + "\f");
+  EXPECT_TRUE(sameReport(books_->report("MENU"), heading(1) + total(0) + "\f"));
   EXPECT_EQ(status(), "5");
 }
 
@@ -313,12 +291,10 @@ std::vector<std::string> unknownJournalLines(int first, int last) {
 // is printed while the lines used do not exceed 60); the rest follow the
 // heading of page 2.
 TEST_F(PostingPrep, PageBreakInTheErrorLines) {
-  const fs::path file = dir_.path() / "many.csv";
-  writeFile(file, unknownJournalCsv(55));
   prepare("namegl.csv", "chart.csv", "");
-  loadFile("JOURTRAN", file);
-  EXPECT_EQ(report(), heading(1) + lines(unknownJournalLines(1, 53)) + heading(2) +
-                          lines(unknownJournalLines(54, 55)) + total(55) + "\f");
+  books_->importText("JOURTRAN", unknownJournalCsv(55));
+  EXPECT_TRUE(sameReport(report(), heading(1) + lines(unknownJournalLines(1, 53)) + heading(2) +
+                                       lines(unknownJournalLines(54, 55)) + total(55) + "\f"));
 }
 
 // 46 error lines leave room for the section heading and one block (the page
@@ -328,39 +304,34 @@ TEST_F(PostingPrep, PageBreakInTheBalancingBlocks) {
   std::string csv = unknownJournalCsv(46);
   csv += "PY,47,850615,Y1,June 85,1010,0000,10\n";
   csv += "GJ,48,860410,R1,April,1010,0000,20\n";
-  const fs::path file = dir_.path() / "many.csv";
-  writeFile(file, csv);
   prepare("namegl.csv", "chart.csv", "");
-  loadFile("JOURTRAN", file);
+  books_->importText("JOURTRAN", csv);
   const std::string section = lines({"", "", " PERIOD BALANCING ERRORS", rule, ""});
-  EXPECT_EQ(report(), heading(1) + lines(unknownJournalLines(1, 46)) + section +
-                          lines({"Prior Year No. 6   Out of Balance    Period Ending  05/31/85 ",
-                                 "                    Debits  =             10.00",
-                                 "                    Credits =              0.00", "", ""}) +
-                          heading(2) + section +
-                          lines({"Current Period Out of Balance",
-                                 "                    Debits  =             20.00",
-                                 "                    Credits =              0.00", "", ""}) +
-                          total(48) + "\f");
+  EXPECT_TRUE(sameReport(
+      report(),
+      heading(1) + lines(unknownJournalLines(1, 46)) + section +
+          lines({"Prior Year No. 6   Out of Balance    Period Ending  05/31/85 ",
+                 "                    Debits  =             10.00",
+                 "                    Credits =              0.00", "", ""}) +
+          heading(2) + section +
+          lines({"Current Period Out of Balance", "                    Debits  =             20.00",
+                 "                    Credits =              0.00", "", ""}) +
+          total(48) + "\f"));
 }
 
 // A screen page holds 22 lines: 15 error lines follow the heading of page
 // 1; the screen is cleared for page 2, which holds the last three and the
 // total.
 TEST_F(PostingPrep, ScreenPagesHoldTwentyTwoLines) {
-  const fs::path file = dir_.path() / "many.csv";
-  writeFile(file, unknownJournalCsv(18));
   prepare("namegl.csv", "chart.csv", "");
-  loadFile("JOURTRAN", file);
-  const fs::path screenFile = dir_.path() / "screen.txt";
-  const RunResult waiting =
-      run({"--dest", "screen", "--type", "", "--screen", screenFile.string()});
+  books_->importText("JOURTRAN", unknownJournalCsv(18));
+  const RunResult waiting = run({"--dest", "screen"});
   EXPECT_EQ(waiting.status, 3) << waiting.err;
 
   std::vector<std::string> rows = headingRows(2);
   for (const std::string& line : unknownJournalLines(16, 18)) rows.push_back(line);
   rows.insert(rows.end(), {"", "", "     ****  Total Errors   ======>    18"});
-  EXPECT_EQ(readFile(screenFile), waitingScreen(rows));
+  EXPECT_EQ(books_->screen, waitingScreen(rows));
 }
 
 }  // namespace

@@ -73,6 +73,11 @@ void Books::importText(const std::string& file, const std::string& csvText, Load
   importCsv(file, csv, how);
 }
 
+RunResult Books::run(const std::string& program, const std::string& keys, const std::string& date,
+                     const std::vector<std::string>& args) {
+  return run(program, ProgramRun{keys, date, timeOfDay, args});
+}
+
 RunResult Books::run(const std::string& program, const ProgramRun& run) {
   const fs::path keyFile = dir_.path() / "keys.txt";
   const fs::path screenFile = dir_.path() / "screen.txt";

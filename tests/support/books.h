@@ -7,7 +7,7 @@
 //
 //   Books books;                                   // ACME, "Acme Properties"
 //   books.importRecords("CHART", {chartRecord("1010", 1, {500})});
-//   const RunResult r = books.run("trial-balance", {.keys = "...", .date = "12/31/26"});
+//   const RunResult r = books.run("trial-balance", keys, "12/31/26");
 //   EXPECT_TRUE(sameReport(books.report("TB"), expected));
 #pragma once
 
@@ -31,7 +31,9 @@ struct Load {
 
 // One run of a program: its key script (the scripted console; nothing: no
 // keys), run date, time of day (GL_TIME), and further `gl run` arguments
-// (--dest, --set, --checking ...).
+// (--dest, --set, --checking ...). Give every member when written with
+// designated initializers (-Wmissing-field-initializers), or use the
+// shorter Books::run below.
 struct ProgramRun {
   std::string keys;
   std::string date = "03/15/91";
@@ -76,9 +78,14 @@ class Books {
 
   // Any `gl` command, with --home added after its first word.
   RunResult gl(std::vector<std::string> args) const;
-  // `gl run PROGRAM` for the company with the run's keys, date and time;
-  // the last screen the program showed is kept in `screen`.
-  RunResult run(const std::string& program, const ProgramRun& run = {});
+  // `gl run PROGRAM` for the company with a key script (the scripted
+  // console; empty: no keys), the run date, and further `gl run` arguments
+  // (--dest, --set, --checking ...), at the time of day `timeOfDay`
+  // (GL_TIME). The last screen the program showed is kept in `screen`.
+  RunResult run(const std::string& program, const std::string& keys = {},
+                const std::string& date = "03/15/91", const std::vector<std::string>& args = {});
+  RunResult run(const std::string& program, const ProgramRun& run);
+  std::string timeOfDay = "10:30:00";
   std::string screen;
 
   // The text of report file NAME.OUT in the company's directory ("" when

@@ -16,7 +16,7 @@
 
 namespace gl::test {
 
-inline constexpr std::string_view crlf = "\r\n";
+inline const std::string crlf = "\r\n";
 
 class ReportText {
  public:

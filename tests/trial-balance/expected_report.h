@@ -1,17 +1,19 @@
 // The expected text of working trial balance reports, built line by line
-// from the layout's hand-worked columns, and the screen as rows of 80
-// characters. Shared by the end-to-end tests of the program.
+// from the layout's hand-worked columns. Shared by the end-to-end tests of
+// the program.
 #pragma once
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
+#include "tests/support/report_text.h"
+#include "tests/support/screen_text.h"
+
 namespace gl::test::tb {
 
 // --- The expected report text, line by line (columns from 1). -------------
 
-const std::string crlf = "\r\n";
 const std::string rule(131, '-');
 const std::string separator =
     "--------------------------------I------------------I------------------I"
@@ -78,19 +80,19 @@ inline std::vector<std::string> heading(int page) {
           separator};
 }
 
-// Builds report text: each line ends in CR LF; "\f" entries are form feeds.
+// Builds report text (tests/support/report_text.h) in the layout's blocks.
 class Report {
  public:
   Report& page(int number) {
-    if (number > 1) text_ += "\f";
+    if (number > 1) text_.formFeed();
     return lines(heading(number));
   }
   Report& line(const std::string& l) {
-    text_ += l + crlf;
+    text_.line(l);
     return *this;
   }
   Report& lines(const std::vector<std::string>& ls) {
-    for (const auto& l : ls) line(l);
+    text_.lines(ls);
     return *this;
   }
   // An account or empty entry line with the lines around it.
@@ -112,13 +114,13 @@ class Report {
   }
   Report& end() {
     lines({" ", " ", "End of Report"});
-    text_ += "\f";
+    text_.formFeed();
     return *this;
   }
-  const std::string& text() const { return text_; }
+  const std::string& text() const { return text_.text(); }
 
  private:
-  std::string text_;
+  ReportText text_;
 };
 
 // The report of the "one-section" fixture (options N, N, N, N): the first
@@ -136,27 +138,6 @@ inline std::string oneSectionReport() {
       .entry(account("4010-0000 Rental Income", "", "300.00"))
       .end();
   return expected.text();
-}
-
-// --- The screen. ------------------------------------------------------------
-
-inline std::vector<std::string> screenRows(const std::string& screen) {
-  std::vector<std::string> rows;
-  for (std::size_t at = 0; at < screen.size();) {
-    std::size_t end = screen.find('\n', at);
-    if (end == std::string::npos) end = screen.size();
-    rows.push_back(screen.substr(at, end - at));
-    at = end + 1;
-  }
-  return rows;
-}
-
-// A report line as the 80-column screen shows it: 80 characters a row.
-inline std::vector<std::string> onScreen(const std::string& line) {
-  std::vector<std::string> rows;
-  for (std::size_t at = 0; at == 0 || at < line.size(); at += 80)
-    rows.push_back(padTo(line.substr(at, 80), 80));
-  return rows;
 }
 
 }  // namespace gl::test::tb

@@ -44,7 +44,7 @@ TEST_F(TrialBalance, OptionPromptsScreen) {
   load("one-section");
   const RunResult r = run("December 31, 2026<Enter>x<Enter>N<Enter>N<Enter>Y<Enter>");
   EXPECT_EQ(r.status, 3) << r.err;  // waiting at the include prompt
-  const std::vector<std::string> rows = screenRows(readFile(screenFile()));
+  const std::vector<std::string> rows = screenRows(screen());
   ASSERT_EQ(rows.size(), 25u);
   std::vector<std::string> expected(25, std::string(80, ' '));
   expected[0] = padTo(std::string(27, ' ') + " Working Trial Balance ", 80);
@@ -67,7 +67,7 @@ TEST_F(TrialBalance, DestinationDialogSuggestsWidePaper) {
   load("one-section");
   const RunResult r = run(answers("N", "N", "N", "N"));
   EXPECT_EQ(r.status, 3) << r.err;  // waiting in the dialog
-  const std::vector<std::string> rows = screenRows(readFile(screenFile()));
+  const std::vector<std::string> rows = screenRows(screen());
   ASSERT_EQ(rows.size(), 25u);
   EXPECT_EQ(rows[14], "\u2502" + std::string(8, ' ') +
                           "Suggested Paper Type : Standard 132 Columns" + std::string(26, ' ') +
@@ -78,7 +78,7 @@ TEST_F(TrialBalance, EscapeOnTheFirstPromptEndsTheProgram) {
   load("one-section");
   const RunResult r = run("<Esc>");
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_FALSE(fs::exists(home_ / "ACME" / "TB.OUT"));
+  EXPECT_FALSE(std::filesystem::exists(books_.companyDirectory() / "TB.OUT"));
 }
 
 // On the screen a page holds 22 lines: four accounts (11 + 4 x 2 = 19) fit,
@@ -105,7 +105,7 @@ TEST_F(TrialBalance, ScreenPagesHoldTwentyTwoLines) {
   expected.push_back(std::string(80, ' '));
   expected.push_back(
       padTo("  Press <ESC> to quit.    <CTRL NUM LOCK> to pause.     <ANY KEY> to continue.", 80));
-  EXPECT_EQ(screenRows(readFile(screenFile())), expected);
+  EXPECT_EQ(screenRows(screen()), expected);
 }
 
 // An empty chart: the message screen, repeated until Enter, then the menu.
@@ -113,8 +113,7 @@ TEST_F(TrialBalance, EmptyChartShowsItsMessage) {
   const std::string keys = answers("N", "N", "N", "N") + toDisk("TB") + "x<Enter>";
   RunResult r = run(keys);
   EXPECT_EQ(r.status, 3) << r.err;  // still waiting for Enter
-  const std::string screen = readFile(screenFile());
-  const std::vector<std::string> rows = screenRows(screen);
+  const std::vector<std::string> rows = screenRows(screen());
   ASSERT_EQ(rows.size(), 25u);
   // Title (23 characters) from column 28, run date from column 35.
   EXPECT_EQ(rows[0], padTo(std::string(27, ' ') + " Working Trial Balance ", 80));

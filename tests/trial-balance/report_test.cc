@@ -76,7 +76,7 @@ TEST_F(TrialBalance, AcmeReportForEachChoiceOfOptions) {
         .entry(account("5010-0000 Repairs and Maintenanc", amount("400.00"), ""), c.expanded);
     closeSection(expected, c.second);
     expected.end();
-    EXPECT_EQ(diskReport("TB"), expected.text());
+    EXPECT_TRUE(sameReport(diskReport("TB"), expected.text()));
   }
 }
 
@@ -102,7 +102,7 @@ TEST_F(TrialBalance, PostingTypesTakeTheirAmountAndOtherTypesAreSkipped) {
       .line(totals("50.00", "0.00"))
       .line(differenceUnderCredit("50.00"))
       .end();
-  EXPECT_EQ(diskReport("TB"), expected.text());
+  EXPECT_TRUE(sameReport(diskReport("TB"), expected.text()));
 }
 
 // A chart with one type 20 record: the first section closes; the income
@@ -112,7 +112,7 @@ TEST_F(TrialBalance, ChartWithOneSectionEndStopsAtTheEndOfTheChart) {
   const RunResult r = run(answers("N", "N", "N", "N") + toDisk("TB"));
   ASSERT_EQ(r.status, 0) << r.err;
 
-  EXPECT_EQ(diskReport("TB"), oneSectionReport());
+  EXPECT_TRUE(sameReport(diskReport("TB"), oneSectionReport()));
 }
 
 // Twenty-four accounts of 10.00 on 60-line printer pages: 23 fit on the
@@ -139,7 +139,8 @@ TEST_F(TrialBalance, PrinterPagesHoldSixtyLines) {
   const RunResult r = run(answers("N", "N", "N", "N") + "<F10>");
   ASSERT_EQ(r.status, 0) << r.err;
   // Printer 1 spools to spool/printer1.txt in the data home by default.
-  EXPECT_EQ(readFile(home_ / "spool" / "printer1.txt"), longChartReport().text());
+  EXPECT_TRUE(
+      sameReport(readFile(books_.home() / "spool" / "printer1.txt"), longChartReport().text()));
 }
 
 // Expanded, six accounts (4 lines each) and seven empty entry lines (3 each)
@@ -161,7 +162,7 @@ TEST_F(TrialBalance, PageBreaksWhenTheCountHasPassedFiftyFive) {
     expected.emptyEntryLine(true);
   }
   expected.line(totals("60.00", "0.00")).line(differenceUnderCredit("60.00")).page(3).end();
-  EXPECT_EQ(diskReport("TB"), expected.text());
+  EXPECT_TRUE(sameReport(diskReport("TB"), expected.text()));
 }
 
 // The keyboard is looked at before every chart record and at every page
@@ -204,8 +205,8 @@ TEST_F(TrialBalance, EscapeWhilePrintingAbortsAndReturnsToTheFirstPrompt) {
                             answers("N", "N", "N", "N") + toDisk("TB2"));
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.err.find("the report was aborted"), std::string::npos) << r.err;
-    EXPECT_EQ(diskReport("TB"), c.printed.text() + "** PRINTING ABORTED **\r\n\f");
-    EXPECT_EQ(diskReport("TB2"), longChartReport().text());
+    EXPECT_TRUE(sameReport(diskReport("TB"), c.printed.text() + "** PRINTING ABORTED **\r\n\f"));
+    EXPECT_TRUE(sameReport(diskReport("TB2"), longChartReport().text()));
   }
 }
 
@@ -214,7 +215,7 @@ TEST_F(TrialBalance, PauseWhilePrintingContinuesWithAnyKey) {
   load("long");
   const RunResult r = run(answers("N", "N", "N", "N") + toDisk("TB") + passOver(2) + "<Pause>q");
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(diskReport("TB"), longChartReport().text());
+  EXPECT_TRUE(sameReport(diskReport("TB"), longChartReport().text()));
 }
 
 // A report that ends normally leaves the aborted flag alone.

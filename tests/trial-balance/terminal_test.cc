@@ -13,9 +13,10 @@ namespace {
 TEST_F(TrialBalance, FromTheMenuOnARealTerminal) {
   if (!Tmux::available()) GTEST_SKIP() << "tmux is not installed";
   load("one-section");
-  const fs::path exitFile = dir_.path() / "exit";
+  const std::filesystem::path exitFile = books_.scratch() / "exit";
   Tmux tmux("env LANG=C.UTF-8 TERM=xterm-256color GL_TIME=10:30:00 " + binary("gl").string() +
-            " --home " + home_.string() + "; echo $? > " + exitFile.string() + "; sleep 60");
+            " --home " + books_.home().string() + "; echo $? > " + exitFile.string() +
+            "; sleep 60");
   ASSERT_TRUE(tmux.waitFor("Enter desired selection ?")) << tmux.screen();
   tmux.keys({"D", "Enter"});
   ASSERT_TRUE(tmux.waitFor("Run date (MM/DD/YY) ?")) << tmux.screen();
@@ -45,7 +46,7 @@ TEST_F(TrialBalance, FromTheMenuOnARealTerminal) {
   tmux.keys({"q", "Enter"});
   EXPECT_EQ(waitForExitFile(exitFile), "0\n");
 
-  EXPECT_EQ(diskReport("TB"), oneSectionReport());
+  EXPECT_TRUE(sameReport(diskReport("TB"), oneSectionReport()));
 }
 
 }  // namespace
