@@ -58,7 +58,7 @@ void printWaitingLine(BalanceSheet& bs) {
   const int column = amountColumn(w.statementCode);
   amountPart(line, column, bs.dollars.next(column, bs.record.type),
              amountText(w.amount, w.statementCode, bs.wholeUnits));
-  if (w.type == 3) {
+  if (w.type == sheetType::contraAccount) {
     // The net of the contra account and the account before it, one column
     // further right, as a debit balance.
     int netCode = w.statementCode + 1;
@@ -70,7 +70,8 @@ void printWaitingLine(BalanceSheet& bs) {
   for (const std::string& text : line.finish()) printLine(bs, text);
 }
 
-// Reading step 4 and 5: the figures of an account record and its line.
+// An account record: its figures, and its line, one per account number
+// (the first record's description, code and type; every record's balance).
 void takeAccount(BalanceSheet& bs, double balance) {
   const files::ChartRecord& r = bs.record;
   const double rounded = roundTo(balance, 100);
@@ -129,22 +130,32 @@ void lookAhead(BalanceSheet& bs) {
   bs.pending = bs.record;
 }
 
+// A subtotal or distribution line: the description and the amount in the
+// column of the record's statement code.
+void printRecordLine(BalanceSheet& bs, double amount) {
+  const files::ChartRecord& r = bs.record;
+  LineBuilder line;
+  accountPart(line, r.description);
+  const int column = amountColumn(r.statementCode);
+  amountPart(line, column, bs.dollars.next(column, r.type),
+             amountText(amount, r.statementCode, bs.wholeUnits));
+  for (const std::string& text : line.finish()) printLine(bs, text);
+}
+
 void subtotal(BalanceSheet& bs) {
   const files::ChartRecord& r = bs.record;
   const double sum = subtotalOf(bs.table, r.amount[0], r.amount[1]);
-  if (r.type == 24) bs.table.append(accountNumber(r), {&sum, 1});
+  if (r.type == sheetType::carriedSubtotal) bs.table.append(accountNumber(r), {&sum, 1});
   if (bs.options.printZero || std::fabs(sum) >= 0.005) {
-    const int column = amountColumn(r.statementCode);
-    if (std::fabs(r.amount[3]) > 0.005) bs.dollars.restart(column);
-    LineBuilder line;
-    accountPart(line, r.description);
-    amountPart(line, column, bs.dollars.next(column, r.type),
-               amountText(sum, r.statementCode, bs.wholeUnits));
-    for (const std::string& text : line.finish()) printLine(bs, text);
+    // Amount 4 not zero: the dollar sign again, in the column it prints in.
+    if (std::fabs(r.amount[3]) > 0.005) bs.dollars.restart(amountColumn(r.statementCode));
+    printRecordLine(bs, sum);
   }
   blankLinesAfter(bs, r.amount[2]);
 }
 
+// The first distribution line looks ahead for the net; each one then takes
+// its share.
 void distributionLine(BalanceSheet& bs) {
   bs.distributionMet = true;
   if (!bs.earnings.settled()) {
@@ -156,37 +167,32 @@ void distributionLine(BalanceSheet& bs) {
   const double amount = bs.earnings.nextShare(r.amount[0]);
   roomCheck(bs);
   bs.table.append(accountNumber(r), {&amount, 1});
-  if (r.statementCode == 0) return;
-  LineBuilder line;
-  accountPart(line, r.description);
-  const int column = amountColumn(r.statementCode);
-  amountPart(line, column, bs.dollars.next(column, r.type),
-             amountText(amount, r.statementCode, bs.wholeUnits));
-  for (const std::string& text : line.finish()) printLine(bs, text);
+  if (r.statementCode != 0) printRecordLine(bs, amount);
 }
 
-// Step 3 of a pass: what the record's type prints.
+// What the record's type prints.
 void handleRecord(BalanceSheet& bs) {
   const files::ChartRecord& r = bs.record;
   switch (r.type) {
-    case 11:
+    case sheetType::centredTitle:
       printLine(bs, centredTitle(r.description));
       blankLinesAfter(bs, r.amount[2]);
       break;
-    case 12:
+    case sheetType::leftTitle:
       printLine(bs, r.description);
       blankLinesAfter(bs, r.amount[2]);
       break;
-    case 13:
-    case 24:
+    case sheetType::subtotal:
+    case sheetType::carriedSubtotal:
       subtotal(bs);
       break;
-    case 14:
-    case 15:
-      printLine(bs, underline(amountColumn(r.statementCode), r.type == 14 ? '-' : '='));
+    case sheetType::singleUnderline:
+    case sheetType::doubleUnderline:
+      printLine(bs, underline(amountColumn(r.statementCode),
+                              r.type == sheetType::singleUnderline ? '-' : '='));
       blankLinesAfter(bs, r.amount[2]);
       break;
-    case 16:
+    case sheetType::newPage:
       bs.page.newPage();
       break;
     case files::accountType::sectionEnd:

@@ -30,6 +30,14 @@ inline constexpr int titleSlot = 3;
 inline constexpr int thisYearSlot = 4;  // CHARTHST
 inline constexpr int lastYearSlot = 5;  // LASTYEAR
 
+// The record types of the balance sheet's own layout records, and its
+// contra accounts (assets that reduce the asset before them).
+namespace sheetType {
+inline constexpr int contraAccount = 3, centredTitle = 11, leftTitle = 12, subtotal = 13,
+                     singleUnderline = 14, doubleUnderline = 15, newPage = 16,
+                     carriedSubtotal = 24;  // a subtotal that later ranges count again
+}  // namespace sheetType
+
 // The options the menu left in the session block.
 struct Options {
   int sourceFlag = 0;  // 0 this year, 1 last year
