@@ -86,9 +86,10 @@ const Scenario budget = {
 TEST_F(IncomeStatementRun, BudgetComparisonWithAndWithoutItsColumnLabel) {
   loadCompany();
   load({{"BUDGL", "BUDGL.csv"}});
-  EXPECT_EQ(report({"kind=3", "posted=1"}),
-            expectedReport("Budget Comparison Report", "Budget   ", budget));
-  EXPECT_EQ(report({"kind=4", "posted=1"}), expectedReport("Budget Comparison Report", "", budget));
+  EXPECT_TRUE(sameReport(report({"kind=3", "posted=1"}),
+                         expectedReport("Budget Comparison Report", "Budget   ", budget)));
+  EXPECT_TRUE(sameReport(report({"kind=4", "posted=1"}),
+                         expectedReport("Budget Comparison Report", "", budget)));
 }
 
 // From the system menu: choice 7, its eight options and the disk file.
@@ -98,11 +99,11 @@ TEST_F(IncomeStatementRun, BudgetComparisonFromTheMenu) {
   const std::string options =
       "3<Enter>1<Enter><Enter><Enter><Enter><Enter><Enter>" + periodLine + "<Enter>";
   const RunResult r = runProcess(
-      binary("gl"), {"--home", home_.string()},
+      binary("gl"), {"--home", books_.home().string()},
       {{"GL_TIME", "10:00:00"}, {"GL_TYPE", "7<Enter>" + options + "D<Enter>MENU<Enter>"}});
   EXPECT_EQ(r.status, 3) << r.err;  // the menu is back and the keys are used up
-  EXPECT_EQ(readFile(home_ / "ACME" / "MENU.OUT"),
-            expectedReport("Budget Comparison Report", "Budget   ", budget));
+  EXPECT_TRUE(sameReport(books_.report("MENU"),
+                         expectedReport("Budget Comparison Report", "Budget   ", budget)));
 }
 
 TEST_F(IncomeStatementRun, LastYearComparisonOfAnUnpostedPeriod) {
@@ -132,10 +133,10 @@ TEST_F(IncomeStatementRun, LastYearComparisonOfAnUnpostedPeriod) {
       {"NET INCOME",
        {" 1,750 ", " 720 ", "(1,030)", "  (58.9)", " 3,600 ", " 1,750 ", "(1,850)", "  (51.4)"}},
   };
-  EXPECT_EQ(report({"kind=5", "posted=0"}),
-            expectedReport("Last Year Comparison Report", "Last Year", lastYear));
-  EXPECT_EQ(report({"kind=6", "posted=0"}),
-            expectedReport("Last Year Comparison Report", "", lastYear));
+  EXPECT_TRUE(sameReport(report({"kind=5", "posted=0"}),
+                         expectedReport("Last Year Comparison Report", "Last Year", lastYear)));
+  EXPECT_TRUE(sameReport(report({"kind=6", "posted=0"}),
+                         expectedReport("Last Year Comparison Report", "", lastYear)));
 }
 
 }  // namespace

@@ -135,7 +135,7 @@ TEST_F(IncomeStatementRun, KindOneForEachColumnChoiceWithAndWithoutPercents) {
     SCOPED_TRACE(c.name);
     std::vector<std::string> options = c.options;
     options.push_back("posted=1");
-    EXPECT_EQ(report(options), expectedReport(c.choice, posted, title));
+    EXPECT_TRUE(sameReport(report(options), expectedReport(c.choice, posted, title)));
   }
 }
 
@@ -143,8 +143,8 @@ TEST_F(IncomeStatementRun, KindTwoIsWideWithBothColumnsNoPercentsAndNoBalanceShe
   loadCompany();
   Scenario figures = posted;
   figures.erase("Cash on Hand");  // a type 24 below the type-20 account is left out
-  EXPECT_EQ(report({"kind=2", "posted=1", "columns=1", "percent=y"}),
-            expectedReport({2, true, true, false, 132}, figures, title));
+  EXPECT_TRUE(sameReport(report({"kind=2", "posted=1", "columns=1", "percent=y"}),
+                         expectedReport({2, true, true, false, 132}, figures, title)));
 }
 
 TEST_F(IncomeStatementRun, PerSquareFoot) {
@@ -167,15 +167,15 @@ TEST_F(IncomeStatementRun, PerSquareFoot) {
       {"NET INCOME", {" 95.00 ", "", " 365.00 ", ""}},
       {"Cash on Hand", {" 2,500.00 ", "", " 2,500.00 ", ""}},
   };
-  EXPECT_EQ(report({"posted=1", "per-sqft=y", "sqft=2"}),
-            expectedReport({}, perFoot, title, "Amount Per 2 Square Feet"));
+  EXPECT_TRUE(sameReport(report({"posted=1", "per-sqft=y", "sqft=2"}),
+                         expectedReport({}, perFoot, title, "Amount Per 2 Square Feet")));
 }
 
 TEST_F(IncomeStatementRun, ZeroLinesKeptAndWholeUnits) {
   loadCompany();
   Scenario withZeros = posted;
   withZeros["Dormant"] = {" 0.00 ", "", " 0.00 ", ""};
-  EXPECT_EQ(report({"posted=1", "zeros=y"}), expectedReport({}, withZeros, title));
+  EXPECT_TRUE(sameReport(report({"posted=1", "zeros=y"}), expectedReport({}, withZeros, title)));
 
   load({{"NAMEGL", "NAMEGL_whole.csv"}});
   const Scenario whole = {
@@ -193,7 +193,7 @@ TEST_F(IncomeStatementRun, ZeroLinesKeptAndWholeUnits) {
       {"NET INCOME", {" 190 ", "", " 730 ", ""}},
       {"Cash on Hand", {" 5,000 ", "", " 5,000 ", ""}},
   };
-  EXPECT_EQ(report({"posted=1"}), expectedReport({}, whole, title));
+  EXPECT_TRUE(sameReport(report({"posted=1"}), expectedReport({}, whole, title)));
 }
 
 TEST_F(IncomeStatementRun, UnpostedPeriodTakesTheJournalUpToTheCurrentDate) {
@@ -219,9 +219,9 @@ TEST_F(IncomeStatementRun, UnpostedPeriodTakesTheJournalUpToTheCurrentDate) {
       // The balance with the unposted 75.00.
       {"Cash on Hand", {" 5,075.00 ", "", " 5,075.00 ", ""}},
   };
-  EXPECT_EQ(report({"posted=0"}), expectedReport({}, unposted, title));
+  EXPECT_TRUE(sameReport(report({"posted=0"}), expectedReport({}, unposted, title)));
   // Posted, the same journal is not read.
-  EXPECT_EQ(report({"posted=1"}), expectedReport({}, posted, title));
+  EXPECT_TRUE(sameReport(report({"posted=1"}), expectedReport({}, posted, title)));
 }
 
 }  // namespace

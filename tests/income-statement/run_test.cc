@@ -66,15 +66,11 @@ TEST_F(IncomeStatementRun, StartUpErrorsEndTheRunInTheErrorBox) {
   loadCompany();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const fs::path namegl = dir_.path() / "NAMEGL.csv";
-    writeFile(namegl,
-              "name,period,current_date,fiscal_year_end,option2,type20_account,"
-              "comparison_account\nAcme Properties,4,043088,123188,N," +
-                  std::string(c.type20) + "," + c.comparison + "\n");
-    ASSERT_EQ(gl({"import", "--home", home_.string(), "--company", "ACME", "--replace", "NAMEGL",
-                  namegl.string()})
-                  .status,
-              0);
+    books_.importText("NAMEGL",
+                      "name,period,current_date,fiscal_year_end,option2,type20_account,"
+                      "comparison_account\nAcme Properties,4,043088,123188,N," +
+                          std::string(c.type20) + "," + c.comparison + "\n",
+                      {.shared = false, .replace = true});
     std::vector<std::string> options = c.options;
     options.push_back("posted=1");
     // Esc closes the box as any key does; the report stays empty.
@@ -85,7 +81,7 @@ TEST_F(IncomeStatementRun, StartUpErrorsEndTheRunInTheErrorBox) {
     EXPECT_EQ(screenRow(screen(), 23), onScreen("Property/Company ACME"));
     EXPECT_EQ(screenRow(screen(), 25), onScreen(c.message));
     // Nothing of the statement was printed.
-    EXPECT_EQ(readFile(home_ / "ACME" / "IS.OUT"), "");
+    EXPECT_EQ(books_.report("IS"), "");
   }
   // Without percents (and in kinds 2 to 6) the 100 comparison account is
   // not looked at.
@@ -105,7 +101,7 @@ TEST_F(IncomeStatementRun, PageBreaksOnThePrinterAfterSixtyLines) {
   const RunResult r = run({"posted=1"}, {"--dest", "printer1"});
   ASSERT_EQ(r.status, 0) << r.err;
   // Printer 1 of a new data home spools to spool/printer1.txt.
-  EXPECT_EQ(readFile(home_ / "spool" / "printer1.txt"), expected.text());
+  EXPECT_TRUE(sameReport(readFile(books_.home() / "spool" / "printer1.txt"), expected.text()));
 }
 
 TEST_F(IncomeStatementRun, PagesOnTheScreenAndTheClosingPrompt) {
@@ -144,34 +140,31 @@ TEST_F(IncomeStatementRun, NewPageRecordsAndBlankLinesThatStartAPage) {
       .lines(heading())
       .line(description("Later"))
       .endPage();
-  EXPECT_EQ(report({"posted=1"}), expected.text());
+  EXPECT_TRUE(sameReport(report({"posted=1"}), expected.text()));
 }
 
 TEST_F(IncomeStatementRun, ChartsThatEndEarly) {
   // Nothing after the type-20 account: the heading and the page's end.
   loadCompany("NAMEGL.csv", "CHART_bare.csv");
-  EXPECT_EQ(report({"posted=1"}),
-            Pages(80, 60, footingLines(80)).lines(heading()).endPage().text());
+  EXPECT_TRUE(sameReport(report({"posted=1"}),
+                         Pages(80, 60, footingLines(80)).lines(heading()).endPage().text()));
   // No closing type 20: the end of the chart ends the statement, the
   // waiting account line printed first.
-  ASSERT_EQ(gl({"import", "--home", home_.string(), "--company", "ACME", "--replace", "CHART",
-                sourceFile("tests/income-statement/fixtures/CHART_open.csv").string()})
-                .status,
-            0);
-  EXPECT_EQ(report({"posted=1"}),
-            Pages(80, 60, footingLines(80))
-                .lines(heading())
-                .line(description("Revenue"))
-                .line(plainRow("Rent", Col{"$", " 1,000.00 "}, Col{"$", " 4,000.00 "}))
-                .endPage()
-                .text());
+  load({{"CHART", "CHART_open.csv"}});
+  EXPECT_TRUE(sameReport(report({"posted=1"}),
+                         Pages(80, 60, footingLines(80))
+                             .lines(heading())
+                             .line(description("Revenue"))
+                             .line(plainRow("Rent", Col{"$", " 1,000.00 "}, Col{"$", " 4,000.00 "}))
+                             .endPage()
+                             .text()));
 }
 
 TEST_F(IncomeStatementRun, EscAtThePageStartAbortsTheReport) {
   loadCompany();
   const RunResult r = run({"posted=1"}, {"--dest", "disk", "--file", "IS"}, "<Poll><Esc>");
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(readFile(home_ / "ACME" / "IS.OUT"), "** PRINTING ABORTED **\r\n\f");
+  EXPECT_EQ(books_.report("IS"), "** PRINTING ABORTED **\r\n\f");
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
-// Running the income statement end to end: a data home with the fixture
-// company ACME ("Acme Properties", period 4, current date 04/30/88, the
-// type-20 account 3900, the 100 comparison account 4090), its files loaded
-// from CSV, the program started through `gl run` with its options, and the
-// expected report pages built line by line from hand-made texts.
+// Running the income statement end to end on the test kit's books: the
+// fixture company ACME ("Acme Properties", period 4, current date 04/30/88,
+// the type-20 account 3900, the 100 comparison account 4090), its files
+// loaded from CSV, the program started through `gl run` with its options,
+// and the expected report pages built line by line from hand-made texts.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,13 +13,14 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/books.h"
 #include "tests/support/harness.h"
+#include "tests/support/report_text.h"
 
 namespace gl::test::is {
 
 namespace fs = std::filesystem;
 
-inline const std::string crlf = "\r\n";
 inline const std::string periodLine = "For the Month Ended April 30, 1988";
 
 inline std::string blanks(std::size_t n) {
@@ -160,24 +161,12 @@ inline std::vector<std::string> footingLines(int width) {
 
 class IncomeStatementRun : public ::testing::Test {
  protected:
-  void SetUp() override {
-    home_ = dir_.path() / "home";
-    ASSERT_EQ(gl({"init", "--home", home_.string()}).status, 0);
-    ASSERT_EQ(
-        gl({"company", "create", "ACME", "--home", home_.string(), "--name", "Acme Properties"})
-            .status,
-        0);
-  }
-
-  RunResult gl(const std::vector<std::string>& args) { return runProcess(binary("gl"), args); }
-
-  // Loads fixture files: file name -> fixture (under tests/income-statement/fixtures).
+  // Loads fixture files: file name -> fixture (under tests/income-statement/fixtures),
+  // replacing what the file held.
   void load(const std::map<std::string, std::string>& files) {
-    for (const auto& [file, fixture] : files) {
-      const RunResult r = gl({"import", "--home", home_.string(), "--company", "ACME", file,
-                              sourceFile("tests/income-statement/fixtures/" + fixture).string()});
-      ASSERT_EQ(r.status, 0) << file << ": " << r.err;
-    }
+    for (const auto& [file, fixture] : files)
+      books_.importCsv(file, sourceFile("tests/income-statement/fixtures/" + fixture),
+                       {.shared = false, .replace = true});
   }
   // The company, its titles and its chart.
   void loadCompany(const std::string& namegl = "NAMEGL.csv",
@@ -185,37 +174,29 @@ class IncomeStatementRun : public ::testing::Test {
     load({{"NAMEGL", namegl}, {"INCTITL", "INCTITL.csv"}, {"CHART", chart}});
   }
 
-  // A run with options (--set NAME=VALUE each) and further arguments.
+  // A run on 04/30/88 with the period line, options (--set NAME=VALUE each)
+  // and further arguments.
   RunResult run(const std::vector<std::string>& options, const std::vector<std::string>& extra,
                 const std::string& keys = "") {
-    const fs::path keyFile = dir_.path() / "keys.txt";
-    writeFile(keyFile, keys);
-    std::vector<std::string> args{"run",       "income-statement",
-                                  "--home",    home_.string(),
-                                  "--company", "ACME",
-                                  "--date",    "04/30/88",
-                                  "--keys",    keyFile.string(),
-                                  "--screen",  screenFile().string(),
-                                  "--set",     "heading=" + periodLine};
+    std::vector<std::string> args{"--set", "heading=" + periodLine};
     for (const auto& o : options) {
       args.push_back("--set");
       args.push_back(o);
     }
     args.insert(args.end(), extra.begin(), extra.end());
-    return runProcess(binary("gl"), args, {{"GL_TIME", "10:00:00"}});
+    return books_.run("income-statement", ProgramRun{keys, "04/30/88", "10:00:00", args});
   }
   // A run to the disk file IS.OUT; its whole text.
   std::string report(const std::vector<std::string>& options) {
-    std::filesystem::remove(home_ / "ACME" / "IS.OUT");
+    std::filesystem::remove(books_.companyDirectory() / "IS.OUT");
     const RunResult r = run(options, {"--dest", "disk", "--file", "IS"});
     EXPECT_EQ(r.status, 0) << r.err;
-    return readFile(home_ / "ACME" / "IS.OUT");
+    return books_.report("IS");
   }
-  fs::path screenFile() const { return dir_.path() / "screen.txt"; }
-  std::string screen() const { return readFile(screenFile()); }
+  // The last screen of the last run.
+  const std::string& screen() const { return books_.screen; }
 
-  TempDir dir_;
-  fs::path home_;
+  Books books_;
 };
 
 }  // namespace gl::test::is
