@@ -85,6 +85,8 @@ bool Engine::start() {
     anchor = *root;
   }
   removeStaleAnchors(anchor);
+  turns_.start(anchor);
+  options_.anchor = anchor;  // files this store creates take turns as well
   // One per record manager (named by pid and this engine's address): two in
   // one process must not share its locks.
   anchorFile_ = anchor / (anchorPrefix + std::to_string(::getpid()) + "-" +
@@ -92,7 +94,8 @@ bool Engine::start() {
   int rc = db_.open(anchorFile_.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE |
                                               SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX);
   if (rc != SQLITE_OK) return false;
-  sqlite3_busy_timeout(db_.get(), static_cast<int>(options_.busyTimeout.count()));
+  wait_.turns = &turns_;
+  sqlite3_busy_handler(db_.get(), &BusyWait::onBusy, &wait_);
   // The commit counter: every transaction adds one to it inside itself, so
   // after a failed commit the counter on disk tells whether it took effect
   // (the anchor commits together with the data files, and nobody else
@@ -109,6 +112,14 @@ bool Engine::start() {
 
 int Engine::call(int operation, std::unique_ptr<PositionBlock>& block, std::string& data,
                  std::string& key, int keyNumber) {
+  // Every call waits for busy files up to its own deadline; turns taken
+  // while waiting are given back when it returns.
+  wait_.deadline = WaitClock::now() + options_.busyTimeout;
+  wait_.files.clear();
+  struct GiveBackTurns {
+    Turns& turns;
+    ~GiveBackTurns() { turns.release(); }
+  } giveBack{turns_};
   switch (operation) {
     case opcode::open:
       return open(block, untilZero(key));
@@ -173,6 +184,8 @@ int Engine::open(std::unique_ptr<PositionBlock>& block, std::string_view name) {
     if (files_.size() >= static_cast<std::size_t>(maxAttached)) return storeStatus::tooManyFiles;
     auto file = std::make_unique<AttachedFile>();
     file->path = canonical;
+    file->turn = Turns::byteOf(canonical);
+    if (int status = waitTurn(file->turn); status != storeStatus::ok) return status;
     file->schema = std::to_string(nextSchema_++);
     file->schema.insert(0, 1, 'f');  // "f1", "f2", ...
     Statement attach;
@@ -251,8 +264,22 @@ int Engine::getDirectory(std::string& key, int driveNumber) {
   return storeStatus::ok;
 }
 
+int Engine::waitTurn(std::uint32_t file) {
+  wait_.files.assign(1, file);
+  if (inTransaction_ || turns_.pass(wait_.files, wait_.deadline)) return storeStatus::ok;
+  return storeStatus::fileInUse;
+}
+
+int Engine::waitTurnsOfAll() {
+  wait_.files.clear();
+  for (const auto& [path, file] : files_) wait_.files.push_back(file->turn);
+  if (inTransaction_ || turns_.pass(wait_.files, wait_.deadline)) return storeStatus::ok;
+  return storeStatus::fileInUse;
+}
+
 int Engine::begin() {
   if (inTransaction_) return storeStatus::transactionActive;
+  if (int status = waitTurnsOfAll(); status != storeStatus::ok) return status;
   int rc = db_.exec("BEGIN IMMEDIATE");
   if (rc != SQLITE_OK) return sqlite::statusOf(rc);
   inTransaction_ = true;
@@ -270,6 +297,7 @@ std::optional<std::int64_t> Engine::commitCount() {
 
 int Engine::end() {
   if (!inTransaction_) return storeStatus::noTransaction;
+  waitTurnsOfAll();  // inside the transaction: only names the files to wait for
   int status = storeStatus::ioError;
   if (!transactionLost_) {
     std::optional<std::int64_t> counted;

@@ -5,6 +5,8 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/sqlite_store_wait.h"
+
 namespace gl::platform::sqlite {
 
 Database::~Database() {
@@ -234,10 +236,18 @@ int writeSchema(Database& db, const FileSpec& fileSpec) {
 // One attempt; SQLITE_NOTADB when the existing file is no database.
 int tryCreate(const std::filesystem::path& path, const FileSpec& fileSpec,
               const StoreOptions& options) {
+  // The same bounded wait, in turn, as the store's own calls.
+  store::Turns turns;
+  if (!options.anchor.empty()) turns.start(options.anchor);
+  std::error_code ec;
+  store::BusyWait wait{&turns,
+                       store::WaitClock::now() + options.busyTimeout,
+                       {store::Turns::byteOf(std::filesystem::weakly_canonical(path, ec))}};
+  if (!turns.pass(wait.files, wait.deadline)) return SQLITE_BUSY;
   Database db;
   int rc = db.open(path.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
   if (rc != SQLITE_OK) return rc;
-  sqlite3_busy_timeout(db.get(), static_cast<int>(options.busyTimeout.count()));
+  sqlite3_busy_handler(db.get(), &store::BusyWait::onBusy, &wait);
   rc = configureSchema(db, "main");
   if (rc == SQLITE_OK) rc = db.exec("BEGIN IMMEDIATE");
   if (rc != SQLITE_OK) return rc;

@@ -17,6 +17,7 @@
 
 #include "platform/sqlite_store.h"
 #include "platform/sqlite_store_db.h"
+#include "platform/sqlite_store_wait.h"
 
 namespace gl::platform::store {
 
@@ -41,6 +42,7 @@ struct AttachedFile {
   FileSpec fileSpec;
   int handles = 0;
   std::uint64_t generation = 0;  // counts this process's writes to the file
+  std::uint32_t turn = 0;        // its byte in the turns file
   bool configured = true;        // false: synchronous still to be set
   std::vector<std::array<Statement, queryCount>> queries;
   Statement insert, update, erase;
@@ -136,6 +138,12 @@ class Engine : public std::enable_shared_from_this<Engine> {
   void place(OpenFile& f, int keyNumber, std::int64_t id, std::string_view record,
              std::optional<std::size_t> aheadIndex = std::nullopt);
   int failed(int rc);
+  // Before a call takes the locks of `files` afresh: waits for the turns
+  // other processes hold on them (outside a transaction only); 85 when that
+  // outlasts the call's wait.
+  int waitTurn(std::uint32_t file);
+  // The same for every attached file (begin and end).
+  int waitTurnsOfAll();
   void detachIdle();
   void detach(AttachedFile& file);
 
@@ -171,6 +179,8 @@ class Engine : public std::enable_shared_from_this<Engine> {
   int nextSchema_ = 1;
   bool inTransaction_ = false;
   bool transactionLost_ = false;  // SQLite rolled the transaction back after an error
+  Turns turns_;
+  BusyWait wait_;  // the wait of the call under way
   Statement beginRead_, endRead_;
 };
 

@@ -1,9 +1,12 @@
 // Transactions, crashes and several processes on the same files.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <random>
 #include <set>
@@ -306,6 +309,108 @@ TEST(RecordStoreConcurrency, WaitsAreBoundedAndScansBlockNobody) {
   ASSERT_EQ(a.transaction(END), 0);
   EXPECT_EQ(b.call(INSERT, fb, rec("7000")), 0);
   EXPECT_EQ(b.call(EQUAL, fb, std::string(12, ' '), "6000"), 0);
+}
+
+// A file held by another process: an open (and any other call) waits for it
+// and goes on when it comes free within the wait; only a file held longer
+// than the wait answers 85.
+TEST(RecordStoreConcurrency, AnOpenWaitsForABusyFile) {
+  using namespace std::chrono;
+  test::TempDir home;
+  createFiles(home.path(), {"DATA"});
+  // The other process holds the file exclusively (as in the middle of a
+  // commit) for `holdMs`, then lets go.
+  auto holdFor = [&](int holdMs, int ready) {
+    return spawn([&, holdMs, ready] {
+      sqlite3* db = nullptr;
+      if (sqlite3_open((home.path() / "DATA").c_str(), &db) != SQLITE_OK) return 1;
+      if (sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK) return 2;
+      char ok = 'k';
+      if (write(ready, &ok, 1) != 1) return 3;
+      std::this_thread::sleep_for(milliseconds(holdMs));
+      sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+      sqlite3_close(db);
+      return 0;
+    });
+  };
+  struct Case {
+    int holdMs;
+    int expected;
+  };
+  for (const Case c : {Case{200, 0}, Case{1500, 85}}) {
+    SCOPED_TRACE("held for " + std::to_string(c.holdMs) + " ms");
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t holder = holdFor(c.holdMs, ready[1]);
+    char got = 0;
+    ASSERT_EQ(read(ready[0], &got, 1), 1);
+    Client client(home.path(), 600);
+    std::unique_ptr<PositionBlock> f;
+    const auto start = steady_clock::now();
+    EXPECT_EQ(client.open(f, "DATA"), c.expected);
+    const auto waited = duration_cast<milliseconds>(steady_clock::now() - start).count();
+    EXPECT_GE(waited, std::min(c.holdMs, 600) - 50) << "the open waited";
+    EXPECT_EQ(waitFor(holder), 0);
+    close(ready[0]);
+    close(ready[1]);
+  }
+}
+
+// Another process committing one transaction after another never shuts
+// out a reader or a writer for the whole of their wait: each gets its turn.
+TEST(RecordStoreConcurrency, AProcessCommittingWithoutPauseShutsNobodyOut) {
+  test::TempDir home;
+  createFiles(home.path(), {"DATA", "MORE"});
+  int stop[2], ready[2];
+  ASSERT_EQ(pipe(stop), 0);
+  ASSERT_EQ(pipe(ready), 0);
+  const pid_t busy = spawn([&] {
+    close(stop[1]);
+    Client c(home.path(), 5000);
+    std::unique_ptr<PositionBlock> data, more;
+    if (c.open(data, "DATA") != 0 || c.open(more, "MORE") != 0) return 1;
+    fcntl(stop[0], F_SETFL, O_NONBLOCK);
+    char ok = 'k';
+    for (int n = 0; read(stop[0], &ok, 1) != 0; ++n) {
+      if (c.transaction(BEGIN) != 0) return 3;
+      for (int i = 0; i < 5; ++i) {
+        if (c.call(INSERT, data, rec("B" + key4(n * 5 + i).substr(1))) != 0) return 4;
+        if (c.call(INSERT, more, rec("B" + key4(n * 5 + i).substr(1))) != 0) return 5;
+      }
+      if (c.transaction(END) != 0) return 6;
+      if (n == 0 && write(ready[1], &ok, 1) != 1) return 2;
+    }
+    return 0;
+  });
+  close(stop[0]);
+  char got = 0;
+  ASSERT_EQ(read(ready[0], &got, 1), 1) << "the busy process failed with " << waitFor(busy);
+
+  Client c(home.path(), 1000);
+  int refused = 0;
+  for (int round = 0; round < 40; ++round) {
+    std::unique_ptr<PositionBlock> f;
+    const int statuses[] = {c.open(f, "DATA"),
+                            c.call(FIRST, f),
+                            c.call(INSERT, f, rec("A" + key4(round * 2).substr(1))),
+                            c.transaction(BEGIN),
+                            c.call(INSERT, f, rec("A" + key4(round * 2 + 1).substr(1))),
+                            c.transaction(END)};
+    for (int st : statuses) {
+      EXPECT_EQ(st, 0) << "round " << round;
+      refused += st != 0;
+    }
+    f.reset();
+  }
+  close(stop[1]);
+  EXPECT_EQ(waitFor(busy), 0);
+  EXPECT_EQ(refused, 0);
+  std::unique_ptr<PositionBlock> f;
+  ASSERT_EQ(c.open(f, "DATA"), 0);
+  const auto keys = c.keys(f);
+  EXPECT_EQ(
+      std::count_if(keys.begin(), keys.end(), [](const std::string& k) { return k[0] == 'A'; }),
+      80);
 }
 
 }  // namespace

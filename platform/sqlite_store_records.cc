@@ -126,7 +126,8 @@ int Engine::insert(OpenFile& f, std::string& data, std::string& key, int keyNumb
   }
   auto length = static_cast<std::size_t>(fileSpec.recordLength);
   if (data.size() < length) return storeStatus::dataBufferLength;
-  int status = storeStatus::ok;
+  int status = waitTurn(f.file.turn);
+  if (status != storeStatus::ok) return status;
   Statement* s =
       prepared(f.file.insert, "INSERT INTO " + f.file.schema + ".records(data) VALUES(?1)", status);
   if (!s) return status;
@@ -152,7 +153,8 @@ int Engine::update(OpenFile& f, std::string& data, std::string& key) {
       return storeStatus::keyNotModifiable;
     }
   }
-  int status = storeStatus::ok;
+  int status = waitTurn(f.file.turn);
+  if (status != storeStatus::ok) return status;
   Statement* s = prepared(
       f.file.update,
       "UPDATE " + f.file.schema + ".records SET data = ?1 WHERE id = ?2 AND data = ?3", status);
@@ -174,7 +176,8 @@ int Engine::update(OpenFile& f, std::string& data, std::string& key) {
 
 int Engine::erase(OpenFile& f) {
   if (!f.current) return storeStatus::invalidPosition;
-  int status = storeStatus::ok;
+  int status = waitTurn(f.file.turn);
+  if (status != storeStatus::ok) return status;
   Statement* s =
       prepared(f.file.erase,
                "DELETE FROM " + f.file.schema + ".records WHERE id = ?1 AND data = ?2", status);
@@ -191,7 +194,8 @@ int Engine::erase(OpenFile& f) {
 }
 
 int Engine::getOne(OpenFile& f, Query q, std::string& data, std::string& key, int keyNumber) {
-  int status = storeStatus::ok;
+  int status = waitTurn(f.file.turn);
+  if (status != storeStatus::ok) return status;
   Statement* s = query(f.file, keyNumber, q, status);
   if (!s) return status;
   ResetGuard guard(*s);
@@ -242,7 +246,8 @@ int Engine::readAhead(OpenFile& f, int direction) {
   f.direction = direction;
   f.generation = f.file.generation;
   f.fetched = coarseMilliseconds();
-  int status = storeStatus::ok;
+  int status = waitTurn(f.file.turn);
+  if (status != storeStatus::ok) return status;
   auto want = static_cast<std::int64_t>(f.chunk);
   // Both queries in one read transaction: the file is locked and checked
   // once per batch instead of twice.
