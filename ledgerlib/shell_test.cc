@@ -28,12 +28,14 @@ struct Fakes : Console, Clock, Drives, RecordManager, Devices, Files, Locks, Ses
   OpenResult open(std::string_view) override { return {}; }
   std::unique_ptr<RandomFile> openRandom(std::string_view, int, IoError&) override { return {}; }
   std::optional<IoError> remove(std::string_view) override { return {}; }
-  bool tryLock(std::string_view name) override {
+  bool tryLock(std::string_view name, std::string_view) override {
     if (othersHold.count(std::string(name))) return false;
     held.insert(std::string(name));
     return true;
   }
   void unlock(std::string_view name) override { held.erase(std::string(name)); }
+  std::optional<LockHolder> holderOf(std::string_view) override { return {}; }
+  LockHolder self() override { return {}; }
   std::optional<SessionBytes> read(std::string&) override { return {}; }
   bool writeByte(std::size_t offset, std::uint8_t value) override {
     written.emplace_back(offset, value);

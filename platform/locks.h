@@ -1,7 +1,9 @@
 // Named locks shared by every process working on one data home: one lock
 // file per name under a directory (normally <home>/.locks), held with an
-// exclusive non-blocking flock. The kernel drops the lock when its holder
-// ends, however it ends, so a crashed program never leaves a name locked.
+// exclusive non-blocking lock of the whole file (an open-file-description
+// lock). The kernel drops the lock when its holder ends, however it ends, so
+// a crashed program never leaves a name locked. The holder writes who it is
+// into the file (user, host, process, since, purpose) for holderOf.
 #pragma once
 
 #include <filesystem>
@@ -13,6 +15,9 @@
 
 namespace gl::platform {
 
+// Locks whose holders date their word by `clock` (which must outlive them).
+std::unique_ptr<Locks> makeFileLocks(std::filesystem::path directory, Clock& clock);
+// The same, dated by the host clock.
 std::unique_ptr<Locks> makeFileLocks(std::filesystem::path directory);
 
 // The lock file's name for a lock name: "lock-" and the name's bytes in hex,

@@ -61,6 +61,64 @@ TEST(Locks, ReleasedWhenTheHolderDies) {
   ::close(ready[1]);
 }
 
+// A refusal can say who holds the lock: the holder leaves its user, host,
+// process, time and purpose; asking takes nothing, so the holder's lock and
+// a third process's try are untouched by it.
+TEST(Locks, WhoHoldsALockIsKnownToTheOthers) {
+  test::TempDir home;
+  const auto dir = home.path() / ".locks";
+  struct Fixed : Clock {
+    LocalTime now() override { return {1991, 3, 15, 10, 30, 5}; }
+  } clock;
+  int ready[2], done[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  ASSERT_EQ(::pipe(done), 0);
+  const pid_t holder = ::fork();
+  if (holder == 0) {
+    auto locks = makeFileLocks(dir, clock);
+    const char ok = locks->tryLock("posting ACME", "posting-prep") ? 'y' : 'n';
+    (void)!::write(ready[1], &ok, 1);
+    char end = 0;
+    (void)!::read(done[0], &end, 1);
+    locks->unlock("posting ACME");
+    (void)!::write(ready[1], &ok, 1);
+    ::pause();
+    ::_exit(0);
+  }
+  char ok = 0;
+  ASSERT_EQ(::read(ready[0], &ok, 1), 1);
+  ASSERT_EQ(ok, 'y');
+
+  auto locks = makeFileLocks(dir, clock);
+  const LockHolder me = locks->self();
+  EXPECT_FALSE(me.user.empty());
+  EXPECT_EQ(me.process, static_cast<long>(::getpid()));
+  const auto held = locks->holderOf("posting ACME");
+  ASSERT_TRUE(held);
+  EXPECT_EQ(held->user, me.user);
+  EXPECT_EQ(held->host, me.host);
+  EXPECT_EQ(held->process, static_cast<long>(holder));
+  EXPECT_EQ(held->purpose, "posting-prep");
+  EXPECT_EQ(held->since.hour, 10);
+  EXPECT_EQ(held->since.second, 5);
+  EXPECT_EQ(held->since.year, 1991);
+  EXPECT_FALSE(locks->holderOf("never locked"));
+  EXPECT_FALSE(locks->tryLock("posting ACME")) << "asking took nothing from the holder";
+
+  const char end = 'e';
+  ASSERT_EQ(::write(done[1], &end, 1), 1);
+  ASSERT_EQ(::read(ready[0], &ok, 1), 1);
+  EXPECT_FALSE(locks->holderOf("posting ACME")) << "unlocked: nobody holds it";
+  EXPECT_TRUE(locks->tryLock("posting ACME", "journal-entry"));
+  const auto mine = locks->holderOf("posting ACME");
+  ASSERT_TRUE(mine);
+  EXPECT_EQ(mine->process, static_cast<long>(::getpid()));
+  EXPECT_EQ(mine->purpose, "journal-entry");
+  ::kill(holder, SIGKILL);
+  ::waitpid(holder, nullptr, 0);
+  for (int fd : {ready[0], ready[1], done[0], done[1]}) ::close(fd);
+}
+
 TEST(Locks, AnyNameBytesMakeASafeFileName) {
   EXPECT_EQ(lockFileName("AB"), "lock-4142");
   EXPECT_EQ(lockFileName(std::string("../\0\xff", 5)), "lock-2e2e2f00ff");

@@ -191,15 +191,32 @@ class Files {
 };
 
 // ---------------------------------------------------------------------------
-// Locks: named locks shared by every process on the machine that works on
-// the same data home; granted or refused at once, released on unlock and when
-// the holder dies.
+// Locks: named locks shared by every process that works on the same data
+// home; granted or refused at once, released on unlock and when the holder
+// dies. A holder leaves word of who it is, so that a refusal can say who has
+// the lock.
+
+// Who runs a process, or holds a lock: the user, the machine, the process
+// and since when (the holder's clock), with what the lock is for.
+struct LockHolder {
+  std::string user;
+  std::string host;
+  long process = 0;
+  LocalTime since;
+  std::string purpose;
+};
 
 class Locks {
  public:
   virtual ~Locks() = default;
-  virtual bool tryLock(std::string_view name) = 0;
+  // `purpose` is left with the lock for holderOf (e.g. the program's name).
+  virtual bool tryLock(std::string_view name, std::string_view purpose = {}) = 0;
   virtual void unlock(std::string_view name) = 0;
+  // Who holds the lock, as the holder left word (fields it has not written
+  // yet are empty); nothing when nobody holds it. Takes nothing itself.
+  virtual std::optional<LockHolder> holderOf(std::string_view name) = 0;
+  // This process: user, host and process (since and purpose empty).
+  virtual LockHolder self() = 0;
 };
 
 // ---------------------------------------------------------------------------

@@ -88,7 +88,7 @@ TestPlatform::TestPlatform(std::string_view keys)
     : drives_(platform::makeDrives(everyDriveAt(home_.path()), 'C')),
       recordManager_(platform::makeSqliteRecordManager(*drives_)),
       files_(platform::makeHostFiles(*drives_)),
-      locks_(platform::makeFileLocks(home_.path() / ".locks")),
+      locks_(platform::makeFileLocks(home_.path() / ".locks", clock)),
       platform_{console, clock, *drives_, recordManager, switch_, *files_, *locks_, session} {
   console.type(keys);
 }
