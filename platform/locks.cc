@@ -11,24 +11,16 @@
 #include <sstream>
 
 #include "platform/clock.h"
+#include "platform/ofd_lock.h"
 
 namespace gl::platform {
 namespace {
 
-// The whole lock file, locked as one open file description: the lock goes
-// with the descriptor, however the process ends, and can be tested without
-// being taken (F_OFD_GETLK), so that asking who holds a lock never makes
-// another process's tryLock fail.
+// The whole lock file is locked (an open-file-description lock), so that it
+// can be tested without being taken (F_OFD_GETLK): asking who holds a lock
+// never makes another process's tryLock fail.
 int lockFile(int fd, int command, short type, struct flock* answer = nullptr) {
-  struct flock lock {};
-  lock.l_type = type;
-  lock.l_whence = SEEK_SET;
-  int rc;
-  do {
-    rc = ::fcntl(fd, command, &lock);
-  } while (rc < 0 && errno == EINTR);
-  if (answer) *answer = lock;
-  return rc;
+  return ofdLock(fd, command, type, 0, 0, answer);
 }
 
 std::string userName() {

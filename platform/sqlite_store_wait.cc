@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <string>
 
+#include "platform/ofd_lock.h"
+
 namespace gl::platform::store {
 
 namespace {
@@ -16,17 +18,7 @@ namespace {
 // turns file (two stores in one process take turns like two processes) and
 // go when it is closed, however the process ends.
 int lockByte(int fd, int command, short type, std::uint32_t byte, struct flock* answer = nullptr) {
-  struct flock lock {};
-  lock.l_type = type;
-  lock.l_whence = SEEK_SET;
-  lock.l_start = static_cast<off_t>(byte);
-  lock.l_len = 1;
-  int rc;
-  do {
-    rc = ::fcntl(fd, command, &lock);
-  } while (rc < 0 && errno == EINTR);
-  if (answer) *answer = lock;
-  return rc;
+  return ofdLock(fd, command, type, static_cast<off_t>(byte), 1, answer);
 }
 
 }  // namespace
