@@ -85,6 +85,10 @@ bool StoredOption::yes() const {
   wrongForm(option_, "yes or no");
 }
 
+bool checkingInterfaceOn(const Framework& fw) {
+  return fw.session.byte(sessionOffset::checkingSwitch) == 'y';
+}
+
 StoredOption sessionOption(const Framework& fw, std::string_view name) {
   const ProgramSessionOptions* program = sessionOptionsOf(fw.profile.program);
   const SessionOption* option = program ? findOption(*program, name) : nullptr;

@@ -64,6 +64,9 @@ class StoredOption {
   const SessionOption& option_;
 };
 
+// The menu switched the checking interface on for this run (journal entry).
+bool checkingInterfaceOn(const Framework& fw);
+
 // The option `name` of the running program (its table in session_options.cc);
 // std::logic_error when it has none such.
 StoredOption sessionOption(const Framework& fw, std::string_view name);

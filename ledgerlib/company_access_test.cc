@@ -141,6 +141,18 @@ TEST(SessionOptions, ReadByNameAsTheMenuStoredThem) {
   TestProgram b("balance-sheet");
   b.fw.session = SessionBlock(test::testSessionBlock("balance-sheet", &balance));
   EXPECT_EQ(sessionOption(b.fw, "period").number(), 13);
+
+  // The checking switch the menu leaves for journal entry.
+  SessionChoices journal;
+  journal.program = "journal-entry";
+  journal.date = "06/30/91";
+  journal.companyCode = "ACME";
+  for (const bool on : {true, false}) {
+    journal.checking = on;
+    TestProgram j("journal-entry");
+    j.fw.session = SessionBlock(test::testSessionBlock("journal-entry", &journal));
+    EXPECT_EQ(checkingInterfaceOn(j.fw), on);
+  }
 }
 
 }  // namespace

@@ -45,6 +45,10 @@ int centreColumn(std::string_view text, int width) {
   return std::abs(width - static_cast<int>(text.size())) / 2;
 }
 
+std::string centredText(std::string_view text, int width) {
+  return std::string(static_cast<std::size_t>(centreColumn(text, width)), ' ') + std::string(text);
+}
+
 std::string zeroPad(std::string_view text, int n) {
   if (n <= 0) return {};
   const std::string digits = plainDecimal(numericValue(text) + 10'000'000'000.0);

@@ -126,6 +126,9 @@ void callResidentRoutine(Framework& fw, std::size_t offsetOfFarAddress,
 // Small helpers.
 std::string clearToEndOfLine(const Framework& fw);  // 80 - cursor column blanks
 int centreColumn(std::string_view text, int width);
+// The text after centreColumn(text, width) blanks: centred on a line of that
+// width (a report heading).
+std::string centredText(std::string_view text, int width);
 std::string zeroPad(std::string_view text, int n);
 double roundTo(double x, double factor);
 double roundCents(std::string_view amountField);           // 8-byte MBF field

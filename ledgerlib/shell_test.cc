@@ -99,6 +99,8 @@ TEST(ShellHelpers, CentreColumn) {
   EXPECT_EQ(centreColumn(std::string(27, 'x'), 80), 26);  // 26.5 cut to 26
   EXPECT_EQ(centreColumn("", 132), 66);
   EXPECT_EQ(centreColumn(std::string(80, 'x'), 80), 0);
+  EXPECT_EQ(centredText("Acme", 10), "   Acme");
+  EXPECT_EQ(centredText(std::string(82, 'x'), 80), " " + std::string(82, 'x'));
 }
 
 TEST(ShellHelpers, ZeroPad) {

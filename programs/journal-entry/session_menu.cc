@@ -123,7 +123,7 @@ std::string sessionStatusText(double debitTotal, double creditTotal) {
 
 void startUp(JournalEntry& je) {
   Framework& fw = je.fw;
-  je.checking = fw.session.byte(sessionOffset::checkingSwitch) == 'y';
+  je.checking = checkingInterfaceOn(fw);
   openEntryWorkFile(je);
   openDataFile(fw, slot::jourtran, files::journalTransactionLayout());
   openDataFile(fw, slot::namegl, files::companyLayout());

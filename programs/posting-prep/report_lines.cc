@@ -34,7 +34,7 @@ std::string numberText(double value) {
 }
 
 std::string centredName(std::string_view name) {
-  return std::string(static_cast<std::size_t>(centreColumn(name, 80)), ' ') + std::string(name);
+  return centredText(name, 80);
 }
 
 std::string timeOfDay(const platform::LocalTime& time) {

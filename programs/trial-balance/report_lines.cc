@@ -73,7 +73,7 @@ FixedTexts buildFixedTexts(std::string_view sessionDate) {
 
 std::string centredLine(std::string_view text) {
   const std::string cut = trimRight(text);
-  return std::string(static_cast<std::size_t>(centreColumn(cut, centringWidth)), ' ') + cut;
+  return centredText(cut, centringWidth);
 }
 
 std::string pageTitleLine(const FixedTexts& texts, int pageNumber) {
