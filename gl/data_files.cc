@@ -79,6 +79,12 @@ std::optional<Location> locate(const HomeStore& h, const Layout& layout,
     error = "\"" + *company + "\" is not a company code (1 to 6 letters, digits, - or _)";
     return std::nullopt;
   }
+  if (auto missing = platform::missingDriveDirectory(
+          h.config, shared ? std::nullopt : std::optional<std::string_view>(*company));
+      !missing.empty()) {
+    error = missing;
+    return std::nullopt;
+  }
   const char drive = shared ? h.config.sharedDrive
                             : platform::companyDriveTable(
                                   h.config, *company)[static_cast<std::size_t>(layout.fileCode)];
@@ -259,6 +265,10 @@ std::string statusText(int status) {
       return "the record store cannot start in the data home (is it writable?)" + number;
     case platform::storeStatus::tooManyFiles:
       return "too many files open" + number;
+    case platform::storeStatus::damaged:
+      return "the file is damaged (gl check tells more; restore it from a backup)" + number;
+    case platform::storeStatus::readOnly:
+      return "the data home is read-only" + number;
     default:
       return "the record store answered status " + std::to_string(status);
   }
@@ -542,6 +552,12 @@ ImportResult importRecords(const fs::path& home, const ImportRequest& request) {
   if (!fs::exists(location->hostPath, ec)) {
     error = layout->name + " does not exist in " + where(request.company) +
             (request.company ? " (gl company create " + *request.company + ")" : " (gl init)");
+    return result;
+  }
+  if (::access(location->hostPath.parent_path().c_str(), W_OK) != 0 &&
+      (errno == EROFS || errno == EACCES)) {
+    error = "the data home is read-only: " + location->hostPath.parent_path().string() +
+            " cannot be written";
     return result;
   }
   auto logLocation = locate(*h, files::importLogLayout(), std::nullopt, error);

@@ -27,6 +27,12 @@ class SessionFile {
   SessionFile(const fs::path& home, const platform::SessionBytes& block, std::string& error) {
     std::string pattern = (home / ".gl-session-XXXXXX").string();
     int fd = ::mkstemp(pattern.data());  // mode 0600
+    if (fd < 0 && (errno == EROFS || errno == EACCES)) {
+      // A read-only data home can still be read: the block goes to the
+      // temporary directory.
+      pattern = (fs::temp_directory_path() / ".gl-session-XXXXXX").string();
+      fd = ::mkstemp(pattern.data());
+    }
     if (fd < 0) {
       error =
           "cannot create the session block file in " + home.string() + ": " + std::strerror(errno);

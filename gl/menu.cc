@@ -9,6 +9,7 @@
 #include "gl/launch.h"
 #include "gl/session_setup.h"
 #include "ledgerlib/session_builder.h"
+#include "platform/config.h"
 
 namespace gl::front {
 namespace {
@@ -163,6 +164,11 @@ int runMenu(MenuState& m) {
     if (::access(programPath(program.program).c_str(), X_OK) != 0) {
       m.fw.platform.console.beep();
       notice = std::string(program.menuTitle) + " is not installed yet.";
+      continue;
+    }
+    if (auto missing = platform::missingDriveDirectory(m.config, m.companyCode); !missing.empty()) {
+      m.fw.platform.console.beep();
+      notice = missing;
       continue;
     }
     SessionChoices choices = baseChoices(m.config, program.program, m.companyCode, m.date);

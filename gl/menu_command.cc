@@ -12,6 +12,7 @@
 #include "gl/menu.h"
 #include "gl/session_setup.h"
 #include "ledgerlib/screen.h"
+#include "platform/config.h"
 #include "platform/host.h"
 
 namespace gl::front {
@@ -77,6 +78,8 @@ int menuCommand(const Args& args) {
   env.keyText = "";
   auto host = platform::makeHostPlatform(env, error);
   if (!host) return fail(error);
+  if (auto missing = platform::missingDriveDirectory(host->config()); !missing.empty())
+    return fail(missing);
   if (!scripted) {
     terminal = MenuTerminalConsole::open(error);
     if (!terminal) return fail(error);

@@ -207,6 +207,8 @@ int runCommand(const Args& args) {
     }
     company = *run.company;
   }
+  if (auto missing = platform::missingDriveDirectory(*config, run.company); !missing.empty())
+    return refuse(missing);
   auto companies = listCompanies(*config);
   if (!run.company) {
     if (companies.size() != 1) {

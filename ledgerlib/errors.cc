@@ -50,6 +50,8 @@ std::string compactError(Framework& fw, std::string_view text) {
   exitToMenuWithoutClosing(fw);
 }
 
+const std::string readOnlyHint = "The data home is read-only: nothing can be written to it.";
+
 std::string otherFailureText(const platform::IoError& error) {
   std::string text = "Error " + std::to_string(error.code);
   if (!error.what.empty()) text += " in " + error.what;
@@ -89,6 +91,7 @@ void trapFull(Framework& fw, const platform::IoError& error, Failure failure) {
       }
     case Failure::other:
       titleLine(fw, otherFailureText(error), 13);
+      if (error.code == EROFS) line(fw, readOnlyHint, 14);
       line(fw, "Press ENTER to return to the system menu", 15, 1);
       endAfterError(fw);
   }
@@ -188,6 +191,10 @@ void recordManagerError(Framework& fw, int status, std::string_view fileName) {
   }
   titleLine(fw, text, 13);
   if (status == 2) line(fw, "Check to see that file exists on specified drive", 14);
+  // The store's own answers for a damaged file and a home that cannot be
+  // written, which no retry mends.
+  if (status == 30) line(fw, "The file is damaged: run gl check, then restore a backup.", 14);
+  if (status == 46) line(fw, readOnlyHint, 14);
   line(fw, "Press ENTER to return to the menu.", 16);
   answerField(fw, 17);
   endAfterError(fw);

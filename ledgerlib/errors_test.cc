@@ -196,6 +196,15 @@ TEST(RecordManagerError, FullAndCompactScreens) {
   q.run([&] { recordManagerError(q.fw, 2, "JOURTRAN"); });
   EXPECT_EQ(shownRow(q, 0, 13), rowWith(25, "Btrieve Error -  2 on JOURTRAN"));
   EXPECT_EQ(shownRow(q, 0, 14), rowWith(16, "Check to see that file exists on specified drive"));
+  // The store's damaged file and read-only home say what to do.
+  for (const auto& [status, hint] :
+       {std::pair<int, std::string>{30,
+                                    "The file is damaged: run gl check, then restore a backup."},
+        {46, "The data home is read-only: nothing can be written to it."}}) {
+    TestProgram r("trial-balance", "<Enter>");
+    r.run([&] { recordManagerError(r.fw, status, "CHART"); });
+    EXPECT_EQ(shownRow(r, 0, 14), rowWith(centreColumn(hint, 80), hint));
+  }
 
   TestProgram c("posting-prep", "x");
   EXPECT_EQ(c.run([&] { recordManagerError(c.fw, 12, "CHART"); }), exitAfterError);

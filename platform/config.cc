@@ -1,5 +1,6 @@
 #include "platform/config.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -327,6 +328,25 @@ std::map<char, std::filesystem::path> hostDriveMap(const Config& config) {
   for (const auto& [letter, dir] : config.drives)
     map[letter] = normal(dir.is_absolute() ? dir : config.home / dir);
   return map;
+}
+
+std::string missingDriveDirectory(const Config& config,
+                                  std::optional<std::string_view> companyCode) {
+  std::string letters = {config.defaultDrive, config.sharedDrive};
+  // File codes 0 to 16 are the ones in use.
+  if (companyCode) letters += companyDriveTable(config, *companyCode).substr(0, 17);
+  const auto map = hostDriveMap(config);
+  for (char letter : letters) {
+    const auto drive =
+        map.find(static_cast<char>(std::toupper(static_cast<unsigned char>(letter))));
+    if (drive == map.end()) continue;
+    std::error_code ec;
+    if (!std::filesystem::is_directory(drive->second, ec)) {
+      return std::string("drive ") + drive->first + ": is mapped to " + drive->second.string() +
+             ", which does not exist (see [drives] in " + (config.home / fileName).string() + ")";
+    }
+  }
+  return {};
 }
 
 std::string companyDriveTable(const Config& config, std::string_view companyCode) {

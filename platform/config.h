@@ -68,6 +68,12 @@ bool saveConfig(const Config& config, std::string& error);
 std::map<char, std::filesystem::path> hostDriveMap(const Config& config);
 // The 30 drive letters of a company (all the default drive when not listed).
 std::string companyDriveTable(const Config& config, std::string_view companyCode);
+// When a drive the data home's shared files or the company's files are on
+// (default, shared, and each drive of the company's table) is mapped to a
+// directory that does not exist: a message naming the drive and the
+// directory. Empty when every one is there.
+std::string missingDriveDirectory(const Config& config,
+                                  std::optional<std::string_view> companyCode = std::nullopt);
 // The words of a printer command: separated by blanks, a word in double
 // quotes may hold blanks.
 std::vector<std::string> commandWords(std::string_view command);

@@ -148,6 +148,25 @@ TEST(Config, UnreadableFileIsAnError) {
   EXPECT_FALSE(error.empty());
 }
 
+// A drive mapped to a directory that is not there is named with the
+// directory, for the files that live on it.
+TEST(Config, AMissingDriveDirectoryIsNamed) {
+  test::TempDir home;
+  Config config = defaultConfig(home.path());
+  config.drives['D'] = "archive";  // relative to the home, and missing
+  config.companyDrives["ACME"] = "CDCCCCCCCCCCCCCCCCCCCCCCCCCCCC";  // CHART on D
+  const std::string message = "drive D: is mapped to " + (home.path() / "archive").string() +
+                              ", which does not exist (see [drives] in " +
+                              (home.path() / "gl.conf").string() + ")";
+  EXPECT_EQ(missingDriveDirectory(config, "ACME"), message);
+  EXPECT_EQ(missingDriveDirectory(config, "BETA"), "");
+  EXPECT_EQ(missingDriveDirectory(config), "");
+  config.sharedDrive = 'D';
+  EXPECT_EQ(missingDriveDirectory(config), message);
+  std::filesystem::create_directory(home.path() / "archive");
+  EXPECT_EQ(missingDriveDirectory(config, "ACME"), "");
+}
+
 TEST(Config, CommandWords) {
   EXPECT_EQ(commandWords("  lp   -d x  "), (std::vector<std::string>{"lp", "-d", "x"}));
   EXPECT_EQ(commandWords("a \"b c\"d \"\""), (std::vector<std::string>{"a", "b cd", ""}));

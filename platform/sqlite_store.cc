@@ -11,12 +11,14 @@
 // process writes the file, and after StoreOptions::readAhead.
 #include "platform/sqlite_store.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
 #include <system_error>
 #include <typeinfo>
 
+#include "platform/input_file.h"
 #include "platform/sqlite_store_engine.h"
 
 namespace gl::platform::store {
@@ -41,24 +43,66 @@ bool processAlive(long pid) {
   return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
 }
 
-// Removes the anchor files of processes that are gone (the files are empty
-// databases; SQLite's super-journals beside them are never touched).
+// Whether a journal may still be rolled back: it is there and its header
+// is not zero (SQLite zeroes a journal it is done with, or leaves it zero
+// when its writer died before the first page).
+bool journalLive(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return errno != ENOENT;
+  char first = 0;
+  const bool live = ::read(fd, &first, 1) != 1 || first != 0;
+  ::close(fd);
+  return live;
+}
+
+// A super-journal names the journals of the files its commit spanned, each
+// ended by a zero byte. True when none of them can be rolled back any more:
+// then nothing needs the super-journal.
+bool superJournalUnused(const std::filesystem::path& path) {
+  std::string error;
+  const auto text = readInputFile(path, error);
+  if (!text) return false;
+  for (std::size_t at = 0; at < text->size();) {
+    const std::size_t end = text->find('\0', at);
+    const std::string child = text->substr(at, end - at);
+    if (!child.empty() && journalLive(child)) return false;
+    if (end == std::string::npos) break;
+    at = end + 1;
+  }
+  return true;
+}
+
+// Removes what processes that are gone left of their anchors: the anchor
+// ".glstore-<pid>-<n>", its own journal "...-journal" (the anchor is thrown
+// away, so nothing needs rolling back into it) and, once no journal it names
+// is left, a super-journal "...-mjXXXXXXXX". A super-journal whose files
+// still have their journals stays: the files' rollback needs it, and SQLite
+// removes it after the last of them.
 void removeStaleAnchors(const std::filesystem::path& directory) {
   std::error_code ec;
+  std::vector<std::filesystem::path> superJournals;
   for (const auto& entry : std::filesystem::directory_iterator(directory, ec)) {
     std::string name = entry.path().filename().string();
     if (name.rfind(anchorPrefix, 0) != 0) continue;
-    // Exactly ".glstore-<pid>-<n>"; anything longer (SQLite's super-journals
-    // "...-mjXXXX" beside it) is never touched.
+    // ".glstore-<pid>-<n>" and what SQLite names after it.
     std::string rest = name.substr(anchorPrefix.size());
     auto dash = rest.find('-');
     std::string digits = rest.substr(0, dash);
-    bool plain = dash != std::string::npos && !digits.empty() && digits.size() <= 9 &&
-                 digits.find_first_not_of("0123456789") == std::string::npos &&
-                 dash + 1 < rest.size() &&
-                 rest.find_first_not_of("0123456789", dash + 1) == std::string::npos;
-    if (!plain) continue;
-    if (!processAlive(std::stol(digits))) std::filesystem::remove(entry.path(), ec);
+    if (dash == std::string::npos || digits.empty() || digits.size() > 9 ||
+        digits.find_first_not_of("0123456789") != std::string::npos)
+      continue;
+    const auto numberEnd = rest.find_first_not_of("0123456789", dash + 1);
+    if (numberEnd == dash + 1) continue;
+    const std::string suffix = numberEnd == std::string::npos ? "" : rest.substr(numberEnd);
+    if (processAlive(std::stol(digits))) continue;
+    if (suffix.empty() || suffix == "-journal") {
+      std::filesystem::remove(entry.path(), ec);
+    } else if (suffix.rfind("-mj", 0) == 0) {
+      superJournals.push_back(entry.path());
+    }
+  }
+  for (const auto& path : superJournals) {
+    if (superJournalUnused(path)) std::filesystem::remove(path, ec);
   }
 }
 
@@ -91,8 +135,13 @@ bool Engine::start() {
   // one process must not share its locks.
   anchorFile_ = anchor / (anchorPrefix + std::to_string(::getpid()) + "-" +
                           std::to_string(reinterpret_cast<std::uintptr_t>(this)));
-  int rc = db_.open(anchorFile_.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE |
-                                              SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX);
+  // A data home that cannot be written is still read: the anchor is kept in
+  // memory and every write answers 46.
+  readOnly_ = ::access(anchor.c_str(), W_OK) != 0 && (errno == EROFS || errno == EACCES);
+  if (readOnly_) anchorFile_.clear();
+  int rc =
+      db_.open(readOnly_ ? ":memory:" : anchorFile_.string(),
+               SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX);
   if (rc != SQLITE_OK) return false;
   wait_.turns = &turns_;
   sqlite3_busy_handler(db_.get(), &BusyWait::onBusy, &wait_);
@@ -120,6 +169,11 @@ int Engine::call(int operation, std::unique_ptr<PositionBlock>& block, std::stri
     Turns& turns;
     ~GiveBackTurns() { turns.release(); }
   } giveBack{turns_};
+  if (readOnly_ &&
+      (operation == opcode::create || operation == opcode::begin || operation == opcode::insert ||
+       operation == opcode::update || operation == opcode::erase)) {
+    return storeStatus::readOnly;
+  }
   switch (operation) {
     case opcode::open:
       return open(block, untilZero(key));
@@ -143,6 +197,11 @@ int Engine::call(int operation, std::unique_ptr<PositionBlock>& block, std::stri
   auto* f = static_cast<OpenFile*>(block.get());
   if (f->engine.get() != this) return storeStatus::notOpen;
   if (transactionLost_ && operation != opcode::close) return storeStatus::ioError;
+  // A file SQLite found damaged gets nothing more written to it.
+  if (f->file.damaged &&
+      (operation == opcode::insert || operation == opcode::update || operation == opcode::erase)) {
+    return storeStatus::damaged;
+  }
   switch (operation) {
     case opcode::close:
       block.reset();
@@ -201,10 +260,14 @@ int Engine::open(std::unique_ptr<PositionBlock>& block, std::string_view name) {
     // too) is set when the transaction is over.
     rc = sqlite::configureSchema(db_, file->schema, !inTransaction_);
     file->configured = !inTransaction_;
-    int status = rc == SQLITE_OK
-                     ? sqlite::readFileSpec(db_, file->schema, file->fileSpec)
-                     : (sqlite::statusOf(rc) == storeStatus::fileInUse ? storeStatus::fileInUse
-                                                                       : storeStatus::ioError);
+    int status = storeStatus::ok;
+    if (rc == SQLITE_OK) {
+      status = sqlite::readFileSpec(db_, file->schema, file->fileSpec);
+    } else {
+      status = sqlite::statusOf(rc);
+      if (status != storeStatus::fileInUse && status != storeStatus::damaged)
+        status = storeStatus::ioError;
+    }
     if (status != storeStatus::ok) {
       db_.exec("DETACH DATABASE " + file->schema);
       return status;

@@ -108,6 +108,10 @@ int statusOf(int rc) {
                  : storeStatus::ioError;
     case SQLITE_CANTOPEN:
       return storeStatus::fileNotFound;
+    case SQLITE_READONLY:
+      return storeStatus::readOnly;
+    case SQLITE_CORRUPT:
+      return storeStatus::damaged;
     default:
       return storeStatus::ioError;
   }
@@ -124,8 +128,12 @@ int readFileSpec(Database& db, const std::string& schema, FileSpec& fileSpec) {
   Statement file;
   int rc =
       file.prepare(db.get(), "SELECT record_length, page_size, format FROM " + schema + ".gl_file");
-  if (rc != SQLITE_OK)
-    return statusOf(rc) == storeStatus::fileInUse ? storeStatus::fileInUse : storeStatus::ioError;
+  if (rc != SQLITE_OK) {
+    const int status = statusOf(rc);
+    return status == storeStatus::fileInUse || status == storeStatus::damaged
+               ? status
+               : storeStatus::ioError;
+  }
   rc = file.step();
   if (rc != SQLITE_ROW) return rc == SQLITE_DONE ? storeStatus::ioError : statusOf(rc);
   result.recordLength = static_cast<int>(file.intColumn(0));

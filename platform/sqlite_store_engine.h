@@ -44,6 +44,7 @@ struct AttachedFile {
   std::uint64_t generation = 0;  // counts this process's writes to the file
   std::uint32_t turn = 0;        // its byte in the turns file
   bool configured = true;        // false: synchronous still to be set
+  bool damaged = false;          // SQLite found it damaged: nothing more is written to it
   std::vector<std::array<Statement, queryCount>> queries;
   Statement insert, update, erase;
 
@@ -137,7 +138,7 @@ class Engine : public std::enable_shared_from_this<Engine> {
   Statement* prepared(Statement& statement, const std::string& sql, int& status);
   void place(OpenFile& f, int keyNumber, std::int64_t id, std::string_view record,
              std::optional<std::size_t> aheadIndex = std::nullopt);
-  int failed(int rc);
+  int failed(int rc, AttachedFile* file = nullptr);
   // Before a call takes the locks of `files` afresh: waits for the turns
   // other processes hold on them (outside a transaction only); 85 when that
   // outlasts the call's wait.
@@ -180,7 +181,8 @@ class Engine : public std::enable_shared_from_this<Engine> {
   bool inTransaction_ = false;
   bool transactionLost_ = false;  // SQLite rolled the transaction back after an error
   Turns turns_;
-  BusyWait wait_;  // the wait of the call under way
+  BusyWait wait_;          // the wait of the call under way
+  bool readOnly_ = false;  // the data home cannot be written: reads only
   Statement beginRead_, endRead_;
 };
 

@@ -175,6 +175,7 @@ TEST(RecordStoreTransactions, KilledDuringCommitsLeavesEveryTransactionWholeOrAb
   createFiles(home.path(), {"A", "B", "C"});
   std::mt19937 random(12345);
   int next = 0;
+  std::vector<pid_t> killed;
   for (int round = 0; round < 12; ++round) {
     int ready[2];
     ASSERT_EQ(pipe(ready), 0);
@@ -216,6 +217,22 @@ TEST(RecordStoreTransactions, KilledDuringCommitsLeavesEveryTransactionWholeOrAb
     ASSERT_EQ(seen[0], seen[1]) << "round " << round;
     ASSERT_EQ(seen[0], seen[2]) << "round " << round;
     next = static_cast<int>(seen[0].size());
+    // What the killed processes left of their anchors goes: the anchor and
+    // its journal at the next start, a super-journal once the files it
+    // named have been written again (the next round's transactions).
+    for (const auto& entry : std::filesystem::directory_iterator(home.path())) {
+      const std::string name = entry.path().filename().string();
+      for (pid_t gone : killed) {
+        EXPECT_NE(name.rfind(".glstore-" + std::to_string(gone) + "-", 0), 0u)
+            << "round " << round << ": " << name;
+      }
+      const std::string mine = ".glstore-" + std::to_string(child) + "-";
+      if (name.rfind(mine, 0) == 0) {
+        EXPECT_NE(name.find("-mj", mine.size()), std::string::npos)
+            << "round " << round << ": " << name;
+      }
+    }
+    killed.push_back(child);
   }
   EXPECT_GT(next, 0) << "some transactions committed";
 }

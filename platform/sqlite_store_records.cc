@@ -75,9 +75,11 @@ void deliverKey(const KeySpec& keySpec, std::string_view record, std::string& ke
   }
 }
 
-int Engine::failed(int rc) {
+int Engine::failed(int rc, AttachedFile* file) {
   if (inTransaction_ && sqlite3_get_autocommit(db_.get())) transactionLost_ = true;
-  return sqlite::statusOf(rc);
+  const int status = sqlite::statusOf(rc);
+  if (file && status == storeStatus::damaged) file->damaged = true;
+  return status;
 }
 
 Statement* Engine::prepared(Statement& statement, const std::string& sql, int& status) {
@@ -135,7 +137,7 @@ int Engine::insert(OpenFile& f, std::string& data, std::string& key, int keyNumb
   std::string_view record(data.data(), length);
   s->bindBlob(1, record);
   int rc = s->step();
-  if (rc != SQLITE_DONE) return failed(rc);
+  if (rc != SQLITE_DONE) return failed(rc, &f.file);
   f.file.generation++;
   place(f, keyNumber, sqlite3_last_insert_rowid(db_.get()), record);
   deliverKey(f.keyValue, key);
@@ -164,7 +166,7 @@ int Engine::update(OpenFile& f, std::string& data, std::string& key) {
   s->bindInt(2, f.id);
   s->bindBlob(3, f.image());
   int rc = s->step();
-  if (rc != SQLITE_DONE) return failed(rc);
+  if (rc != SQLITE_DONE) return failed(rc, &f.file);
   if (sqlite3_changes(db_.get()) == 0) return storeStatus::conflict;
   f.file.generation++;
   f.imageAhead = false;
@@ -186,7 +188,7 @@ int Engine::erase(OpenFile& f) {
   s->bindInt(1, f.id);
   s->bindBlob(2, f.image());
   int rc = s->step();
-  if (rc != SQLITE_DONE) return failed(rc);
+  if (rc != SQLITE_DONE) return failed(rc, &f.file);
   if (sqlite3_changes(db_.get()) == 0) return storeStatus::conflict;
   f.file.generation++;
   f.current = false;  // the position stays: get next goes on from here
@@ -210,7 +212,7 @@ int Engine::getOne(OpenFile& f, Query q, std::string& data, std::string& key, in
   }
   int rc = s->step();
   if (rc == SQLITE_DONE) return q == equal ? storeStatus::keyNotFound : storeStatus::endOfFile;
-  if (rc != SQLITE_ROW) return failed(rc);
+  if (rc != SQLITE_ROW) return failed(rc, &f.file);
   f.direction = 0;
   place(f, keyNumber, s->intColumn(0), s->blobColumn(1));
   deliverKey(f.keyValue, key);
@@ -267,7 +269,7 @@ int Engine::readAhead(OpenFile& f, int direction) {
     }
     if (rc != SQLITE_DONE) {
       f.aheadIds.clear();
-      return failed(rc);
+      return failed(rc, &f.file);
     }
     if (f.aheadIds.size() == f.chunk) return storeStatus::ok;
   }

@@ -333,6 +333,39 @@ TEST(RecordStore, StatusOfEachOperation) {
   }
 }
 
+// A data file whose record pages were overwritten: SQLite reports it damaged
+// (30), and from then on nothing more is written to it, even where SQLite
+// would not notice.
+TEST(RecordStore, ADamagedFileAnswers30AndTakesNoMoreWrites) {
+  Store s;
+  ASSERT_EQ(s.create("DATA"), 0);
+  {
+    std::unique_ptr<PositionBlock> f;
+    ASSERT_EQ(s.open(f), 0);
+    for (int i = 0; i < 2000; ++i) {
+      char key[8];
+      std::snprintf(key, sizeof key, "%04d", i);
+      ASSERT_EQ(s.insert(f, rec(key, "x1", std::string(key + 2, 2))), 0);
+    }
+  }
+  // The last half of the file: index and record pages, not the
+  // self-description at its start.
+  const auto path = s.home.path() / "DATA";
+  std::string bytes = test::readFile(path);
+  for (std::size_t i = bytes.size() / 2; i < bytes.size(); ++i) bytes[i] = '\xff';
+  test::writeFile(path, bytes);
+
+  std::unique_ptr<PositionBlock> f;
+  ASSERT_EQ(s.open(f), 0);
+  std::string data(12, ' ');
+  int status = 0;
+  for (status = s.call(FIRST, f, data, {}, 0); status == 0; status = s.call(NEXT, f, data)) {
+  }
+  EXPECT_EQ(status, 30);
+  EXPECT_EQ(s.insert(f, rec("0000", "x1", "zz")), 30);
+  EXPECT_EQ(s.insert(f, rec("ZZZZ", "x1", "zy")), 30);
+}
+
 TEST(RecordStore, NotLoadedWhenItCannotStart) {
   test::TempDir home;
   auto drives = makeDrives({{'C', home.path()}}, 'C');
