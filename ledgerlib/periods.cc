@@ -79,9 +79,13 @@ Cursor<files::JournalTransaction> unpostedTransactions(Framework& fw, int slot,
 
 double unpostedSum(Framework& fw, int slot, std::string_view accountKey,
                    std::string_view lastDate) {
+  // Only the amounts are read: the records are not taken apart.
+  static const files::Field& amount = files::journalTransactionLayout().field("amount");
+  const std::string key(accountKey);
   double sum = 0;
-  for (const files::JournalTransaction& t : unpostedTransactions(fw, slot, accountKey, lastDate))
-    sum += t.amount;
+  for (const std::string& record : Cursor<std::string>(fw, slot, files::jourtranKey::accountDate,
+                                                       key + "      ", key + std::string(lastDate)))
+    sum += files::getReal(amount, record);
   return sum;
 }
 
