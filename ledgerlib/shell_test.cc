@@ -33,6 +33,10 @@ struct Fakes : Console, Clock, Drives, RecordManager, Devices, Files, Locks, Ses
     held.insert(std::string(name));
     return true;
   }
+  bool lockWithin(std::string_view name, std::string_view purpose,
+                  std::chrono::milliseconds) override {
+    return tryLock(name, purpose);
+  }
   void unlock(std::string_view name) override { held.erase(std::string(name)); }
   std::optional<LockHolder> holderOf(std::string_view) override { return {}; }
   LockHolder self() override { return {}; }

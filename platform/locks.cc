@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <map>
 #include <sstream>
+#include <thread>
 
 #include "platform/clock.h"
 #include "platform/ofd_lock.h"
@@ -103,6 +104,16 @@ class FileLocks : public Locks {
     // Word of the holder only: a failure here leaves the lock as good.
     if (::ftruncate(fd, 0) == 0) (void)!::pwrite(fd, text.data(), text.size(), 0);
     return true;
+  }
+
+  bool lockWithin(std::string_view name, std::string_view purpose,
+                  std::chrono::milliseconds wait) override {
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    for (;;) {
+      if (tryLock(name, purpose)) return true;
+      if (std::chrono::steady_clock::now() >= deadline) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
   }
 
   void unlock(std::string_view name) override {

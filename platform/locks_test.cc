@@ -105,15 +105,19 @@ TEST(Locks, WhoHoldsALockIsKnownToTheOthers) {
   EXPECT_FALSE(locks->holderOf("never locked"));
   EXPECT_FALSE(locks->tryLock("posting ACME")) << "asking took nothing from the holder";
 
+  // Waiting for a lock: granted as soon as the holder lets go, refused
+  // when it holds on for longer than the wait.
+  EXPECT_FALSE(locks->lockWithin("posting ACME", "journal-entry", std::chrono::milliseconds(50)));
   const char end = 'e';
   ASSERT_EQ(::write(done[1], &end, 1), 1);
+  EXPECT_TRUE(locks->lockWithin("posting ACME", "journal-entry", std::chrono::seconds(20)));
   ASSERT_EQ(::read(ready[0], &ok, 1), 1);
-  EXPECT_FALSE(locks->holderOf("posting ACME")) << "unlocked: nobody holds it";
-  EXPECT_TRUE(locks->tryLock("posting ACME", "journal-entry"));
   const auto mine = locks->holderOf("posting ACME");
   ASSERT_TRUE(mine);
   EXPECT_EQ(mine->process, static_cast<long>(::getpid()));
   EXPECT_EQ(mine->purpose, "journal-entry");
+  locks->unlock("posting ACME");
+  EXPECT_FALSE(locks->holderOf("posting ACME")) << "unlocked: nobody holds it";
   ::kill(holder, SIGKILL);
   ::waitpid(holder, nullptr, 0);
   for (int fd : {ready[0], ready[1], done[0], done[1]}) ::close(fd);

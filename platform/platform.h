@@ -9,6 +9,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -211,6 +212,9 @@ class Locks {
   virtual ~Locks() = default;
   // `purpose` is left with the lock for holderOf (e.g. the program's name).
   virtual bool tryLock(std::string_view name, std::string_view purpose = {}) = 0;
+  // tryLock, waiting up to `wait` while another holds the lock.
+  virtual bool lockWithin(std::string_view name, std::string_view purpose,
+                          std::chrono::milliseconds wait) = 0;
   virtual void unlock(std::string_view name) = 0;
   // Who holds the lock, as the holder left word (fields it has not written
   // yet are empty); nothing when nobody holds it. Takes nothing itself.

@@ -12,6 +12,7 @@
 #include "ledgerlib/company_access.h"
 #include "ledgerlib/files/company.h"
 #include "ledgerlib/files/journal.h"
+#include "ledgerlib/posting_lock.h"
 #include "ledgerlib/recordmanager.h"
 #include "ledgerlib/screen.h"
 #include "ledgerlib/transaction.h"
@@ -99,6 +100,11 @@ int recordLine(JournalEntry& je, const EntryLine& line, int& next, bool markStat
 
 bool recordSession(JournalEntry& je) {
   Framework& fw = je.fw;
+  // One program at a time records into, checks or posts the company's
+  // journal: a session's lines go in together, and posting preparation
+  // sees all of them or none.
+  PostingLock lock(fw);
+  if (!lock.held()) return false;
   if (sequenceNumbers - countJournalTransactions(fw) < je.lineCount) {
     refuseNumbersLeft(fw);
     return false;

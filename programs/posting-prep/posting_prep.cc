@@ -5,6 +5,7 @@
 #include "ledgerlib/cursor.h"
 #include "ledgerlib/dates.h"
 #include "ledgerlib/files/chart.h"
+#include "ledgerlib/posting_lock.h"
 #include "programs/posting-prep/company_checks.h"
 #include "programs/posting-prep/report_lines.h"
 
@@ -65,6 +66,10 @@ void checkRecord(PostingPrep& pp, const files::JournalTransaction& t) {
 }  // namespace
 
 void mainPart(Framework& fw) {
+  // Held for the whole run: no line is recorded between the check and the
+  // status it grants.
+  PostingLock lock(fw);
+  if (!lock.held()) exitToMenu(fw);
   PostingPrep pp(fw);
   startUp(pp);
   printFirstPageHeading(pp);
