@@ -1,0 +1,224 @@
+#include "programs/ytd-ledger/report_lines.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "ledgerlib/files/encoding.h"
+#include "ledgerlib/picture.h"
+#include "ledgerlib/shell.h"
+
+namespace gl::ytdledger {
+namespace {
+
+constexpr std::string_view positivePicture = "  ###########,.##";  // 17 characters
+constexpr std::string_view columnPicture = "###,###,###.##";       // 14 characters
+constexpr std::string_view accountPicture = "\\  \\ \\  \\   \\                       \\";
+constexpr std::string_view journalPicture = "\\\\/\\\\/\\\\ \\                  \\ \\\\ \\   \\ ";
+
+// Right-aligned in 19 positions, so that the closing parenthesis of every
+// negative balance falls in column 80.
+constexpr std::array<std::string_view, 11> negativePictures = {
+    "             (#.##)", "            (##.##)", "           (###.##)", "         (#,###.##)",
+    "        (##,###.##)", "       (###,###.##)", "     (#,###,###.##)", "    (##,###,###.##)",
+    "   (###,###,###.##)", " (#,###,###,###.##)", "(##,###,###,###.##)"};
+
+constexpr std::array<std::string_view, 14> monthNames = {
+    "",          "  January", " February", "    March", "    April", "      May", "     June",
+    "     July", "   August", "September", "  October", " November", " December", "13th Period"};
+
+constexpr int debitColumn = 40;
+constexpr int creditColumn = 55;
+constexpr int balanceColumn = 62;
+constexpr int wideCreditColumn = 63;
+
+const std::string ruleLine(79, '-');
+
+// Writes `text` from `column` on: blanks fill the gap up to it; a line that
+// already reaches past it (an overflowing amount) just goes on.
+void placeAt(std::string& line, int column, std::string_view text) {
+  const auto start = static_cast<std::size_t>(column - 1);
+  if (line.size() < start) line.resize(start, ' ');
+  line += text;
+}
+
+std::string at(int column, std::string_view text) {
+  std::string line;
+  placeAt(line, column, text);
+  return line;
+}
+
+std::string hyphens(int n) {
+  return std::string(static_cast<std::size_t>(n), '-');
+}
+
+std::string positive(double value) {
+  return formatPicture(positivePicture, {value});
+}
+std::string inColumn(double value) {
+  return formatPicture(columnPicture, {value});
+}
+
+// The amounts of a month, account or general-account total. `label` ends at
+// column 36 (the debits follow from 37, under the debit column); `ruleStart`
+// opens the rule line below them. Credits past the wide-amount limit go below
+// the rule, from column 63, with their own rule.
+std::vector<std::string> totalAmounts(std::string label, const std::string& ruleStart,
+                                      double debits, double credits) {
+  const int d = debits > wideAmountLimit ? 1 : 0;
+  const bool wideCredits = credits > wideAmountLimit;
+  std::string amounts = std::move(label) + positive(debits) + " ";
+  std::string rule = ruleStart;
+  placeAt(rule, debitColumn - 4 * d, hyphens(14 + 4 * d));
+  if (!wideCredits) {
+    amounts += inColumn(credits);
+    rule += " " + hyphens(14);
+    return {amounts, rule};
+  }
+  return {amounts, rule, at(wideCreditColumn, positive(credits)),
+          at(wideCreditColumn, hyphens(18))};
+}
+
+}  // namespace
+
+std::string centredCompanyName(std::string_view name) {
+  const std::string cut = trimRight(name);
+  return std::string(static_cast<std::size_t>(centreColumn(cut, 79)), ' ') + cut;
+}
+
+std::string centredDateLine(std::string_view answer) {
+  return std::string(static_cast<std::size_t>(centreColumn(answer, 80)), ' ') + std::string(answer);
+}
+
+std::vector<std::string> pageHeading(const HeadingTexts& texts, int pageNumber,
+                                     std::string_view time) {
+  std::string runLine = "Run Date: " + texts.sessionDate;
+  placeAt(runLine, 33, "Client No. " + texts.companyCode);
+  placeAt(runLine, 71, "Page   " + std::to_string(pageNumber));
+  std::string timeLine = "Time: " + std::string(time);
+  placeAt(timeLine, 25, "     YTD General Ledger");
+  return {ruleLine,
+          runLine,
+          timeLine,
+          texts.companyLine,
+          texts.dateLine,
+          ruleLine,
+          "Gen  Sub    Description        J Ref        Debit         Credit        Balance",
+          ruleLine};
+}
+
+int negativePictureIndex(double balance) {
+  const double rounded = roundTo(balance, 100);
+  if (std::fabs(rounded) < 0.005) return 1;
+  const auto cents = static_cast<long long>(std::trunc(rounded * 100));
+  // The count of integer digits: the signed text of the cents less its sign
+  // and two decimals.
+  const std::string signedText = (cents < 0 ? "-" : " ") + std::to_string(std::llabs(cents));
+  const int index = static_cast<int>(signedText.size()) - 3;
+  return std::clamp(index, 1, 11);
+}
+
+std::string balanceText(double balance) {
+  if (balance >= 0) return positive(balance);
+  return formatPicture(
+      negativePictures[static_cast<std::size_t>(negativePictureIndex(balance) - 1)],
+      {std::fabs(balance)});
+}
+
+std::string_view monthName(int month) {
+  if (month < 1 || month > 13) return monthNames[0];
+  return monthNames[static_cast<std::size_t>(month)];
+}
+
+std::vector<std::string> accountHeaderLines(std::string_view general, std::string_view sub,
+                                            std::string_view description, double beginningBalance) {
+  std::string line = formatPicture(
+      accountPicture, {std::string(general), std::string(sub), std::string(description)});
+  placeAt(line, balanceColumn, balanceText(beginningBalance));
+  return {line, std::string(32, '*'), " "};
+}
+
+std::string journalLine(const files::JournalHistory& r) {
+  const std::string& date = r.date;  // YYMMDD
+  auto part = [&](std::size_t from) { return date.size() >= from + 2 ? date.substr(from, 2) : ""; };
+  std::string line = formatPicture(
+      journalPicture, {part(2), part(4), part(0), r.description, r.journal, r.reference});
+  if (r.amount > 0) {
+    placeAt(line, debitColumn, inColumn(r.amount));
+  } else {
+    line += std::string(15, ' ');
+    placeAt(line, creditColumn, inColumn(std::fabs(r.amount)));
+  }
+  return line;
+}
+
+std::vector<std::string> monthTotalLines(int month, double debits, double credits, double balance) {
+  const std::string monthRule = at(9, hyphens(15));
+  std::string rules = monthRule;
+  placeAt(rules, debitColumn, "-------------- --------------");
+  std::vector<std::string> lines = {rules};
+  const std::string label = at(9, std::string(monthName(month)) + " Total" + std::string(13, ' '));
+  for (std::string& l : totalAmounts(label, monthRule, debits, credits))
+    lines.push_back(std::move(l));
+  lines.push_back(at(balanceColumn, balanceText(balance)));
+  lines.push_back(" ");
+  return lines;
+}
+
+std::vector<std::string> accountTotalLines(double debits, double credits, double balance) {
+  std::vector<std::string> lines = {std::string(39, ' ') + "============== =============="};
+  for (std::string& l : totalAmounts(std::string(24, ' ') + "***YTD Total", "", debits, credits))
+    lines.push_back(std::move(l));
+  lines.push_back(at(balanceColumn, balanceText(balance)));
+  lines.push_back(" ");
+  lines.push_back(ruleLine);
+  return lines;
+}
+
+std::vector<std::string> groupTotalLines(double debits, double credits, double balance) {
+  const std::string pluses(32, '+');
+  std::vector<std::string> lines = {" ", pluses, "   *** Total ***", pluses};
+  for (std::string& l :
+       totalAmounts("               *** TOTAL" + std::string(12, ' '), "", debits, credits))
+    lines.push_back(std::move(l));
+  lines.push_back(at(balanceColumn, balanceText(balance)));
+  lines.push_back(" ");
+  lines.push_back(ruleLine);
+  return lines;
+}
+
+std::vector<std::string> ledgerTotalLines(const LedgerTotals& t) {
+  const auto item = [](std::string_view label, double amount) {
+    return at(11, std::string(label) + positive(amount));
+  };
+  const std::string underline = at(38, "-------------");
+  return {" ",
+          at(11, " ***** Transaction Totals *****"),
+          " ",
+          item("Total Debits      -->  ", t.totalDebits),
+          item("Total Credits     -->  ", t.totalCredits),
+          item("Difference        -->  ", t.totalDebits - t.totalCredits),
+          underline,
+          "",
+          item("Total Assets      -->  ", std::fabs(t.assets)),
+          item("Total Liabilities -->  ", std::fabs(t.liabilities)),
+          item("Total Equity      -->  ", std::fabs(t.equity)),
+          item("Total Income      -->  ", std::fabs(t.income)),
+          item("Total Expense     -->  ", std::fabs(t.expense)),
+          "",
+          ruleLine,
+          "",
+          at(11, "*****  Ledger Totals  *****"),
+          "",
+          item("Beginning Debits  -->  ", t.beginningDebits),
+          item("Beginning Credits -->  ", t.beginningCredits),
+          item("Difference        -->  ", t.beginningDebits - t.beginningCredits),
+          underline,
+          " ",
+          item("Ending Debits     -->  ", t.endingDebits),
+          item("Ending Credits    -->  ", t.endingCredits),
+          item("Difference        -->  ", t.endingDebits - t.endingCredits),
+          underline};
+}
+
+}  // namespace gl::ytdledger
