@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -62,6 +64,16 @@ std::vector<std::string> reportLines(const fs::path& report) {
     lines.push_back(line);
   }
   return lines;
+}
+
+// The amount a report line ends with, in cents: "(1,234.56)" is -123456.
+std::int64_t printedCents(std::string text) {
+  const bool negative = text.find('(') != std::string::npos;
+  std::string digits;
+  for (const char c : text)
+    if (std::isdigit(static_cast<unsigned char>(c)) || c == '.' || c == '-') digits += c;
+  const std::int64_t value = cents(digits);
+  return negative ? -value : value;
 }
 
 std::int64_t journalTotal(const std::vector<Row>& lines) {
@@ -170,8 +182,44 @@ std::vector<Case> cases() {
            EXPECT_EQ(at[1], difference);
          }
        }},
-      {"YearToDateLedger",
-       {{"ytd-ledger", "ELM", {}, "A<Enter>N<Enter>" + dateLine + toDisk("YTD"), "YTD"}}},
+      {"YearToDateLedgerEndsOnTheChartBalances",
+       {{"ytd-ledger", "ELM", {}, "A<Enter>N<Enter>" + dateLine + toDisk("YTD"), "YTD"}},
+       [](const fs::path& home) {
+         // JOURHIST holds every posted line of 1988, each balance-sheet
+         // account opening with its beginning-balance record; CHART holds
+         // the end of March. So every account's year-to-date balance is its
+         // CHART balance (amount 1), or for an income account its year to
+         // date (amount 2), and the beginning and ending balances and the
+         // transactions each add up to zero.
+         std::map<std::string, std::int64_t> chart;
+         for (const Row& r : exportRows(home, "ELM", "CHART")) {
+           const int type = std::stoi(r.at("type"));
+           const bool income = (type >= 8 && type <= 10) || type == 22;
+           chart[r.at("account") + "-" + r.at("sub")] = cents(r.at(income ? "amount2" : "amount1"));
+         }
+         const std::vector<std::string> lines = reportLines(home / "ELM" / "YTD.OUT");
+         std::string account;
+         std::size_t accounts = 0;
+         for (std::size_t i = 0; i + 2 < lines.size(); ++i) {
+           const std::string& l = lines[i];
+           if (l.size() > 12 && std::isdigit(static_cast<unsigned char>(l[0])) && l[4] == ' ' &&
+               l.substr(9, 3) == "   ")
+             account = l.substr(0, 4) + "-" + l.substr(5, 4);
+           if (l.find("***YTD Total") == std::string::npos) continue;
+           ASSERT_TRUE(chart.count(account)) << account;
+           EXPECT_EQ(printedCents(lines[i + 2]), chart.at(account)) << account;
+           ++accounts;
+         }
+         EXPECT_GE(accounts, 40u);
+         std::size_t differences = 0;
+         for (const std::string& l : lines) {
+           const auto arrow = l.find("Difference        -->");
+           if (arrow == std::string::npos) continue;
+           EXPECT_EQ(printedCents(l.substr(arrow + 21)), 0) << l;
+           ++differences;
+         }
+         EXPECT_EQ(differences, 3u);
+       }},
       // Elm Street's NET INCOME for the year to date is the trial balance's
       // earnings so far (10,457.34) with the unposted lines, the balance
       // sheet's current earnings (6,168.93) without them; April's is the
