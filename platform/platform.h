@@ -11,6 +11,7 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -28,7 +29,9 @@ namespace gl::platform {
 struct Cell {
   std::uint8_t ch = ' ';
   std::uint8_t attr = 7;
+  bool operator==(const Cell&) const = default;
 };
+static_assert(sizeof(Cell) == 2);
 
 inline constexpr int screenRows = 25;
 inline constexpr int screenColumns = 80;
@@ -39,6 +42,13 @@ struct VideoBuffer {
   int cursorRow = 1;     // 1-25
   int cursorColumn = 1;  // 1-80
   bool cursorVisible = false;
+
+  // Byte for byte (a Cell is two bytes without padding).
+  bool operator==(const VideoBuffer& o) const {
+    return cursorRow == o.cursorRow && cursorColumn == o.cursorColumn &&
+           cursorVisible == o.cursorVisible &&
+           std::memcmp(cells.data(), o.cells.data(), sizeof cells) == 0;
+  }
 
   Cell& at(int row, int column) { return cells[(row - 1) * screenColumns + (column - 1)]; }
   const Cell& at(int row, int column) const {

@@ -20,6 +20,10 @@ class ScriptedConsole : public Console {
   ~ScriptedConsole() override { close(); }
 
   void show(const VideoBuffer& screen) override {
+    // The reports look at the keyboard between lines: a screen as it was
+    // last shown costs only the comparison.
+    if (!last_.empty() && screen == lastShown_) return;
+    lastShown_ = screen;
     last_ = screenText(screen);
     if (last_ != written_) writeScreen();
   }
@@ -53,6 +57,7 @@ class ScriptedConsole : public Console {
 
   std::deque<ScriptKey> keys_;
   std::optional<std::filesystem::path> screenFile_;
+  VideoBuffer lastShown_;
   std::string last_;
   std::string written_;
 };

@@ -104,6 +104,9 @@ class TerminalConsole : public Console {
   ~TerminalConsole() override { close(); }
 
   void show(const VideoBuffer& screen) override {
+    // The reports look at the keyboard between lines: a screen as it was
+    // last drawn costs nothing then (a resize draws it again).
+    if (shown_ && screen == last_) return;
     last_ = screen;
     shown_ = true;
     draw();
