@@ -4,37 +4,19 @@
 // groups, the closing totals and the end of the report.
 #include <cmath>
 
+#include "ledgerlib/cursor.h"
 #include "programs/ytd-ledger/ytd_ledger.h"
 
 namespace gl::ytdledger {
 namespace {
 
-// The journal record a get left in the slot's buffer becomes the record at
-// hand; the end of the history (or any other answer) gives the sentinel.
-void takeJournal(YtdLedger& y, int st) {
-  if (st != status::ok) {
-    y.journalKey = std::string(endOfJournal);
-    return;
-  }
-  y.journal = files::decodeJournalHistory(y.fw.data.files[journalSlot].recordBuffer);
-  y.journalKey = y.journal.account + y.journal.sub;
-}
+using JournalWalk = Cursor<files::JournalHistory>;
 
-// The account's earliest journal record (its key followed by "000000").
-// Returns true when it is the account's beginning-balance record, whose
-// amount is then the beginning balance.
-bool positionJournal(YtdLedger& y, const std::string& accountKey) {
-  takeJournal(
-      y, callRecordManager(y.fw, journalSlot, op::getGreaterOrEqual, accountKey + "000000", 0));
-  const bool beginning = y.journalKey == accountKey && isBeginningBalance(y.journal);
-  y.beginningBalance = beginning ? y.journal.amount : 0;
-  return beginning;
-}
-
-// The next journal record, after a look at the keyboard for Esc.
-void nextJournal(YtdLedger& y) {
+// The next journal record of the account, after a look at the keyboard
+// for Esc.
+void nextJournal(YtdLedger& y, JournalWalk& journal) {
   if (escapePendingAtPageStart(y.fw)) throw Aborted{};
-  takeJournal(y, callRecordManager(y.fw, journalSlot, op::getNext, y.fw.data.keyBuffer, 0));
+  journal.next();
 }
 
 // A new general account closes the group of the previous one, with its
@@ -57,22 +39,28 @@ void changeGroup(YtdLedger& y, const files::ChartRecord& account) {
 // and its total.
 void takeAccount(YtdLedger& y, const files::ChartRecord& account) {
   const std::string key = account.key();
-  bool positioned = false, beginning = false;
+  // The account's journal records in key order (account, then date), from
+  // its earliest; the walk ends at the first record of a later account or
+  // at the end of the history.
+  JournalWalk journal = scan<files::JournalHistory>(y.fw, journalSlot, 0, key + "000000", key);
+  bool looked = false;
   const auto hasJournal = [&] {
-    beginning = positionJournal(y, key);
-    positioned = true;
-    return y.journalKey == key;
+    looked = true;
+    return journal.next();
   };
   if (judgeAccount(account, y.selection, hasJournal) != Verdict::print) return;
   changeGroup(y, account);
-  if (!positioned) beginning = positionJournal(y, key);
+  if (!looked) journal.next();
 
+  // Only the account's first record can be its beginning balance.
+  const bool beginning = journal.onRecord() && isBeginningBalance(journal.record());
+  y.beginningBalance = beginning ? journal.record().amount : 0;
   y.accountType = mappedType(account.type);
   accountHeader(y, account);
-  if (beginning) nextJournal(y);  // the beginning balance is used up
-  while (y.journalKey == key) {
-    transactionLine(y);
-    nextJournal(y);
+  if (beginning) nextJournal(y, journal);  // the beginning balance is used up
+  while (journal.onRecord()) {
+    transactionLine(y, journal.record());
+    nextJournal(y, journal);
   }
   accountTotal(y);
 }
@@ -101,21 +89,17 @@ void runLedger(YtdLedger& y) {
   startRun(y);
   try {
     pageHeader(y);
-    int st = callRecordManager(fw, chartSlot, op::getFirst, {}, 0);
-    if (st == status::endOfFile) {
+    auto chart = scan<files::ChartRecord>(fw, chartSlot, 0);
+    if (!chart.next()) {
       reportLine(fw, "No Chart of Account Records");
       pressEnterToContinue(fw);
       exitToMenu(fw);
     }
-    const std::string& record = fw.data.files[chartSlot].recordBuffer;
-    while (st == status::ok) {
-      // The journal look-ups reuse the key buffer; the chart walk keeps its own.
-      const std::string chartPosition = fw.data.keyBuffer;
-      const files::ChartRecord account = files::decodeChart(record);
+    do {
+      const files::ChartRecord& account = chart.record();
       if (account.key() > y.selection.toKey) break;  // no later account can qualify
       takeAccount(y, account);
-      st = callRecordManager(fw, chartSlot, op::getNext, chartPosition, 0);
-    }
+    } while (chart.next());
     ledgerTotals(y);
   } catch (const Aborted&) {
     fw.msg.lastKey = std::string(1, fw.escapeKey);

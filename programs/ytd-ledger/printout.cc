@@ -59,17 +59,17 @@ void accountHeader(YtdLedger& y, const files::ChartRecord& account) {
   addSigned(y.beginningBalance, y.sums.beginningDebits, y.sums.beginningCredits);
 }
 
-void transactionLine(YtdLedger& y) {
+void transactionLine(YtdLedger& y, const files::JournalHistory& record) {
   newPageIfPast(y, 5);
-  const std::string month = monthOf(y.journal.date);
+  const std::string month = monthOf(record.date);
   if (!y.monthStarted) {
     y.monthStarted = true;
     y.currentMonth = month;
   } else if (month != y.currentMonth) {
-    monthTotal(y);
+    monthTotal(y, month);
   }
   Sums& s = y.sums;
-  const double amount = y.journal.amount;
+  const double amount = record.amount;
   if (amount > 0) {
     s.accountDebits += amount;
     s.monthDebits += amount;
@@ -79,23 +79,25 @@ void transactionLine(YtdLedger& y) {
     s.monthCredits += std::fabs(amount);
     s.totalCredits += std::fabs(amount);
   }
-  print(y, {journalLine(y.journal)});
+  print(y, {journalLine(record)});
 }
 
-void monthTotal(YtdLedger& y) {
+void monthTotal(YtdLedger& y, const std::string& nextMonth) {
   newPageIfPast(y, 5);
   Sums& s = y.sums;
   print(y, monthTotalLines(static_cast<int>(numericValue(y.currentMonth)), s.monthDebits,
                            s.monthCredits, accountBalance(y)));
   s.monthDebits = 0;
   s.monthCredits = 0;
-  y.currentMonth = monthOf(y.journal.date);
+  y.currentMonth = nextMonth;
 }
 
 void accountTotal(YtdLedger& y) {
   newPageIfPast(y, 6);
   Sums& s = y.sums;
-  if (std::fabs(s.monthDebits) > 0.005 || std::fabs(s.monthCredits) > 0.005) monthTotal(y);
+  // The last month's total, unless its sums are both zero (an account
+  // without journal lines has none).
+  if (std::fabs(s.monthDebits) > 0.005 || std::fabs(s.monthCredits) > 0.005) monthTotal(y, {});
   const double balance = accountBalance(y);
   s.groupBalance += balance;
   print(y, accountTotalLines(s.accountDebits, s.accountCredits, balance));

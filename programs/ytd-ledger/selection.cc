@@ -5,22 +5,13 @@
 namespace gl::ytdledger {
 
 int mappedType(int storedType) {
-  switch (storedType) {
-    case 21:
-      return 1;
-    case 22:
-      return 9;
-    case 7:
-      return 6;
-    default:
-      return storedType;
-  }
+  // The ledger counts retained earnings with the equity.
+  if (storedType == files::accountType::retainedEarnings) return 6;
+  return files::reportedType(storedType);
 }
 
 double zeroTestAmount(const files::ChartRecord& account) {
-  const int t = account.type;
-  const bool yearToDate = (t >= 8 && t <= 10) || t == 22;
-  return yearToDate ? account.amount[1] : account.amount[0];
+  return account.incomeAccount() ? account.amount[1] : account.amount[0];
 }
 
 bool underOneCent(double amount) {

@@ -14,15 +14,15 @@
 
 namespace gl::ytdledger {
 
+// The TO key of "all accounts".
+inline constexpr std::string_view lastAccountKey = "99999999";
+
 // The answers of the dialogue that choose the accounts.
 struct Selection {
   std::string fromKey = " ";  // compared as text with the account key
-  std::string toKey = "99999999";
+  std::string toKey = std::string(lastAccountKey);
   char zeroBalances = 'N';  // 'Y': print zero-balance accounts without activity
 };
-
-// The end-of-journal sentinel: the journal key once the history is exhausted.
-inline constexpr std::string_view endOfJournal = "99999999";
 
 // The type the ledger counts an account as: 21 as 1, 22 as 9, 7 as 6.
 int mappedType(int storedType);

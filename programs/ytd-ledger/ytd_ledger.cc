@@ -69,7 +69,7 @@ void askSelection(YtdLedger& y) {
     if (range == Range::quit) exitToMenu(fw);
     if (range == Range::all) {
       s.fromKey.assign(1, ' ');  // every account key is at least as large
-      s.toKey = std::string(endOfJournal);
+      s.toKey = std::string(lastAccountKey);
     } else {
       askAccountRange(fw, s);
     }

@@ -50,10 +50,8 @@ struct YtdLedger {
 
   // The walk, fresh for every run.
   std::string previousGeneral = "    ", previousSub = "    ";  // of the last account printed
-  std::string journalKey;         // account of the journal record at hand, or endOfJournal
-  files::JournalHistory journal;  // the journal record at hand
-  double beginningBalance = 0;    // of the current account
-  int accountType = 0;            // mapped type of the current account
+  double beginningBalance = 0;                                 // of the current account
+  int accountType = 0;                                         // mapped type of the current account
 
   // The printout, fresh for every run.
   Sums sums;
@@ -83,8 +81,9 @@ struct Aborted {};
 // The printing steps, each writing its lines and keeping the sums.
 void pageHeader(YtdLedger& y);
 void accountHeader(YtdLedger& y, const files::ChartRecord& account);
-void transactionLine(YtdLedger& y);  // the journal record at hand
-void monthTotal(YtdLedger& y);
+void transactionLine(YtdLedger& y, const files::JournalHistory& record);
+// `nextMonth` becomes the current month: that of the journal record at hand.
+void monthTotal(YtdLedger& y, const std::string& nextMonth);
 void accountTotal(YtdLedger& y);
 void groupTotal(YtdLedger& y, const files::ChartRecord* next);  // null at the end
 void ledgerTotals(YtdLedger& y);

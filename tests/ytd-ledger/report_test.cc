@@ -25,6 +25,9 @@ namespace {
 //   when 5010 starts; 4010-0002's journal line starts page 3 below its
 //   header on page 2;
 // - 5020 (type 22) counts as an expense;
+// - 9999-9999, after the closing type 20 record, is reported like any other
+//   account, also with its line the last of the history; a sub-account,
+//   it closes with its general total;
 // - the journal line of 0500, which is not in the chart, is never read.
 // Page 1 holds 62 lines: the count was 51 before 1200's total (not past
 // 54), whose month total and total then add 11.
@@ -77,13 +80,20 @@ Report acmeAllAccounts() {
       .monthTotal("  January", "50.00", "0.00", "50.00")
       .accountTotal("50.00", "0.00", "50.00")
       .page(4)
-      // Debits 500 + 75 + 300 + 200 + 50; credits 200 + 150 + 75 + 0 + 100
-      // + 150 + 300 + 300 + 300. Assets: 1010 150, 1030 0, 1200 300;
-      // liabilities 2010 -250, 2500 0; income -900; expenses 200 + 50.
+      .account("9999", "9999", "Suspense", "0.00")
+      .debit("12/31/26", "Suspense", "GJ", "S1", "25.00")
+      .monthTotal(" December", "25.00", "0.00", "25.00")
+      .accountTotal("25.00", "0.00", "25.00")
+      .groupTotal("25.00", "0.00", "25.00")
+      .page(5)
+      // Debits 500 + 75 + 300 + 200 + 50 + 25; credits 200 + 150 + 75 + 0 +
+      // 100 + 150 + 300 + 300 + 300. Assets: 1010 150, 1030 0, 1200 300;
+      // liabilities 2010 -250, 2500 0; income -900; expenses 200 + 50 + 25.
       // Beginning: 1,000.00 Dr; 500.00 Cr (2500, and the zeros). Ending:
-      // 1,150 + 300 + 200 + 50 Dr; 250 + 500 + 600 + 300 Cr (and 1030's 0).
-      .totals({"1,125.00", "1,575.00", "-450.00", "450.00", "250.00", "0.00", "900.00", "250.00",
-               "1,000.00", "500.00", "500.00", "1,700.00", "1,650.00", "50.00"})
+      // 1,150 + 300 + 200 + 50 + 25 Dr; 250 + 500 + 600 + 300 Cr (and
+      // 1030's 0).
+      .totals({"1,150.00", "1,575.00", "-425.00", "450.00", "250.00", "0.00", "900.00", "275.00",
+               "1,000.00", "500.00", "500.00", "1,725.00", "1,650.00", "75.00"})
       .formFeed();
   return r;
 }
