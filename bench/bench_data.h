@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -20,6 +21,8 @@
 #include <string>
 #include <vector>
 
+#include "ledgerlib/files/chart.h"
+#include "ledgerlib/files/company.h"
 #include "ledgerlib/files/encoding.h"
 #include "ledgerlib/files/layout.h"
 #include "platform/drives.h"
@@ -80,6 +83,69 @@ class Loader {
   std::unique_ptr<platform::RecordManager> store_;
   std::unique_ptr<platform::PositionBlock> block_;
 };
+
+// The bench company of the chart reports: a chart of 10,000 accounts, ten
+// sub-accounts (0000 to 0009) to a general account; the first 6,000
+// balance-sheet accounts of types 1-7 (general accounts 1000-1599), then a
+// type 20 record 1999-9999, then income accounts of types 8-10 (2000-2399)
+// and the closing type 20 record 9999-9999. Current date and fiscal year
+// end 12/31/26.
+inline constexpr const char* benchCompany = "BENCH";
+inline constexpr int chartAccounts = 10'000;
+inline constexpr int balanceSheetAccounts = 6'000;
+
+// General and sub-account number of account i (0 to 9,999).
+inline std::string benchAccount(int i) {
+  char text[16];
+  const int general =
+      i < balanceSheetAccounts ? 1000 + i / 10 : 2000 + (i - balanceSheetAccounts) / 10;
+  std::snprintf(text, sizeof text, "%04d", general);
+  return text;
+}
+inline std::string benchSub(int i) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%04d", i % 10);
+  return text;
+}
+
+inline void writeBenchChart(const fs::path& home) {
+  Loader chart(home, benchCompany, files::chartLayout());
+  auto sectionEnd = [&](const char* account, const char* description) {
+    files::ChartRecord r;
+    r.account = account;
+    r.sub = "9999";
+    r.description = description;
+    r.type = files::accountType::sectionEnd;
+    r.indexField = files::chartIndexField(r.account, r.sub);
+    chart.insert(files::encodeChart(r));
+  };
+  for (int i = 0; i < chartAccounts; ++i) {
+    if (i == balanceSheetAccounts) sectionEnd("1999", "END OF BALANCE SHEET");
+    files::ChartRecord r;
+    r.account = benchAccount(i);
+    r.sub = benchSub(i);
+    r.description = "Account " + std::to_string(i);
+    r.type = i < balanceSheetAccounts ? 1 + i % 7 : 8 + i % 3;
+    r.amount[0] = (i % 2 ? -1 : 1) * (100.0 + i);
+    r.amount[1] = (i % 3 ? -1 : 1) * (50.0 + i);
+    r.indexField = files::chartIndexField(r.account, r.sub);
+    chart.insert(files::encodeChart(r));
+  }
+  sectionEnd("9999", "END OF INCOME STATEMENT");
+}
+
+inline void writeBenchCompany(const fs::path& home) {
+  Loader company(home, benchCompany, files::companyLayout());
+  files::CompanyRecord c;
+  c.name = "Benchmark Properties";
+  c.period = "12";
+  c.currentDate = c.fiscalYearEnd = "123126";
+  c.option1 = c.option2 = c.option3 = c.option4 = "N";
+  c.type20Account = "1999";
+  c.comparisonAccount = "2000";
+  c.status = '1';
+  company.insert(files::encodeCompany(c));
+}
 
 // A data home made once per bench and size by `write`: in a temporary
 // directory, or kept under $GL_BENCH_DATA/NAME (made there when absent, or

@@ -14,13 +14,9 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <map>
 #include <random>
 
 #include "bench/bench_data.h"
-#include "ledgerlib/files/chart.h"
-#include "ledgerlib/files/company.h"
 #include "ledgerlib/files/journal.h"
 #include "tests/support/records.h"
 
@@ -31,73 +27,14 @@ using gl::bench::blobColumn;
 using gl::bench::check;
 using gl::bench::ChildRun;
 
-constexpr int chartAccounts = 10'000;
-constexpr int balanceSheetAccounts = 6'000;
-constexpr const char* companyCode = "BENCH";
-constexpr const char* currentDateMmddyy = "123126";
+using gl::bench::benchAccount;
+using gl::bench::benchSub;
+using gl::bench::chartAccounts;
+constexpr const char* companyCode = gl::bench::benchCompany;
 constexpr const char* currentDateYymmdd = "261231";
 
-// The loader of a file of the bench company.
-struct Loader : gl::bench::Loader {
-  Loader(const fs::path& home, const gl::files::Layout& layout, bool allDuplicates)
-      : gl::bench::Loader(home, companyCode, layout, allDuplicates) {}
-};
-
-std::string accountOf(int i) {
-  char text[16];
-  const int general =
-      i < balanceSheetAccounts ? 1000 + i / 10 : 2000 + (i - balanceSheetAccounts) / 10;
-  std::snprintf(text, sizeof text, "%04d", general);
-  return text;
-}
-std::string subOf(int i) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%04d", i % 10);
-  return text;
-}
-
-void writeChart(const fs::path& home) {
-  Loader chart(home, gl::files::chartLayout(), false);
-  auto sectionEnd = [&](const char* account, const char* description) {
-    gl::files::ChartRecord r;
-    r.account = account;
-    r.sub = "9999";
-    r.description = description;
-    r.type = 20;
-    r.indexField = gl::files::chartIndexField(r.account, r.sub);
-    chart.insert(gl::files::encodeChart(r));
-  };
-  for (int i = 0; i < chartAccounts; ++i) {
-    if (i == balanceSheetAccounts) sectionEnd("1999", "END OF BALANCE SHEET");
-    gl::files::ChartRecord r;
-    r.account = accountOf(i);
-    r.sub = subOf(i);
-    r.description = "Account " + std::to_string(i);
-    r.type = i < balanceSheetAccounts ? 1 + i % 7 : 8 + i % 3;
-    r.amount[0] = (i % 2 ? -1 : 1) * (100.0 + i);
-    r.amount[1] = (i % 3 ? -1 : 1) * (50.0 + i);
-    r.indexField = gl::files::chartIndexField(r.account, r.sub);
-    chart.insert(gl::files::encodeChart(r));
-  }
-  sectionEnd("9999", "END OF INCOME STATEMENT");
-}
-
-void writeCompany(const fs::path& home) {
-  Loader company(home, gl::files::companyLayout(), false);
-  gl::files::CompanyRecord c;
-  c.name = "Benchmark Properties";
-  c.period = "12";
-  c.currentDate = currentDateMmddyy;
-  c.fiscalYearEnd = currentDateMmddyy;
-  c.option1 = c.option2 = c.option3 = c.option4 = "N";
-  c.type20Account = "1999";
-  c.comparisonAccount = "2000";
-  c.status = '1';
-  company.insert(gl::files::encodeCompany(c));
-}
-
 void writeJournal(const fs::path& home, int transactions) {
-  Loader journal(home, gl::files::journalTransactionLayout(), true);
+  gl::bench::Loader journal(home, companyCode, gl::files::journalTransactionLayout(), true);
   std::mt19937 random(20261231);
   std::uniform_int_distribution<int> account(0, chartAccounts - 1), day(1, 31),
       cents(-100000, 100000);
@@ -105,8 +42,8 @@ void writeJournal(const fs::path& home, int transactions) {
     const int i = account(random);
     char date[8];
     std::snprintf(date, sizeof date, "2612%02d", day(random));
-    const auto t =
-        gl::test::journalLine(n % 10'000, accountOf(i) + subOf(i), date, cents(random) / 100.0);
+    const auto t = gl::test::journalLine(n % 10'000, benchAccount(i) + benchSub(i), date,
+                                         cents(random) / 100.0);
     journal.insert(gl::files::encodeJournalTransaction(t));
   }
 }
@@ -116,8 +53,8 @@ const fs::path& benchHome(int transactions) {
   return gl::bench::benchHome("tb-" + std::to_string(transactions),
                               fs::path(companyCode) / "JOURTRAN",
                               [transactions](const fs::path& home) {
-                                writeChart(home);
-                                writeCompany(home);
+                                gl::bench::writeBenchChart(home);
+                                gl::bench::writeBenchCompany(home);
                                 writeJournal(home, transactions);
                               });
 }

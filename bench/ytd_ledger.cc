@@ -14,77 +14,32 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "bench/bench_data.h"
-#include "ledgerlib/files/chart.h"
-#include "ledgerlib/files/company.h"
 #include "ledgerlib/files/journal.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using gl::bench::balanceSheetAccounts;
+using gl::bench::benchAccount;
+using gl::bench::benchSub;
 using gl::bench::blobColumn;
+using gl::bench::chartAccounts;
 using gl::bench::check;
 using gl::bench::Loader;
-
-constexpr int chartAccounts = 10'000;
-constexpr int balanceSheetAccounts = 6'000;
-constexpr const char* companyCode = "BENCH";
+constexpr const char* companyCode = gl::bench::benchCompany;
 
 std::string digits4(int n) {
   char text[16];
   std::snprintf(text, sizeof text, "%04d", n);
   return text;
-}
-std::string accountOf(int i) {
-  return digits4(i < balanceSheetAccounts ? 1000 + i / 10 : 2000 + (i - balanceSheetAccounts) / 10);
-}
-std::string subOf(int i) {
-  return digits4(i % 10);
-}
-
-void writeChart(const fs::path& home) {
-  Loader chart(home, companyCode, gl::files::chartLayout(), false);
-  for (int i = 0; i < chartAccounts; ++i) {
-    if (i == balanceSheetAccounts) {
-      gl::files::ChartRecord end;
-      end.account = "1999";
-      end.sub = "9999";
-      end.description = "END OF BALANCE SHEET";
-      end.type = 20;  // the section end
-      chart.insert(gl::files::encodeChart(end));
-    }
-    gl::files::ChartRecord r;
-    r.account = accountOf(i);
-    r.sub = subOf(i);
-    r.description = "Account " + std::to_string(i);
-    r.type = i < balanceSheetAccounts ? 1 + i % 7 : 8 + i % 3;
-    r.amount[0] = (i % 2 ? -1 : 1) * (100.0 + i);
-    r.amount[1] = (i % 3 ? -1 : 1) * (50.0 + i);
-    r.indexField = gl::files::chartIndexField(r.account, r.sub);
-    chart.insert(gl::files::encodeChart(r));
-  }
-}
-
-void writeCompany(const fs::path& home) {
-  Loader company(home, companyCode, gl::files::companyLayout(), false);
-  gl::files::CompanyRecord c;
-  c.name = "Benchmark Properties";
-  c.period = "12";
-  c.currentDate = c.fiscalYearEnd = "123126";
-  c.option1 = c.option2 = c.option3 = c.option4 = "N";
-  c.type20Account = "1999";
-  c.comparisonAccount = "2000";
-  c.status = '1';
-  company.insert(gl::files::encodeCompany(c));
 }
 
 // The beginning-balance records, then the year's lines on random accounts
@@ -95,8 +50,8 @@ void writeJournal(const fs::path& home, int lines) {
   h.journal = "GJ";
   int written = 0;
   for (int i = 0; i < balanceSheetAccounts && written < lines; ++i, ++written) {
-    h.account = accountOf(i);
-    h.sub = subOf(i);
+    h.account = benchAccount(i);
+    h.sub = benchSub(i);
     h.date = "251231";
     h.description = "Beginning balance";
     h.reference = "BEG";
@@ -110,34 +65,22 @@ void writeJournal(const fs::path& home, int lines) {
   h.reference = "B";
   for (; written < lines; ++written) {
     const int i = account(random);
-    h.account = accountOf(i);
-    h.sub = subOf(i);
+    h.account = benchAccount(i);
+    h.sub = benchSub(i);
     h.date = "26" + digits4(month(random) * 100 + day(random));
     h.amount = cents(random) / 100.0;
     journal.insert(gl::files::encodeJournalHistory(h));
   }
 }
 
-// A data home with the bench company, made once per line count: in a
-// temporary directory, or kept under $GL_BENCH_DATA (made there when absent)
-// so that repeated runs skip the loading.
+// The data home with the bench company of a journal size.
 const fs::path& benchHome(int lines) {
-  static std::map<int, std::unique_ptr<gl::test::TempDir>> temporary;
-  static std::map<int, fs::path> homes;
-  auto& home = homes[lines];
-  if (home.empty()) {
-    if (const char* keep = std::getenv("GL_BENCH_DATA")) {
-      home = fs::path(keep) / ("ytd-" + std::to_string(lines));
-      if (fs::exists(home / companyCode / "JOURHIST")) return home;
-      fs::remove_all(home);
-    } else {
-      home = temporary.emplace(lines, std::make_unique<gl::test::TempDir>()).first->second->path();
-    }
-    writeChart(home);
-    writeCompany(home);
-    writeJournal(home, lines);
-  }
-  return home;
+  return gl::bench::benchHome("ytd-" + std::to_string(lines), fs::path(companyCode) / "JOURHIST",
+                              [lines](const fs::path& home) {
+                                gl::bench::writeBenchChart(home);
+                                gl::bench::writeBenchCompany(home);
+                                writeJournal(home, lines);
+                              });
 }
 
 // `gl run ytd-ledger`: all accounts, zero balances too, to BENCH.OUT.
