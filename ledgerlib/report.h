@@ -93,6 +93,10 @@ inline constexpr int screenPagePauseMilliseconds = 1500;
 void pauseBetweenScreenPages(Framework& fw);
 // Before the first page: the screen is cleared when the report goes to it.
 void startFirstPage(Framework& fw);
+// The end of a report on the screen: row 25 cleared in reverse video and
+// "Press <ENTER> to continue." at column 28 until Enter is pressed (other
+// keys are passed over); then the normal colours again.
+void closingPromptOnScreen(Framework& fw);
 // The time of day for report headings, "HH:MM:SS", from the platform clock
 // (fixed by GL_TIME in test runs).
 std::string reportTime(Framework& fw);

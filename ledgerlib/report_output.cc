@@ -76,6 +76,15 @@ void startFirstPage(Framework& fw) {
   if (fw.report.hintShown) showReportHint(fw);
 }
 
+void closingPromptOnScreen(Framework& fw) {
+  writeDirect(fw, std::string(80, ' '), 25, 1, attribute(0, 7));
+  writeDirect(fw, "Press <ENTER> to continue.", 25, 28, attribute(0, 7));
+  refreshScreen(fw);
+  while (getKey(fw) != std::string(1, fw.enterKey)) {
+  }
+  setColour(fw, fw.normalColour, 0);
+}
+
 std::string reportTime(Framework& fw) {
   const auto t = fw.platform.clock.now();
   char text[16];

@@ -58,12 +58,7 @@ void StatementPage::checkEscape() {
 }
 
 void StatementPage::closingPrompt() {
-  writeDirect(fw_, std::string(80, ' '), 25, 1, attribute(0, 7));
-  writeDirect(fw_, "Press <ENTER> to continue.", 25, 28, attribute(0, 7));
-  refreshScreen(fw_);
-  while (getKey(fw_) != std::string(1, fw_.enterKey)) {
-  }
-  setColour(fw_, fw_.normalColour, 0);
+  closingPromptOnScreen(fw_);
 }
 
 }  // namespace gl
