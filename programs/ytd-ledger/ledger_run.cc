@@ -15,7 +15,7 @@ using JournalWalk = Cursor<files::JournalHistory>;
 // The next journal record of the account, after a look at the keyboard
 // for Esc.
 void nextJournal(YtdLedger& y, JournalWalk& journal) {
-  if (escapePendingAtPageStart(y.fw)) throw Aborted{};
+  y.report->lookForEscape();
   journal.next();
 }
 
@@ -65,19 +65,15 @@ void takeAccount(YtdLedger& y, const files::ChartRecord& account) {
   accountTotal(y);
 }
 
-// Step 23: a report on the screen stays in sight until Enter.
-void pressEnterToContinue(Framework& fw) {
-  if (fw.report.outputKind != 2) return;
-  writeDirect(fw, std::string(80, ' '), 25, 1, attribute(0, 7));
-  writeDirect(fw, "Press <ENTER> to continue.", 25, 28, attribute(0, 7));
-  while (getKey(fw) != std::string(1, fw.enterKey)) {
-  }
+// The end of the program; a report on the screen stays in sight until
+// Enter.
+[[noreturn]] void endProgram(YtdLedger& y) {
+  if (y.report->onScreen()) closingPromptOnScreen(y.fw);
+  exitToMenu(y.fw);
 }
 
 void startRun(YtdLedger& y) {
   y.sums = Sums{};
-  y.lineCount = 0;
-  y.pageNumber = 0;
   y.previousGeneral = y.previousSub = "    ";
   y.monthStarted = false;
 }
@@ -86,14 +82,15 @@ void startRun(YtdLedger& y) {
 
 void runLedger(YtdLedger& y) {
   Framework& fw = y.fw;
+  PagedReport report(fw, [&](PagedReport& r) { pageHeading(y, r); });
+  y.report = &report;
   startRun(y);
   try {
-    pageHeader(y);
+    firstPage(y);
     auto chart = scan<files::ChartRecord>(fw, chartSlot, 0);
     if (!chart.next()) {
-      reportLine(fw, "No Chart of Account Records");
-      pressEnterToContinue(fw);
-      exitToMenu(fw);
+      report.line("No Chart of Account Records");
+      endProgram(y);
     }
     do {
       const files::ChartRecord& account = chart.record();
@@ -101,13 +98,10 @@ void runLedger(YtdLedger& y) {
       takeAccount(y, account);
     } while (chart.next());
     ledgerTotals(y);
-  } catch (const Aborted&) {
-    fw.msg.lastKey = std::string(1, fw.escapeKey);
-    finishReport(fw);
-    return;
+  } catch (const ReportAborted&) {
+    return;  // the output ends with the abort line; back to the first prompt
   }
-  pressEnterToContinue(fw);
-  exitToMenu(fw);
+  endProgram(y);
 }
 
 }  // namespace gl::ytdledger

@@ -10,14 +10,13 @@ namespace gl::ytdledger {
 namespace {
 
 void print(YtdLedger& y, const std::vector<std::string>& lines) {
-  for (const std::string& l : lines) reportLine(y.fw, l);
-  y.lineCount += static_cast<int>(lines.size());
+  for (const std::string& l : lines) y.report->line(l);
 }
 
 // A new page before a block when the page already holds more than the page
 // length less `reserve` lines.
 void newPageIfPast(YtdLedger& y, int reserve) {
-  if (y.lineCount > y.fw.report.linesPerPage - reserve) pageHeader(y);
+  y.report->room(reserve);
 }
 
 // Positive amounts are debits; the others count, taken positive, as credits.
@@ -34,21 +33,23 @@ double accountBalance(const YtdLedger& y) {
 
 }  // namespace
 
-void pageHeader(YtdLedger& y) {
+void pageHeading(YtdLedger& y, PagedReport& r) {
   Framework& fw = y.fw;
-  if (escapePendingAtPageStart(fw)) throw Aborted{};
-  if (y.firstPageDone)
-    startNextPage(fw);
-  else
-    startFirstPage(fw);
-  y.firstPageDone = true;
-  showReportHint(fw);
-  locate(fw, 1, 1);
-
-  ++y.pageNumber;
   const HeadingTexts texts{fw.sessionDate, fw.companyCode, y.companyLine, y.dateLine};
-  for (const std::string& l : pageHeading(texts, y.pageNumber, reportTime(fw))) reportLine(fw, l);
-  y.lineCount = 8;
+  for (const std::string& l : headingLines(texts, r.pageNumber(), reportTime(fw))) r.line(l);
+}
+
+void firstPage(YtdLedger& y) {
+  PagedReport& r = *y.report;
+  if (y.firstPageDone) {
+    r.lookForEscape();
+    if (r.onScreen())
+      pauseBetweenScreenPages(y.fw);
+    else
+      r.formFeed();
+  }
+  r.newPage();
+  y.firstPageDone = true;
 }
 
 void accountHeader(YtdLedger& y, const files::ChartRecord& account) {
@@ -122,7 +123,7 @@ void groupTotal(YtdLedger& y, const files::ChartRecord* next) {
 
 void ledgerTotals(YtdLedger& y) {
   if (std::fabs(numericValue(y.previousSub)) > 0.005) groupTotal(y, nullptr);
-  pageHeader(y);
+  y.report->newPage();  // the totals start a page of their own
   const Sums& s = y.sums;
   const auto& t = s.typeTotals;
   LedgerTotals totals;
@@ -138,7 +139,7 @@ void ledgerTotals(YtdLedger& y) {
   totals.endingDebits = s.endingDebits;
   totals.endingCredits = s.endingCredits;
   print(y, ledgerTotalLines(totals));
-  if (y.fw.report.outputKind != 2) reportFormFeed(y.fw);
+  if (!y.report->onScreen()) y.report->formFeed();
 }
 
 }  // namespace gl::ytdledger

@@ -90,8 +90,8 @@ std::string centredDateLine(std::string_view answer) {
   return std::string(static_cast<std::size_t>(centreColumn(answer, 80)), ' ') + std::string(answer);
 }
 
-std::vector<std::string> pageHeading(const HeadingTexts& texts, int pageNumber,
-                                     std::string_view time) {
+std::vector<std::string> headingLines(const HeadingTexts& texts, int pageNumber,
+                                      std::string_view time) {
   std::string runLine = "Run Date: " + texts.sessionDate;
   placeAt(runLine, 33, "Client No. " + texts.companyCode);
   placeAt(runLine, 71, "Page   " + std::to_string(pageNumber));

@@ -35,8 +35,8 @@ std::string centredCompanyName(std::string_view name);
 std::string centredDateLine(std::string_view answer);
 
 // The eight heading lines of page `pageNumber`; `time` is HH:MM:SS.
-std::vector<std::string> pageHeading(const HeadingTexts& texts, int pageNumber,
-                                     std::string_view time);
+std::vector<std::string> headingLines(const HeadingTexts& texts, int pageNumber,
+                                      std::string_view time);
 
 // A balance from column 62: zero or positive with "  ###########,.##",
 // negative as its absolute value in the parenthesised picture of its number

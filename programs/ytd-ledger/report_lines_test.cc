@@ -66,8 +66,8 @@ TEST(Heading, EightLinesWithRunDateClientPageAndTime) {
       rule,
       "Gen  Sub    Description        J Ref        Debit         Credit        Balance",
       rule};
-  EXPECT_EQ(pageHeading(texts, 1, "09:00:00"), expected);
-  EXPECT_EQ(pageHeading(texts, 124, "09:00:00")[1].substr(70), "Page   124");
+  EXPECT_EQ(headingLines(texts, 1, "09:00:00"), expected);
+  EXPECT_EQ(headingLines(texts, 124, "09:00:00")[1].substr(70), "Page   124");
 }
 
 TEST(Heading, CompanyNameCutAndCentredOn79DateLineOn80) {

@@ -1,37 +1,18 @@
 // Start-up, the dialogue and the program's main sequence.
 #include "programs/ytd-ledger/ytd_ledger.h"
 
+#include "ledgerlib/company_access.h"
 #include "ledgerlib/files/company.h"
 
 namespace gl::ytdledger {
 namespace {
-
-bool isEscape(const Framework& fw, const std::string& answer) {
-  return answer.size() == 1 && answer[0] == fw.escapeKey;
-}
-
-// A prompt centred on `row` of a screen cleared with the title.
-std::string askOnTitledScreen(Framework& fw, std::string_view text, int row, int inputLength) {
-  fw.msg.title = true;
-  return showMessageAt(fw, text, row, 0, inputLength);
-}
-
-// The date line as typed. Enter or a function key with nothing typed leaves
-// the key's own code in the answer; that is no text for the heading.
-std::string typedText(const Framework& fw, const std::string& answer) {
-  if (answer.size() == 1) {
-    const auto c = static_cast<unsigned char>(answer[0]);
-    if (c == static_cast<unsigned char>(fw.enterKey) || (c >= key::f1 && c <= key::f10)) return {};
-  }
-  return answer;
-}
 
 enum class Range { range, all, quit };
 
 Range askRangeOrAll(Framework& fw) {
   for (;;) {
     const std::string answer =
-        askOnTitledScreen(fw, "Print range of accounts or all accounts? (R/A):", 12, 1);
+        promptAt(fw, "Print range of accounts or all accounts? (R/A):", 12, 0, 1, true);
     if (isEscape(fw, answer)) return Range::quit;
     if (answer == "R" || answer == "r") return Range::range;
     if (answer == "A" || answer == "a") return Range::all;
@@ -39,11 +20,13 @@ Range askRangeOrAll(Framework& fw) {
 }
 
 // The FROM and TO accounts, asked again together until TO is not below FROM.
+// The answers are taken as typed: fewer than four characters, or Enter or
+// Esc alone, make a key all the same.
 void askAccountRange(Framework& fw, Selection& s) {
   do {
-    s.fromKey = showMessageAt(fw, "Enter FROM Account #:", 14, 0, 4);
+    s.fromKey = promptAt(fw, "Enter FROM Account #:", 14, 0, 4);
     s.fromKey.append("0000");
-    s.toKey = showMessageAt(fw, "Enter TO Account #:  ", 15, 0, 4);
+    s.toKey = promptAt(fw, "Enter TO Account #:  ", 15, 0, 4);
     s.toKey.append("9999");
   } while (s.toKey < s.fromKey);
 }
@@ -52,13 +35,12 @@ void askAccountRange(Framework& fw, Selection& s) {
 
 void startUp(YtdLedger& y) {
   Framework& fw = y.fw;
-  openDataFile(fw, companySlot, "NAMEGL", 0, 5);
-  files::CompanyRecord company;
-  if (callRecordManager(fw, companySlot, op::getEqual, files::onerecKeyText, 0) == status::ok)
-    company = files::decodeCompany(fw.data.files[companySlot].recordBuffer);
+  openDataFile(fw, companySlot, files::companyLayout());
+  const files::CompanyRecord company =
+      readCompanyRecord(fw, companySlot).value_or(files::CompanyRecord{});
   y.companyLine = centredCompanyName(company.name);
-  openDataFile(fw, journalSlot, "JOURHIST", 49, 4);
-  openDataFile(fw, chartSlot, "CHART", 87, 1);
+  openDataFile(fw, journalSlot, files::journalHistoryLayout());
+  openDataFile(fw, chartSlot, files::chartLayout());
 }
 
 void askSelection(YtdLedger& y) {
@@ -74,15 +56,12 @@ void askSelection(YtdLedger& y) {
       askAccountRange(fw, s);
     }
 
-    std::string zero;
-    for (;;) {
-      zero = askOnTitledScreen(fw, "Print zero balance accounts with no activity? (Y/N):", 13, 1);
-      if (isEscape(fw, zero) || zero == "Y" || zero == "y" || zero == "N" || zero == "n") break;
-    }
-    if (isEscape(fw, zero)) continue;
-    s.zeroBalances = (zero == "Y" || zero == "y") ? 'Y' : 'N';
+    const auto zero =
+        askYesNo(fw, "Print zero balance accounts with no activity? (Y/N):", 13, 0, true);
+    if (!zero) continue;
+    s.zeroBalances = *zero ? 'Y' : 'N';
 
-    const std::string dateLine = askOnTitledScreen(fw, "Enter date line:", 13, 50);
+    const std::string dateLine = promptAt(fw, "Enter date line:", 13, 0, 50, true);
     if (isEscape(fw, dateLine)) continue;
     const std::string typed = typedText(fw, dateLine);
     y.dateLine = typed.empty() ? std::string() : centredDateLine(typed);

@@ -13,6 +13,7 @@
 
 #include "ledgerlib/files/chart.h"
 #include "ledgerlib/files/journal.h"
+#include "ledgerlib/paged_report.h"
 #include "ledgerlib/shell.h"
 #include "programs/ytd-ledger/report_lines.h"
 #include "programs/ytd-ledger/selection.h"
@@ -54,9 +55,8 @@ struct YtdLedger {
   int accountType = 0;                                         // mapped type of the current account
 
   // The printout, fresh for every run.
+  PagedReport* report = nullptr;  // the run's pages
   Sums sums;
-  int lineCount = 0;
-  int pageNumber = 0;
   bool monthStarted = false;
   std::string currentMonth;  // two characters
   // Set by the first page heading of the program's life, kept across runs.
@@ -75,11 +75,12 @@ void askSelection(YtdLedger& y);
 // when Esc stopped it, the output then finished with the abort line.
 void runLedger(YtdLedger& y);
 
-// Esc seen at a page start or between journal records: the run stops.
-struct Aborted {};
-
 // The printing steps, each writing its lines and keeping the sums.
-void pageHeader(YtdLedger& y);
+// The eight heading lines of every page.
+void pageHeading(YtdLedger& y, PagedReport& r);
+// The run's first page: after an earlier run's pages (one aborted), it
+// follows a form feed, or on the screen the pause, as later pages do.
+void firstPage(YtdLedger& y);
 void accountHeader(YtdLedger& y, const files::ChartRecord& account);
 void transactionLine(YtdLedger& y, const files::JournalHistory& record);
 // `nextMonth` becomes the current month: that of the journal record at hand.
