@@ -1,15 +1,16 @@
 // The expected text of year-to-date ledger reports, built line by line from
-// the layout's hand-worked columns (amounts as they print), and the screen
-// as rows of 80 characters. Shared by the end-to-end tests of the program.
+// the layout's hand-worked columns (amounts as they print). Shared by the
+// end-to-end tests of the program.
 #pragma once
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
+#include "tests/support/report_text.h"
+
 namespace gl::test::ytd {
 
-const std::string crlf = "\r\n";
 const std::string rule(79, '-');
 
 inline std::string blanks(std::size_t n) {
@@ -59,23 +60,24 @@ struct Totals {
   std::string endingDebits, endingCredits, endingDifference;
 };
 
-// Builds report text: each line ends in CR LF; pages after the first of the
-// program's life start with a form feed.
+// Builds report text (ReportText: each line ends in CR LF) from the ledger's
+// blocks; pages after the first of the program's life start with a form
+// feed.
 class Report {
  public:
   explicit Report(std::string dateLine = "December 31, 2026") : dateLine_(std::move(dateLine)) {}
 
   Report& page(int number, bool formFeed) {
-    if (formFeed) text_ += "\f";
+    if (formFeed) text_.formFeed();
     return lines(heading(number, dateLine_));
   }
   Report& page(int number) { return page(number, number > 1); }
   Report& line(const std::string& l) {
-    text_ += l + crlf;
+    text_.line(l);
     return *this;
   }
   Report& lines(const std::vector<std::string>& ls) {
-    for (const auto& l : ls) line(l);
+    text_.lines(ls);
     return *this;
   }
   Report& account(const std::string& general, const std::string& sub,
@@ -150,10 +152,10 @@ class Report {
     return *this;
   }
   Report& formFeed() {
-    text_ += "\f";
+    text_.formFeed();
     return *this;
   }
-  const std::string& text() const { return text_; }
+  const std::string& text() const { return text_.text(); }
 
  private:
   static std::string journalText(const std::string& date, const std::string& description,
@@ -162,20 +164,7 @@ class Report {
   }
 
   std::string dateLine_;
-  std::string text_;
+  ReportText text_;
 };
-
-// --- The screen. ------------------------------------------------------------
-
-inline std::vector<std::string> screenRows(const std::string& screen) {
-  std::vector<std::string> rows;
-  for (std::size_t at = 0; at < screen.size();) {
-    std::size_t end = screen.find('\n', at);
-    if (end == std::string::npos) end = screen.size();
-    rows.push_back(screen.substr(at, end - at));
-    at = end + 1;
-  }
-  return rows;
-}
 
 }  // namespace gl::test::ytd

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/report_text.h"
+#include "tests/support/screen_text.h"
 #include "tests/ytd-ledger/expected_report.h"
 #include "tests/ytd-ledger/ytd_ledger_run.h"
 
@@ -55,12 +57,12 @@ TEST_F(YtdLedger, ToAccountBelowFromAsksBothAgain) {
   expected[11] = padTo(blanks(15) + "Print range of accounts or all accounts? (R/A):  R", 80);
   expected[13] = padTo(blanks(26) + "Enter FROM Account #:  ....", 80);
   expected[14] = padTo(blanks(26) + "Enter TO Account #:    1000", 80);
-  EXPECT_EQ(screenRows(readFile(screenFile())), expected);
+  EXPECT_EQ(screenRows(screen()), expected);
 
   const RunResult again = run("R<Enter>2000<Enter>1000<Enter>1010<Enter>1010<Enter>N<Enter>" +
                               std::string("December 31, 2026<Enter>") + toDisk("YTD"));
   ASSERT_EQ(again.status, 0) << again.err;
-  EXPECT_EQ(diskReport("YTD"), cashOnly(false).text());
+  EXPECT_TRUE(sameReport(diskReport("YTD"), cashOnly(false).text()));
 }
 
 // Wrong answers ask again; Esc on the zero-balance or date-line prompt goes
@@ -71,11 +73,11 @@ TEST_F(YtdLedger, PromptsAskAgainAndEscapeStartsOver) {
   const RunResult r = run("A<Enter>x<Enter><Esc>" + std::string("A<Enter>N<Enter><Esc>") +
                           "x<Enter>" + accountRange("1010", "1010", "N") + toDisk("YTD"));
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(diskReport("YTD"), cashOnly(false).text());
+  EXPECT_TRUE(sameReport(diskReport("YTD"), cashOnly(false).text()));
 
   const RunResult quit = run("<Esc>");
   EXPECT_EQ(quit.status, 0) << quit.err;
-  EXPECT_FALSE(fs::exists(home_ / "ACME" / "YTD2.OUT"));
+  EXPECT_FALSE(fs::exists(books_.companyDirectory() / "YTD2.OUT"));
 }
 
 // The zero-balance question and the date line, each on a screen of its
@@ -86,13 +88,13 @@ TEST_F(YtdLedger, ZeroBalanceAndDateLineScreens) {
   EXPECT_EQ(r.status, 3) << r.err;
   std::vector<std::string> expected = titledScreen();
   expected[12] = padTo(blanks(12) + "Print zero balance accounts with no activity? (Y/N):  .", 80);
-  EXPECT_EQ(screenRows(readFile(screenFile())), expected);
+  EXPECT_EQ(screenRows(screen()), expected);
 
   r = run("A<Enter>N<Enter>April 1988");
   EXPECT_EQ(r.status, 3) << r.err;
   expected = titledScreen();
   expected[12] = padTo(blanks(6) + "Enter date line:  April 1988" + std::string(40, '.'), 80);
-  EXPECT_EQ(screenRows(readFile(screenFile())), expected);
+  EXPECT_EQ(screenRows(screen()), expected);
 }
 
 // The destination dialog suggests ordinary paper for the 80-column report.
@@ -100,7 +102,7 @@ TEST_F(YtdLedger, DestinationDialogSuggestsOrdinaryPaper) {
   load("acme");
   const RunResult r = run(allAccounts("N"));
   EXPECT_EQ(r.status, 3) << r.err;  // waiting in the dialog
-  const std::vector<std::string> rows = screenRows(readFile(screenFile()));
+  const std::vector<std::string> rows = screenRows(screen());
   ASSERT_EQ(rows.size(), 25u);
   EXPECT_EQ(rows[14], "\u2502" + blanks(8) + "Suggested Paper Type : 8 1/2'' X 11''" + blanks(32) +
                           "\u2502 ");
@@ -118,9 +120,12 @@ TEST_F(YtdLedger, EscapeWhilePrintingAbortsAndAsksAgain) {
   ASSERT_EQ(r.status, 0) << r.err;
 
   Report aborted;
-  aborted.page(1).account("1010", "0000", "Cash in Bank", "1,000.00");
-  EXPECT_EQ(diskReport("YTD"), aborted.text() + "** PRINTING ABORTED **" + crlf + "\f");
-  EXPECT_EQ(diskReport("YTD2"), cashOnly(true).text());
+  aborted.page(1)
+      .account("1010", "0000", "Cash in Bank", "1,000.00")
+      .line("** PRINTING ABORTED **")
+      .formFeed();
+  EXPECT_TRUE(sameReport(diskReport("YTD"), aborted.text()));
+  EXPECT_TRUE(sameReport(diskReport("YTD2"), cashOnly(true).text()));
 }
 
 // On the screen pages also hold 60 lines; the totals page scrolls up, and
@@ -142,7 +147,7 @@ TEST_F(YtdLedger, ScreenReportWaitsForEnterAtTheEnd) {
   std::vector<std::string> expected(page.begin() + 12, page.end());
   expected.push_back(blanks(80));
   expected.push_back(padTo(blanks(27) + "Press <ENTER> to continue.", 80));
-  EXPECT_EQ(screenRows(readFile(screenFile())), expected);
+  EXPECT_EQ(screenRows(screen()), expected);
 
   r = run(keys + "<Enter>");
   EXPECT_EQ(r.status, 0) << r.err;
@@ -153,7 +158,7 @@ TEST_F(YtdLedger, ScreenReportWaitsForEnterAtTheEnd) {
 TEST_F(YtdLedger, EmptyChartOnTheScreen) {
   const RunResult r = run(allAccounts("N") + "S<F10>");
   EXPECT_EQ(r.status, 3) << r.err;  // waiting for Enter
-  const std::vector<std::string> rows = screenRows(readFile(screenFile()));
+  const std::vector<std::string> rows = screenRows(screen());
   ASSERT_EQ(rows.size(), 25u);
   const std::vector<std::string> heading = ytd::heading(1, "December 31, 2026");
   for (std::size_t i = 0; i < heading.size(); ++i) EXPECT_EQ(rows[i], padTo(heading[i], 80));

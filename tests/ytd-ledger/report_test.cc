@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "tests/support/report_text.h"
+#include "tests/support/screen_text.h"
 #include "tests/ytd-ledger/expected_report.h"
 #include "tests/ytd-ledger/ytd_ledger_run.h"
 
@@ -102,7 +104,7 @@ TEST_F(YtdLedger, AllAccountsWithoutZeroBalances) {
   load("acme");
   const RunResult r = run(allAccounts("N") + toDisk("YTD"));
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(diskReport("YTD"), acmeAllAccounts().text());
+  EXPECT_TRUE(sameReport(diskReport("YTD"), acmeAllAccounts().text()));
 }
 
 // A range from 1020 to 2010 with zero balances: the FROM key is 10200000,
@@ -137,7 +139,7 @@ TEST_F(YtdLedger, RangeWithZeroBalances) {
       .totals({"375.00", "325.00", "50.00", "300.00", "250.00", "0.00", "0.00", "0.00", "0.00",
                "0.00", "0.00", "300.00", "250.00", "50.00"})
       .formFeed();
-  EXPECT_EQ(diskReport("YTD"), expected.text());
+  EXPECT_TRUE(sameReport(diskReport("YTD"), expected.text()));
 }
 
 // The last account printed is a sub-account: its general total comes
@@ -165,7 +167,7 @@ TEST_F(YtdLedger, RangeEndingOnASubAccountAndEmptyRange) {
       .totals({"0.00", "900.00", "-900.00", "0.00", "0.00", "0.00", "900.00", "0.00", "0.00",
                "0.00", "0.00", "0.00", "900.00", "-900.00"})
       .formFeed();
-  EXPECT_EQ(diskReport("YTD"), expected.text());
+  EXPECT_TRUE(sameReport(diskReport("YTD"), expected.text()));
 
   r = run(accountRange("7000", "8000", "Y") + toDisk("EMPTY"));
   ASSERT_EQ(r.status, 0) << r.err;
@@ -175,7 +177,7 @@ TEST_F(YtdLedger, RangeEndingOnASubAccountAndEmptyRange) {
       .page(2)
       .totals({zero, zero, zero, zero, zero, zero, zero, zero, zero, zero, zero, zero, zero, zero})
       .formFeed();
-  EXPECT_EQ(diskReport("EMPTY"), empty.text());
+  EXPECT_TRUE(sameReport(diskReport("EMPTY"), empty.text()));
 }
 
 // Page breaks by the line count: 1010's 44 January lines bring the count to
@@ -212,7 +214,7 @@ TEST_F(YtdLedger, PageBreaksInsideAnAccountAndBeforeItsTotal) {
       .totals({"44.00", "100.00", "-56.00", "56.00", "0.00", "0.00", "0.00", "0.00", "100.00",
                "0.00", "100.00", "144.00", "100.00", "44.00"})
       .formFeed();
-  EXPECT_EQ(diskReport("YTD"), expected.text());
+  EXPECT_TRUE(sameReport(diskReport("YTD"), expected.text()));
 }
 
 // A printer gets the same pages: the first without a form feed before it.
@@ -221,7 +223,8 @@ TEST_F(YtdLedger, PrinterGetsTheReport) {
   const RunResult r = run(allAccounts("N") + "<F10>");
   ASSERT_EQ(r.status, 0) << r.err;
   // Printer 1 spools to spool/printer1.txt in the data home by default.
-  EXPECT_EQ(readFile(home_ / "spool" / "printer1.txt"), acmeAllAccounts().text());
+  EXPECT_TRUE(
+      sameReport(readFile(books_.home() / "spool" / "printer1.txt"), acmeAllAccounts().text()));
 }
 
 // An empty chart: the heading, the one line, and the end; no totals.
@@ -230,7 +233,7 @@ TEST_F(YtdLedger, EmptyChart) {
   ASSERT_EQ(r.status, 0) << r.err;
   Report expected;
   expected.page(1).line("No Chart of Account Records");
-  EXPECT_EQ(diskReport("YTD"), expected.text());
+  EXPECT_TRUE(sameReport(diskReport("YTD"), expected.text()));
 }
 
 }  // namespace

@@ -1,15 +1,15 @@
-// Running the year-to-date ledger end to end: a data home with the fixture
-// company ACME ("Acme Properties"), its chart and journal history loaded
-// from CSV, and the program started through `gl run` (run date 12/31/26,
-// time 10:30:00) with its answers in a key script.
+// Running the year-to-date ledger end to end: the test kit's books with the
+// fixture company ACME ("Acme Properties"), its chart and journal history
+// loaded from CSV, and the program started through `gl run` (run date
+// 12/31/26, time 10:30:00) with its answers in a key script.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
-#include <vector>
 
+#include "tests/support/books.h"
 #include "tests/support/harness.h"
 
 namespace gl::test::ytd {
@@ -33,42 +33,28 @@ inline std::string toDisk(const std::string& name) {
 
 class YtdLedger : public ::testing::Test {
  protected:
-  void SetUp() override {
-    home_ = dir_.path() / "home";
-    ASSERT_EQ(gl({"init", "--home", home_.string()}).status, 0);
-    ASSERT_EQ(gl({"company", "create", "ACME", "--home", home_.string(), "--name", "Acme"}).status,
-              0);
-    importFixture("NAMEGL", "NAMEGL.csv");
-  }
+  void SetUp() override { books_.importCsv("NAMEGL", fixture("NAMEGL.csv")); }
 
-  RunResult gl(const std::vector<std::string>& args) { return runProcess(binary("gl"), args); }
-
-  void importFixture(const std::string& file, const std::string& fixture) {
-    const RunResult r = gl({"import", "--home", home_.string(), "--company", "ACME", file,
-                            sourceFile("tests/ytd-ledger/fixtures/" + fixture).string()});
-    ASSERT_EQ(r.status, 0) << r.err;
+  static fs::path fixture(const std::string& name) {
+    return sourceFile("tests/ytd-ledger/fixtures/" + name);
   }
   // Loads the chart and journal history of a fixture folder.
   void load(const std::string& folder) {
-    importFixture("CHART", folder + "/CHART.csv");
-    importFixture("JOURHIST", folder + "/JOURHIST.csv");
+    books_.importCsv("CHART", fixture(folder + "/CHART.csv"));
+    books_.importCsv("JOURHIST", fixture(folder + "/JOURHIST.csv"));
   }
 
   RunResult run(const std::string& keys) {
-    const fs::path keyFile = dir_.path() / "keys.txt";
-    writeFile(keyFile, keys);
-    return runProcess(binary("gl"),
-                      {"run", "ytd-ledger", "--home", home_.string(), "--company", "ACME", "--date",
-                       "12/31/26", "--keys", keyFile.string(), "--screen", screenFile().string()},
-                      {{"GL_TIME", "10:30:00"}});
+    ProgramRun r;
+    r.keys = keys;
+    r.date = "12/31/26";
+    return books_.run("ytd-ledger", r);
   }
-  fs::path screenFile() const { return dir_.path() / "screen.txt"; }
-  std::string diskReport(const std::string& name) const {
-    return readFile(home_ / "ACME" / (name + ".OUT"));
-  }
+  // The last screen of the last run.
+  const std::string& screen() const { return books_.screen; }
+  std::string diskReport(const std::string& name) const { return books_.report(name); }
 
-  TempDir dir_;
-  fs::path home_;
+  Books books_;
 };
 
 }  // namespace gl::test::ytd
