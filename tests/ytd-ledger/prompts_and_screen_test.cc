@@ -8,6 +8,7 @@
 
 #include "tests/support/report_text.h"
 #include "tests/support/screen_text.h"
+#include "tests/ytd-ledger/acme_accounts.h"
 #include "tests/ytd-ledger/expected_report.h"
 #include "tests/ytd-ledger/ytd_ledger_run.h"
 
@@ -31,17 +32,8 @@ const Totals cashTotals = {"500.00",   "350.00",   "150.00", "150.00",   "0.00",
 // The ledger of account 1010 alone, on pages 1 and 2.
 Report cashOnly(bool formFeedFirst) {
   Report r;
-  r.page(1, formFeedFirst)
-      .account("1010", "0000", "Cash in Bank", "1,000.00")
-      .debit("01/05/26", "Rent received", "CR", "R1", "500.00")
-      .credit("01/20/26", "Repairs paid", "CD", "C1", "200.00")
-      .monthTotal("  January", "500.00", "200.00", "1,300.00")
-      .credit("02/03/26", "Supplies", "CD", "C2", "150.00")
-      .monthTotal(" February", "0.00", "150.00", "1,150.00")
-      .accountTotal("500.00", "350.00", "1,150.00")
-      .page(2)
-      .totals(cashTotals)
-      .formFeed();
+  r.page(1, formFeedFirst);
+  acme::cashInBank(r).page(2).totals(cashTotals).formFeed();
   return r;
 }
 

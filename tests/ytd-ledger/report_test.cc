@@ -6,6 +6,7 @@
 
 #include "tests/support/report_text.h"
 #include "tests/support/screen_text.h"
+#include "tests/ytd-ledger/acme_accounts.h"
 #include "tests/ytd-ledger/expected_report.h"
 #include "tests/ytd-ledger/ytd_ledger_run.h"
 
@@ -35,43 +36,17 @@ namespace {
 // 54), whose month total and total then add 11.
 Report acmeAllAccounts() {
   Report r;
-  r.page(1)
-      .account("1010", "0000", "Cash in Bank", "1,000.00")
-      .debit("01/05/26", "Rent received", "CR", "R1", "500.00")
-      .credit("01/20/26", "Repairs paid", "CD", "C1", "200.00")
-      .monthTotal("  January", "500.00", "200.00", "1,300.00")
-      .credit("02/03/26", "Supplies", "CD", "C2", "150.00")
-      .monthTotal(" February", "0.00", "150.00", "1,150.00")
-      .accountTotal("500.00", "350.00", "1,150.00")
-      .account("1030", "0000", "Savings", "0.00")
-      .debit("01/10/26", "Transfer in", "CR", "T1", "75.00")
-      .credit("01/15/26", "Transfer out", "CD", "T2", "75.00")
-      .credit("01/20/26", "Correction", "GJ", "T3", "0.00")
-      .monthTotal("  January", "75.00", "75.00", "0.00")
-      .accountTotal("75.00", "75.00", "0.00")
-      .account("1200", "0000", "Prepaid Insurance", "0.00")
-      .debit("01/01/26", "Insurance policy", "CD", "P1", "300.00")
-      .monthTotal("  January", "300.00", "0.00", "300.00")
-      .accountTotal("300.00", "0.00", "300.00")
-      .page(2)
-      .account("2010", "0000", "Accounts Payable", "0.00")
-      .credit("01/05/26", "Invoice", "GJ", "I1", "100.00")
-      .credit("01/10/26", "Opening adjustment", "GJ", "BEG", "150.00")
-      .monthTotal("  January", "0.00", "250.00", "(250.00)")
-      .accountTotal("0.00", "250.00", "(250.00)")
+  r.page(1);
+  acme::cashInBank(r);
+  acme::savings(r);
+  acme::prepaidInsurance(r);
+  r.page(2);
+  acme::accountsPayable(r)
       .account("2500", "0000", "Loan Payable", "(500.00)")
-      .accountTotal("0.00", "0.00", "(500.00)")
-      .account("4010", "0001", "Rent - North Tower", "0.00")
-      .credit("01/05/26", "Rent North Jan", "GJ", "R1", "300.00")
-      .monthTotal("  January", "0.00", "300.00", "(300.00)")
-      .credit("02/05/26", "Rent North Feb", "GJ", "R2", "300.00")
-      .monthTotal(" February", "0.00", "300.00", "(600.00)")
-      .accountTotal("0.00", "600.00", "(600.00)")
-      .account("4010", "0002", "Rent - South Tower", "0.00")
-      .page(3)
-      .credit("03/01/26", "Rent South Mar", "GJ", "R3", "300.00")
-      .monthTotal("    March", "0.00", "300.00", "(300.00)")
-      .accountTotal("0.00", "300.00", "(300.00)")
+      .accountTotal("0.00", "0.00", "(500.00)");
+  acme::rentNorth(r);
+  acme::rentSouthHeader(r).page(3);
+  acme::rentSouthLines(r)
       .groupTotal("0.00", "900.00", "(900.00)")
       .account("5010", "0000", "Repairs", "0.00")
       .debit("01/20/26", "Repairs", "CD", "C1", "200.00")
@@ -119,22 +94,10 @@ TEST_F(YtdLedger, RangeWithZeroBalances) {
   Report expected;
   expected.page(1)
       .account("1020", "0000", "Petty Cash", "0.00")
-      .accountTotal("0.00", "0.00", "0.00")
-      .account("1030", "0000", "Savings", "0.00")
-      .debit("01/10/26", "Transfer in", "CR", "T1", "75.00")
-      .credit("01/15/26", "Transfer out", "CD", "T2", "75.00")
-      .credit("01/20/26", "Correction", "GJ", "T3", "0.00")
-      .monthTotal("  January", "75.00", "75.00", "0.00")
-      .accountTotal("75.00", "75.00", "0.00")
-      .account("1200", "0000", "Prepaid Insurance", "0.00")
-      .debit("01/01/26", "Insurance policy", "CD", "P1", "300.00")
-      .monthTotal("  January", "300.00", "0.00", "300.00")
-      .accountTotal("300.00", "0.00", "300.00")
-      .account("2010", "0000", "Accounts Payable", "0.00")
-      .credit("01/05/26", "Invoice", "GJ", "I1", "100.00")
-      .credit("01/10/26", "Opening adjustment", "GJ", "BEG", "150.00")
-      .monthTotal("  January", "0.00", "250.00", "(250.00)")
-      .accountTotal("0.00", "250.00", "(250.00)")
+      .accountTotal("0.00", "0.00", "0.00");
+  acme::savings(expected);
+  acme::prepaidInsurance(expected);
+  acme::accountsPayable(expected)
       .page(2)
       .totals({"375.00", "325.00", "50.00", "300.00", "250.00", "0.00", "0.00", "0.00", "0.00",
                "0.00", "0.00", "300.00", "250.00", "50.00"})
@@ -151,17 +114,10 @@ TEST_F(YtdLedger, RangeEndingOnASubAccountAndEmptyRange) {
   RunResult r = run(accountRange("4010", "4010", "N") + toDisk("YTD"));
   ASSERT_EQ(r.status, 0) << r.err;
   Report expected;
-  expected.page(1)
-      .account("4010", "0001", "Rent - North Tower", "0.00")
-      .credit("01/05/26", "Rent North Jan", "GJ", "R1", "300.00")
-      .monthTotal("  January", "0.00", "300.00", "(300.00)")
-      .credit("02/05/26", "Rent North Feb", "GJ", "R2", "300.00")
-      .monthTotal(" February", "0.00", "300.00", "(600.00)")
-      .accountTotal("0.00", "600.00", "(600.00)")
-      .account("4010", "0002", "Rent - South Tower", "0.00")
-      .credit("03/01/26", "Rent South Mar", "GJ", "R3", "300.00")
-      .monthTotal("    March", "0.00", "300.00", "(300.00)")
-      .accountTotal("0.00", "300.00", "(300.00)")
+  expected.page(1);
+  acme::rentNorth(expected);
+  acme::rentSouthHeader(expected);
+  acme::rentSouthLines(expected)
       .groupTotal("0.00", "900.00", "(900.00)")
       .page(2)
       .totals({"0.00", "900.00", "-900.00", "0.00", "0.00", "0.00", "900.00", "0.00", "0.00",
