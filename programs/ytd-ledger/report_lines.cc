@@ -82,12 +82,11 @@ std::vector<std::string> totalAmounts(std::string label, const std::string& rule
 }  // namespace
 
 std::string centredCompanyName(std::string_view name) {
-  const std::string cut = trimRight(name);
-  return std::string(static_cast<std::size_t>(centreColumn(cut, 79)), ' ') + cut;
+  return centredText(trimRight(name), 79);
 }
 
 std::string centredDateLine(std::string_view answer) {
-  return std::string(static_cast<std::size_t>(centreColumn(answer, 80)), ' ') + std::string(answer);
+  return centredText(answer, 80);
 }
 
 std::vector<std::string> headingLines(const HeadingTexts& texts, int pageNumber,
