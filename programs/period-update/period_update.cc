@@ -1,0 +1,289 @@
+// The main sequence of the prior period update: permission, confirmation,
+// the posting of both late journals and the earnings distribution in one
+// transaction, and the end screen.
+#include "programs/period-update/period_update.h"
+
+#include <cmath>
+
+#include "ledgerlib/errors.h"
+#include "ledgerlib/files/chart.h"
+#include "ledgerlib/files/history.h"
+#include "ledgerlib/files/journal.h"
+#include "ledgerlib/numbers.h"
+
+namespace gl::periodupdate {
+namespace {
+
+// The distribution records sit among the equity accounts: the backward scan
+// from the first type-20 record stops below them.
+constexpr int lowestEquityType = 6;
+constexpr int earningsDistributionType = 25;
+
+bool isEscape(const Framework& fw, const std::string& answer) {
+  return answer.size() == 1 && answer[0] == fw.escapeKey;
+}
+
+// The three lines of a refused update, then the program ends.
+[[noreturn]] void refuse(PeriodUpdate& pu, std::string_view message) {
+  Framework& fw = pu.fw;
+  fw.msg.title = true;
+  showMessageAt(fw, message, 13, 0);
+  fw.msg.flash = true;
+  showMessageAt(fw, "UPDATE UNSUCCESSFUL", 15, 30);
+  showMessageAt(fw, "Press <ENTER> to return to Menu.", 17, 0, 1);
+  exitToMenu(fw);
+}
+
+// A change the update cannot do without: any status but 0 ends the program
+// through the record-manager error screen, and the transaction with it.
+void write(PeriodUpdate& pu, int slot, int operation, std::string_view key = {},
+           int keyNumber = 0) {
+  Framework& fw = pu.fw;
+  const int st = callRecordManager(fw, slot, operation, key, keyNumber);
+  if (st != status::ok) recordManagerError(fw, st, fw.data.files[static_cast<size_t>(slot)].name);
+}
+
+double distributionPercentage(double stored) {
+  const double sign = stored > 0 ? 1.0 : (stored < 0 ? -1.0 : 0.0);
+  return std::trunc((stored + sign * 0.0000001) * 1e6) / 1e6;
+}
+
+std::string& buffer(PeriodUpdate& pu, int slot) {
+  return pu.fw.data.files[static_cast<std::size_t>(slot)].recordBuffer;
+}
+
+// The company record; a missing one reads as blanks (no status).
+files::CompanyRecord companyRecord(PeriodUpdate& pu) {
+  if (callRecordManager(pu.fw, companySlot, op::getEqual, files::onerecKeyText, 0) != status::ok)
+    return {};
+  return files::decodeCompany(buffer(pu, companySlot));
+}
+
+bool postingPrepared(const files::CompanyRecord& company, std::string_view companyCode) {
+  return companyCode.starts_with("P") || company.status == 'A' || company.status == '5';
+}
+
+// Adds to amount n (1-5) of the chart record in its buffer; the other bytes
+// stay as read.
+void addToAmount(std::string& record, int n, double amount) {
+  const files::Field& field = files::chartLayout().field("amount" + std::to_string(n));
+  files::putReal(field, record, files::getReal(field, record) + amount);
+}
+
+// Adds the amount to periods first to last of the history record of the
+// account in `slot`, creating the record when there is none.
+void addToHistory(PeriodUpdate& pu, int slot, const std::string& accountKey, int first, int last,
+                  double amount) {
+  Framework& fw = pu.fw;
+  const files::Layout& layout = files::historyLayout(fw.data.files[static_cast<size_t>(slot)].name);
+  const bool found = callRecordManager(fw, slot, op::getEqual, accountKey, 0) == status::ok;
+  std::string& record = buffer(pu, slot);
+  if (!found) {
+    files::HistoryRecord fresh;
+    fresh.account = accountKey.substr(0, 4);
+    fresh.sub = accountKey.substr(4, 4);
+    record = files::encodeHistory(fresh);
+  }
+  for (int p = first; p <= last; ++p) {
+    const files::Field& field = layout.field("p" + std::to_string(p));
+    files::putReal(field, record, files::getReal(field, record) + amount);
+  }
+  write(pu, slot, found ? op::update : op::insert);
+}
+
+// Posts the JOURTRAN record in the buffer, or leaves it and counts why.
+void postEntry(PeriodUpdate& pu, LateJournal journal) {
+  Framework& fw = pu.fw;
+  const std::string entry = buffer(pu, journalSlot);
+  const files::JournalTransaction t = files::decodeJournalTransaction(entry);
+  const std::string accountKey = t.accountKey();
+
+  if (callRecordManager(fw, chartSlot, op::getEqual, accountKey, 0) != status::ok) {
+    ++pu.left.missingAccount;
+    return;
+  }
+  showMessageAt(fw, accountKey.substr(0, 4) + "-" + accountKey.substr(4, 4), 13, 50);
+  const AccountKind kind = accountKind(files::decodeChart(buffer(pu, chartSlot)).type);
+  if (kind == AccountKind::notPosted) {
+    ++pu.left.notPostingAccount;
+    return;
+  }
+  const std::optional<int> period = entryPeriod(pu.ends, pu.currentPeriod, journal, t.date);
+  if (!period) {
+    ++pu.left.outsidePeriods;
+    return;
+  }
+
+  if (pu.keepJournalHistory) {
+    buffer(pu, historySlot) = files::historyFromTransaction(entry);
+    write(pu, historySlot, op::insert, std::string(14, ' '));
+  }
+  const Posting posting = postingOf(journal, kind, *period, pu.currentPeriod, t.amount);
+  if (pu.keepPeriodHistory && posting.firstPeriod <= posting.lastPeriod)
+    addToHistory(pu, journal == LateJournal::priorPeriod ? currentSlot : lastYearSlot, accountKey,
+                 posting.firstPeriod, posting.lastPeriod, t.amount);
+  if (posting.earnings) pu.priorYearEarnings += t.amount;
+
+  std::string& chart = buffer(pu, chartSlot);
+  for (int n = 1; n <= 5; ++n)
+    if (posting.chart[static_cast<std::size_t>(n - 1)] != 0)
+      addToAmount(chart, n, posting.chart[static_cast<std::size_t>(n - 1)]);
+  write(pu, chartSlot, op::update, accountKey);
+  write(pu, journalSlot, op::erase, {}, files::jourtranKey::journal);
+}
+
+// The current earnings distribution: every type-25 record met reading the
+// chart backwards from the first type-20 record, while the records are
+// equity accounts or control records among them.
+std::vector<EarningsTarget> earningsTargets(PeriodUpdate& pu) {
+  Framework& fw = pu.fw;
+  std::vector<EarningsTarget> targets;
+  const std::string start = zeroPad(pu.company.type20Account, 4) + "0000";
+  int st = callRecordManager(fw, chartSlot, op::getEqual, start, 0);
+  while (st == status::ok) {
+    st = callRecordManager(fw, chartSlot, op::getPrevious, start, 0);
+    if (st != status::ok) break;
+    const files::ChartRecord record = files::decodeChart(buffer(pu, chartSlot));
+    if (record.type < lowestEquityType) break;
+    if (record.type == earningsDistributionType)
+      targets.push_back({distributionPercentage(record.amount[0]), std::lround(record.amount[1])});
+  }
+  return targets;
+}
+
+}  // namespace
+
+void mainPart(Framework& fw) {
+  PeriodUpdate pu(fw);
+  readCompany(pu);
+  checkPermission(pu);
+  openFiles(pu);
+  confirmUpdate(pu);
+  pu.ends = buildPeriodEnds(pu.company.fiscalYearEnd);
+  showProgressLine(pu);
+
+  beginTransaction(fw);
+  // The permission again, now that no other program can change the books:
+  // entries recorded since the first look have not been checked.
+  const files::CompanyRecord now = companyRecord(pu);
+  if (!postingPrepared(now, fw.companyCode)) {
+    abortTransaction(fw);
+    pu.company.status = now.status;
+    checkPermission(pu);
+  }
+  postJournal(pu, LateJournal::priorPeriod);
+  postJournal(pu, LateJournal::priorYear);
+  distributePriorYearEarnings(pu);
+  endTransaction(fw);
+
+  showComplete(pu);
+  exitToMenu(fw);
+}
+
+void readCompany(PeriodUpdate& pu) {
+  openDataFile(pu.fw, companySlot, "NAMEGL", 255, 5);
+  pu.company = companyRecord(pu);
+  pu.keepPeriodHistory = pu.company.option(3);
+  pu.keepJournalHistory = pu.company.option(4);
+  const double period = numericValue(pu.company.period);
+  pu.currentPeriod = period > 12 ? 12 : static_cast<int>(period);
+}
+
+void checkPermission(PeriodUpdate& pu) {
+  if (postingPrepared(pu.company, pu.fw.companyCode)) return;
+  refuse(pu, pu.company.status == '1' ? "Must Complete Posting Preparation Report Before Update."
+                                      : "Error in Updating - Check Current Status.");
+}
+
+void openFiles(PeriodUpdate& pu) {
+  Framework& fw = pu.fw;
+  openDataFile(fw, journalSlot, "JOURTRAN", 59, 3);
+  openDataFile(fw, chartSlot, "CHART", 87, 1);
+  openDataFile(fw, lastYearSlot, "LASTYEAR", 112, 14);
+  if (pu.keepPeriodHistory) openDataFile(fw, currentSlot, "CHARTHST", 112, 15);
+  if (pu.keepJournalHistory) openDataFile(fw, historySlot, "JOURHIST", 49, 4);
+}
+
+void confirmUpdate(PeriodUpdate& pu) {
+  Framework& fw = pu.fw;
+  for (;;) {
+    fw.msg.title = true;
+    showMessageAt(fw, "Type 'UPDATE' and press <ENTER> to UPDATE prior period entries.", 13, 0);
+    showMessageAt(fw, "Press <Esc> to return to Menu.", 15, 0);
+    showMessageAt(fw, "Be Sure to Have a ", 23, 20);
+    fw.msg.flash = true;
+    showMessageAt(fw, "BACKUP", 23, 38);
+    showMessageAt(fw, " Before Proceeding!", 23, 44);
+    const std::string answer = showMessageAt(fw, " ", 17, 0, 6);
+    if (isEscape(fw, answer)) {
+      fw.msg.title = true;
+      showMessageAt(fw, "Canceling 'UPDATE' - Returning to Menu.", 13, 0);
+      exitToMenu(fw);
+    }
+    if (answer == "UPDATE" || answer == "update") return;
+  }
+}
+
+void showProgressLine(PeriodUpdate& pu) {
+  pu.fw.msg.title = true;
+  showMessageAt(pu.fw, "Processing Account No. :          ", 13, 0);
+}
+
+void postJournal(PeriodUpdate& pu, LateJournal journal) {
+  Framework& fw = pu.fw;
+  const std::string code = journal == LateJournal::priorPeriod ? pu.company.priorPeriodJournal
+                                                               : std::string(priorYearJournal);
+  const auto inJournal = [&] { return buffer(pu, journalSlot).substr(0, 2) == code; };
+  int st = callRecordManager(fw, journalSlot, op::getGreaterOrEqual, code + "    ",
+                             files::jourtranKey::journal);
+  while (st == status::ok && inJournal()) {
+    postEntry(pu, journal);
+    // After a delete the position stays: get next gives the record that
+    // followed the deleted one.
+    st = callRecordManager(fw, journalSlot, op::getNext, {}, files::jourtranKey::journal);
+  }
+}
+
+void distributePriorYearEarnings(PeriodUpdate& pu) {
+  Framework& fw = pu.fw;
+  if (std::fabs(pu.priorYearEarnings) < 0.005) return;
+  const std::vector<EarningsShare> shares =
+      distributeEarnings(pu.priorYearEarnings, earningsTargets(pu));
+  // Earnings that cannot be placed would leave the books out of balance:
+  // the update is undone instead.
+  if (shares.empty()) {
+    abortTransaction(fw);
+    refuse(pu, "No Current Earnings Account to Take the Prior Year Earnings.");
+  }
+  for (const EarningsShare& share : shares) {
+    const std::string key = zeroPad(std::to_string(share.account), 4) + "0000";
+    if (callRecordManager(fw, chartSlot, op::getEqual, key, 0) != status::ok) {
+      abortTransaction(fw);
+      refuse(pu, "Retained Earnings Referenced in Current Earnings is Not Found.");
+    }
+    addToAmount(buffer(pu, chartSlot), 1, share.amount);
+    write(pu, chartSlot, op::update, key);
+  }
+}
+
+void showComplete(PeriodUpdate& pu) {
+  Framework& fw = pu.fw;
+  fw.msg.title = true;
+  showMessageAt(fw, "Prior Period Update Complete.", 13, 0);
+  const EntriesLeft& left = pu.left;
+  if (left.total() == 0) return;
+  int row = 15;
+  const auto line = [&](int count, std::string_view why) {
+    if (count == 0) return;
+    showMessageAt(fw,
+                  std::to_string(count) + (count == 1 ? " Entry" : " Entries") +
+                      " Left in Journal: " + std::string(why),
+                  row++, 0);
+  };
+  line(left.missingAccount, "Account Not Found");
+  line(left.notPostingAccount, "Not a Posting Account");
+  line(left.outsidePeriods, "Dated Outside Their Periods");
+  showMessageAt(fw, "Press <Enter> to continue.", 20, 0, 1);
+}
+
+}  // namespace gl::periodupdate

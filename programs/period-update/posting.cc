@@ -1,0 +1,86 @@
+#include "programs/period-update/posting.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "ledgerlib/shell.h"
+
+namespace gl::periodupdate {
+namespace {
+
+// Period k (1-24) of the table holds the dates after end k up to end k + 1;
+// 0 when the date is in none of them.
+int tablePeriod(const PeriodEnds& ends, std::string_view date) {
+  for (std::size_t k = 1; k <= 24; ++k)
+    if (ends[k] < date && date <= ends[k + 1]) return static_cast<int>(k);
+  return 0;
+}
+
+// A debit goes to the debit amount (2 or 4), anything else to the credit
+// amount (3 or 5).
+void addDebitOrCredit(Posting& p, std::size_t debitIndex, double amount) {
+  p.chart[amount > 0 ? debitIndex : debitIndex + 1] += amount;
+}
+
+}  // namespace
+
+std::optional<int> entryPeriod(const PeriodEnds& ends, int currentPeriod, LateJournal journal,
+                               std::string_view date) {
+  const int k = tablePeriod(ends, date);
+  if (journal == LateJournal::priorYear) {
+    if (k >= 1 && k <= 12) return k;
+    return std::nullopt;
+  }
+  const int period = k - 12;
+  if (period >= 1 && period <= currentPeriod - 1) return period;
+  return std::nullopt;
+}
+
+AccountKind accountKind(int type) {
+  if ((type >= 1 && type <= 7) || type == 21) return AccountKind::balanceSheet;
+  if ((type >= 8 && type <= 10) || type == 22) return AccountKind::incomeStatement;
+  return AccountKind::notPosted;
+}
+
+Posting postingOf(LateJournal journal, AccountKind kind, int period, int currentPeriod,
+                  double amount) {
+  Posting p;
+  const bool lastPeriod = period == currentPeriod - 1;
+  if (kind == AccountKind::balanceSheet) {
+    p.chart[0] += amount;
+    if (journal == LateJournal::priorPeriod) {
+      addDebitOrCredit(p, 1, amount);
+      if (lastPeriod) addDebitOrCredit(p, 3, amount);
+    }
+    // A balance carries into every later period of its year's history.
+    p.firstPeriod = period;
+    p.lastPeriod = journal == LateJournal::priorPeriod ? currentPeriod - 1 : 12;
+  } else if (kind == AccountKind::incomeStatement) {
+    if (journal == LateJournal::priorPeriod) {
+      p.chart[1] += amount;
+      if (lastPeriod) p.chart[0] += amount;
+    } else {
+      p.earnings = true;
+    }
+    p.firstPeriod = p.lastPeriod = period;
+  }
+  return p;
+}
+
+std::vector<EarningsShare> distributeEarnings(double total, std::vector<EarningsTarget> targets) {
+  std::vector<EarningsShare> shares;
+  if (std::fabs(total) < 0.005 || targets.empty()) return shares;
+  std::stable_sort(
+      targets.begin(), targets.end(),
+      [](const EarningsTarget& a, const EarningsTarget& b) { return a.account < b.account; });
+  double remaining = total;
+  for (std::size_t i = 0; i < targets.size(); ++i) {
+    const bool last = i + 1 == targets.size();
+    const double share = last ? remaining : roundTo(targets[i].percentage * total / 100, 100);
+    remaining -= share;
+    shares.push_back({targets[i].account, share});
+  }
+  return shares;
+}
+
+}  // namespace gl::periodupdate
