@@ -1,0 +1,173 @@
+// The prior period update killed (SIGKILL) at many moments of a run: every
+// file must then be exactly as before the run or exactly as after a full
+// one, and a rerun must give the full result, each entry posted once.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <thread>
+
+#include "tests/period-update/books.h"
+
+extern char** environ;
+
+namespace gl::test::pu {
+namespace {
+
+// A long journal of late entries: pairs of a prior-period or prior-year
+// line and its counter-line, over every kind of account of the fixture
+// chart, in periods 1-3 of this year and all periods of the prior year.
+std::string longJournal(int pairs) {
+  std::string csv = "journal,seq,date,reference,description,account,sub,amount\n";
+  const char* accounts[] = {"1010", "4010", "6010", "2010"};
+  int seq = 0;
+  for (int i = 1; i <= pairs; ++i) {
+    const bool priorYear = i % 3 == 0;
+    char date[7];
+    std::snprintf(date, sizeof date, "%s%02d%02d", priorYear ? "85" : "86",
+                  priorYear ? 1 + i % 12 : 1 + i % 3, 1 + i % 28);
+    const std::string account = accounts[i % 4];
+    const std::string counter = accounts[(i + 1) % 4];
+    const std::string cents = std::to_string(i / 100) + "." + std::to_string(10 + i % 90);
+    for (int side = 0; side < 2; ++side) {
+      csv += std::string(priorYear ? "PY," : "PP,") + std::to_string(++seq) + "," + date + ",K" +
+             std::to_string(i % 1000) + ",Line " + std::to_string(i) + "," +
+             (side == 0 ? account : counter) + ",0000," + (side == 0 ? "" : "-") + cents + "\n";
+    }
+  }
+  return csv;
+}
+
+// Books whose journal is `journalCsv`.
+struct LongBooks {
+  explicit LongBooks(const std::string& journalCsv) { books.importText("JOURTRAN", journalCsv); }
+  Books books;
+};
+
+pid_t spawn(const std::vector<std::string>& args) {
+  std::vector<char*> argv;
+  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  EXPECT_EQ(posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ), 0);
+  return pid;
+}
+
+// The program process that `gl run` started.
+pid_t childOf(pid_t parent) {
+  std::ifstream in("/proc/" + std::to_string(parent) + "/task/" + std::to_string(parent) +
+                   "/children");
+  pid_t child = 0;
+  in >> child;
+  return child;
+}
+
+std::vector<std::string> runArguments(const Books& books, const fs::path& keyFile) {
+  return {binary("gl").string(), "run",    "period-update", "--home", books.home(),    "--company",
+          books.company().code,  "--date", "04/30/86",      "--keys", keyFile.string()};
+}
+
+class PeriodUpdateKill : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    journal_ = longJournal(1500);
+    // The result of a full run, on books of their own.
+    LongBooks reference(journal_);
+    before_ = reference.books.snapshot();
+    ASSERT_EQ(reference.books.run("UPDATE<Enter>").status, 0) << reference.books.screen;
+    after_ = reference.books.snapshot();
+    ASSERT_NE(after_.at("JOURTRAN"), before_.at("JOURTRAN"));
+  }
+
+  // Every file as before the run or every file as after it; then the rerun
+  // completes the update. Returns true when the kill left the files as before.
+  bool expectBeforeOrAfterThenRerun(Books& books) {
+    const auto now = books.snapshot();
+    const bool untouched = now == before_;
+    EXPECT_TRUE(untouched || now == after_) << "the files are neither as before nor as after";
+    EXPECT_EQ(books.run("UPDATE<Enter>").status, 0) << books.screen;
+    EXPECT_EQ(books.snapshot(), after_) << "the rerun does not give the full result";
+    return untouched;
+  }
+
+  std::string journal_;
+  std::map<std::string, std::string> before_, after_;
+};
+
+// Killed at a moment of the run: some time after its transaction first wrote
+// the journal file.
+TEST_F(PeriodUpdateKill, KilledAnywhereInTheRunLeavesEveryFileBeforeOrAfter) {
+  int killedInside = 0;
+  // The whole run takes about a quarter of a second: the later kills land
+  // in the commit or after it.
+  for (int delayMs : {0, 2, 5, 10, 20, 40, 70, 100, 140, 180, 230, 300}) {
+    SCOPED_TRACE("killed " + std::to_string(delayMs) + " ms into the transaction");
+    LongBooks run(journal_);
+    Books& books = run.books;
+    const fs::path keyFile = fs::path(books.home()) / "update.txt";
+    writeFile(keyFile, "UPDATE<Enter>");
+    // SQLite keeps a rollback journal beside a file while a transaction
+    // writes it.
+    const fs::path rollback = fs::path(books.home()) / books.company().code / "JOURTRAN-journal";
+    const pid_t gl = spawn(runArguments(books, keyFile));
+    ASSERT_GT(gl, 0);
+    bool killed = false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!killed && std::chrono::steady_clock::now() < deadline) {
+      if (fs::exists(rollback)) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+        const pid_t program = childOf(gl);
+        if (program > 0 && kill(program, SIGKILL) == 0) killed = true;
+        break;
+      }
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    int status = 0;
+    waitpid(gl, &status, 0);
+    if (!killed) continue;  // the run ended before the kill
+    if (expectBeforeOrAfterThenRerun(books)) ++killedInside;
+  }
+  EXPECT_GT(killedInside, 0) << "no kill landed inside the transaction";
+}
+
+// Killed at the n-th durable write (fdatasync) of a run on the small
+// fixture books, for every n up to the end of the run: each kill lands at a
+// real write point of the commit.
+TEST(PeriodUpdateKillAtWrites, KilledAtEachWritePointOfTheCommit) {
+  if (!fs::exists("/usr/bin/strace")) GTEST_SKIP() << "strace is not installed";
+  Books reference;
+  const auto before = reference.snapshot();
+  ASSERT_EQ(reference.run("UPDATE<Enter><Enter>").status, 0) << reference.screen;
+  const auto after = reference.snapshot();
+
+  int killedBefore = 0, killedAfter = 0;
+  for (int n = 1; n < 100; ++n) {
+    SCOPED_TRACE("killed at fdatasync " + std::to_string(n));
+    Books books;
+    const fs::path keyFile = fs::path(books.home()) / "update.txt";
+    writeFile(keyFile, "UPDATE<Enter><Enter>");
+    std::vector<std::string> args{
+        "-f", "-qq",
+        "-o", "/dev/null",
+        "-e", "trace=fdatasync",
+        "-e", "inject=fdatasync:signal=SIGKILL:when=" + std::to_string(n)};
+    const auto run = runArguments(books, keyFile);
+    args.insert(args.end(), run.begin(), run.end());
+    const RunResult r = runProcess("/usr/bin/strace", args);
+    if (r.status == 0) break;  // past the last write point
+    const auto now = books.snapshot();
+    EXPECT_TRUE(now == before || now == after) << "the files are neither as before nor as after";
+    (now == before ? killedBefore : killedAfter)++;
+    EXPECT_EQ(books.run("UPDATE<Enter><Enter>").status, 0) << books.screen;
+    EXPECT_EQ(books.snapshot(), after) << "the rerun does not give the full result";
+  }
+  EXPECT_GT(killedBefore, 0) << "no kill landed before the commit";
+}
+
+}  // namespace
+}  // namespace gl::test::pu
