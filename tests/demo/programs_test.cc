@@ -153,6 +153,33 @@ std::vector<Case> cases() {
            EXPECT_NE(l.at("journal"), "PP");
            EXPECT_NE(l.at("journal"), "PY");
          }
+         // Every late line of the demo journal is in the journal history.
+         const auto history = exportRows(home, "ELM", "JOURHIST");
+         int late = 0;
+         for (const auto& l : parseCsv(readFile(sourceFile("demo/ELM/JOURTRAN.csv")))) {
+           if (l.at("journal") != "PP" && l.at("journal") != "PY") continue;
+           ++late;
+           EXPECT_EQ(std::count_if(history.begin(), history.end(),
+                                   [&](const Row& h) {
+                                     return h.at("account") == l.at("account") &&
+                                            h.at("sub") == l.at("sub") &&
+                                            h.at("date") == l.at("date") &&
+                                            h.at("journal") == l.at("journal") &&
+                                            cents(h.at("amount")) == cents(l.at("amount"));
+                                   }),
+                     1)
+               << l.at("description");
+         }
+         EXPECT_EQ(late, 8);
+         // The PY expenses, 520.00 interest and 310.00 taxes, lower the prior
+         // year's earnings by 830.00: 70 % debited to 3100, 30 % to 3110. The
+         // March water bill (period 3 = cp - 1) joins the period and the year.
+         std::map<std::string, std::int64_t> balance;
+         for (const auto& a : exportRows(home, "ELM", "CHART"))
+           balance[a.at("account") + "-" + a.at("sub")] = cents(a.at("amount1"));
+         EXPECT_EQ(balance.at("3100-0000"), -20622665 + 58100);
+         EXPECT_EQ(balance.at("3110-0000"), -8838285 + 24900);
+         EXPECT_EQ(balance.at("6010-0110"), 231305 + 41275);
        }},
       {"TrialBalanceTotalsTheDemoBooks",
        {{"trial-balance",
