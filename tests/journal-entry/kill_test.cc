@@ -3,14 +3,12 @@
 // (JOURTRAN record, bank balance, register record) or not at all.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <set>
 #include <thread>
 
@@ -19,8 +17,6 @@
 #include "platform/sqlite_store.h"
 #include "tests/journal-entry/books.h"
 #include "tests/journal-entry/keys.h"
-
-extern char** environ;
 
 namespace gl::test::je {
 namespace {
@@ -53,30 +49,6 @@ std::string sessionKeys(int lines) {
   }
   if (lines % 8) keys += "<F10>";
   return keys + "<Esc>4<Enter>N<Enter>";
-}
-
-pid_t spawn(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv) {
-  std::vector<char*> argv;
-  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  std::vector<std::string> env;
-  for (char** e = environ; *e; ++e) env.emplace_back(*e);
-  env.insert(env.end(), extraEnv.begin(), extraEnv.end());
-  std::vector<char*> envp;
-  for (auto& e : env) envp.push_back(e.data());
-  envp.push_back(nullptr);
-  pid_t pid = 0;
-  EXPECT_EQ(posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data()), 0);
-  return pid;
-}
-
-// The journal-entry process that `gl run` started.
-pid_t childOf(pid_t parent) {
-  std::ifstream in("/proc/" + std::to_string(parent) + "/task/" + std::to_string(parent) +
-                   "/children");
-  pid_t child = 0;
-  in >> child;
-  return child;
 }
 
 // The lines in JOURTRAN are the session's first ones, each once and in
@@ -116,9 +88,10 @@ void killWhileRecording(int killAfter) {
   writeFile(keyFile, sessionKeys(lineCount));
   const fs::path screenFile = fs::path(books.home()) / "last-screen.txt";
   const pid_t gl =
-      spawn({binary("gl").string(), "run", "journal-entry", "--home", books.home(), "--company",
-             "ACME", "--date", "03/15/91", "--checking", "--keys", keyFile.string()},
-            {"GL_TIME=10:30:00"});
+      startProcess(binary("gl"),
+                   {"run", "journal-entry", "--home", books.home(), "--company", "ACME", "--date",
+                    "03/15/91", "--checking", "--keys", keyFile.string()},
+                   {{"GL_TIME", "10:30:00"}});
   ASSERT_GT(gl, 0);
 
   // Kill the program once recording is under way: the last entry number in
@@ -141,7 +114,7 @@ void killWhileRecording(int killAfter) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
   while (std::chrono::steady_clock::now() < deadline) {
     if (recorded() >= killAfter) {
-      const pid_t program = childOf(gl);
+      const pid_t program = firstChildOf(gl);
       if (program <= 0) {
         int status = 0;
         waitpid(gl, &status, 0);

@@ -3,18 +3,14 @@
 // one, and a rerun must give the full result, each entry posted once.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <thread>
 
 #include "tests/period-update/books.h"
-
-extern char** environ;
 
 namespace gl::test::pu {
 namespace {
@@ -49,27 +45,9 @@ struct LongBooks {
   Books books;
 };
 
-pid_t spawn(const std::vector<std::string>& args) {
-  std::vector<char*> argv;
-  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  EXPECT_EQ(posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ), 0);
-  return pid;
-}
-
-// The program process that `gl run` started.
-pid_t childOf(pid_t parent) {
-  std::ifstream in("/proc/" + std::to_string(parent) + "/task/" + std::to_string(parent) +
-                   "/children");
-  pid_t child = 0;
-  in >> child;
-  return child;
-}
-
 std::vector<std::string> runArguments(const Books& books, const fs::path& keyFile) {
-  return {binary("gl").string(), "run",    "period-update", "--home", books.home(),    "--company",
-          books.company().code,  "--date", "04/30/86",      "--keys", keyFile.string()};
+  return {"run",    "period-update", "--home", books.home(),    "--company", books.company().code,
+          "--date", "04/30/86",      "--keys", keyFile.string()};
 }
 
 class PeriodUpdateKill : public ::testing::Test {
@@ -114,22 +92,26 @@ TEST_F(PeriodUpdateKill, KilledAnywhereInTheRunLeavesEveryFileBeforeOrAfter) {
     // SQLite keeps a rollback journal beside a file while a transaction
     // writes it.
     const fs::path rollback = fs::path(books.home()) / books.company().code / "JOURTRAN-journal";
-    const pid_t gl = spawn(runArguments(books, keyFile));
+    const pid_t gl = startProcess(binary("gl"), runArguments(books, keyFile));
     ASSERT_GT(gl, 0);
-    bool killed = false;
+    bool killed = false, ended = false;
+    int status = 0;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!killed && std::chrono::steady_clock::now() < deadline) {
+    while (!killed && !ended && std::chrono::steady_clock::now() < deadline) {
       if (fs::exists(rollback)) {
         std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
-        const pid_t program = childOf(gl);
-        if (program > 0 && kill(program, SIGKILL) == 0) killed = true;
+        const pid_t program = firstChildOf(gl);
+        killed = program > 0 && kill(program, SIGKILL) == 0;
         break;
       }
+      ended = waitpid(gl, &status, WNOHANG) == gl;
       std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
-    int status = 0;
-    waitpid(gl, &status, 0);
-    if (!killed) continue;  // the run ended before the kill
+    if (!ended) waitpid(gl, &status, 0);
+    if (!killed) {  // the run ended before the kill
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the run failed";
+      continue;
+    }
     if (expectBeforeOrAfterThenRerun(books)) ++killedInside;
   }
   EXPECT_GT(killedInside, 0) << "no kill landed inside the transaction";
@@ -156,6 +138,7 @@ TEST(PeriodUpdateKillAtWrites, KilledAtEachWritePointOfTheCommit) {
         "-o", "/dev/null",
         "-e", "trace=fdatasync",
         "-e", "inject=fdatasync:signal=SIGKILL:when=" + std::to_string(n)};
+    args.push_back(binary("gl").string());
     const auto run = runArguments(books, keyFile);
     args.insert(args.end(), run.begin(), run.end());
     const RunResult r = runProcess("/usr/bin/strace", args);

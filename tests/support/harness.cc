@@ -56,26 +56,56 @@ void drain(int outFd, int errFd, std::string& out, std::string& err) {
 
 }  // namespace
 
+namespace {
+
+// The argument and environment vectors of a program to execute: `env`
+// entries added to (or replacing) the test's environment.
+struct Command {
+  Command(const std::filesystem::path& program, const std::vector<std::string>& args,
+          const std::map<std::string, std::string>& env)
+      : path(program.string()), strings(args) {
+    for (char** e = environ; *e != nullptr; ++e) {
+      std::string entry(*e);
+      if (env.count(entry.substr(0, entry.find('='))) == 0) envStrings.push_back(entry);
+    }
+    for (const auto& [name, value] : env) envStrings.push_back(name + "=" + value);
+    argv.push_back(path.data());
+    for (auto& a : strings) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    for (auto& e : envStrings) envp.push_back(e.data());
+    envp.push_back(nullptr);
+  }
+  std::string path;
+  std::vector<std::string> strings, envStrings;
+  std::vector<char*> argv, envp;
+};
+
+}  // namespace
+
+pid_t startProcess(const std::filesystem::path& program, const std::vector<std::string>& args,
+                   const std::map<std::string, std::string>& env) {
+  Command command(program, args, env);
+  pid_t pid = fork();
+  if (pid < 0) throw std::runtime_error("fork failed");
+  if (pid == 0) {
+    execve(command.path.c_str(), command.argv.data(), command.envp.data());
+    _exit(127);
+  }
+  return pid;
+}
+
+pid_t firstChildOf(pid_t parent) {
+  std::ifstream in("/proc/" + std::to_string(parent) + "/task/" + std::to_string(parent) +
+                   "/children");
+  pid_t child = 0;
+  in >> child;
+  return child;
+}
+
 RunResult runProcess(const std::filesystem::path& program, const std::vector<std::string>& args,
                      const std::map<std::string, std::string>& env,
                      const std::filesystem::path& cwd) {
-  std::vector<std::string> envStrings;
-  for (char** e = environ; *e != nullptr; ++e) {
-    std::string entry(*e);
-    std::string name = entry.substr(0, entry.find('='));
-    if (env.count(name) == 0) envStrings.push_back(entry);
-  }
-  for (const auto& [name, value] : env) envStrings.push_back(name + "=" + value);
-
-  std::vector<char*> argv;
-  std::string programString = program.string();
-  argv.push_back(programString.data());
-  std::vector<std::string> argCopies(args);
-  for (auto& a : argCopies) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  std::vector<char*> envp;
-  for (auto& e : envStrings) envp.push_back(e.data());
-  envp.push_back(nullptr);
+  Command command(program, args, env);
 
   int outPipe[2], errPipe[2];
   if (pipe2(outPipe, O_CLOEXEC) != 0 || pipe2(errPipe, O_CLOEXEC) != 0)
@@ -95,7 +125,7 @@ RunResult runProcess(const std::filesystem::path& program, const std::vector<std
     close(errPipe[1]);
     if (devNull > 2) close(devNull);
     if (!cwd.empty() && chdir(cwd.c_str()) != 0) _exit(126);
-    execve(programString.c_str(), argv.data(), envp.data());
+    execve(command.path.c_str(), command.argv.data(), command.envp.data());
     _exit(127);
   }
   close(outPipe[1]);

@@ -2,6 +2,8 @@
 // programs as real processes, reading and writing whole files.
 #pragma once
 
+#include <sys/types.h>
+
 #include <filesystem>
 #include <map>
 #include <string>
@@ -43,6 +45,14 @@ RunResult runWithFault(const std::string& syscall, const std::string& fault, int
                        const std::filesystem::path& program, const std::vector<std::string>& args,
                        const std::map<std::string, std::string>& env = {});
 bool hasStrace();
+
+// Starts a program without waiting for it (waitpid ends it); standard
+// input, output and error are the test's. `env` as for runProcess.
+pid_t startProcess(const std::filesystem::path& program, const std::vector<std::string>& args,
+                   const std::map<std::string, std::string>& env = {});
+// The first child process of a process (the program `gl run` started); 0
+// when it has none.
+pid_t firstChildOf(pid_t parent);
 
 // A built executable ("gl", "trial-balance", ...).
 std::filesystem::path binary(const std::string& name);
