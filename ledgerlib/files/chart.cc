@@ -1,5 +1,7 @@
 #include "ledgerlib/files/chart.h"
 
+#include <cmath>
+
 #include "ledgerlib/files/encoding.h"
 #include "ledgerlib/files/layout_tables.h"
 
@@ -63,6 +65,10 @@ int reportedType(int type) {
   if (type == accountType::balanceSheetPosting) return 1;
   if (type == accountType::incomePosting) return 9;
   return type;
+}
+double distributionPercentage(double stored) {
+  const double sign = stored > 0 ? 1.0 : (stored < 0 ? -1.0 : 0.0);
+  return std::trunc((stored + sign * 0.0000001) * 1e6) / 1e6;
 }
 
 std::string chartKey(std::string_view account, std::string_view sub) {

@@ -38,6 +38,10 @@ bool isSectionEnd(int type);
 bool isFormatRecord(int type);
 // The type a posting type is reported as: 21 as 1, 22 as 9, others as they are.
 int reportedType(int type);
+// The percentage of an earnings distribution record (its amount 1) as the
+// distribution takes it: 0.1 millionth added with the value's sign, then
+// truncated to six decimals, so that 33.333333 three times makes 100.
+double distributionPercentage(double stored);
 
 struct ChartRecord {
   std::string account = "0000";  // general number, 4 digits

@@ -31,5 +31,12 @@ TEST(AccountTypes, PostingAccountsOfTheOtherTypesReportAsTypes1And9) {
   for (const Case& c : cases) EXPECT_EQ(reportedType(c.type), c.reported) << c.type;
 }
 
+TEST(DistributionPercentage, TruncatesToSixDecimalsAfterTheSmallNudge) {
+  EXPECT_DOUBLE_EQ(distributionPercentage(33.3333329999), 33.333333);
+  EXPECT_DOUBLE_EQ(distributionPercentage(12.3456784), 12.345678);
+  EXPECT_DOUBLE_EQ(distributionPercentage(-12.3456784), -12.345678);
+  EXPECT_EQ(distributionPercentage(0), 0);
+}
+
 }  // namespace
 }  // namespace gl::files

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "ledgerlib/cursor.h"
 #include "ledgerlib/errors.h"
 #include "ledgerlib/files/chart.h"
 #include "ledgerlib/files/history.h"
@@ -17,7 +18,6 @@ namespace {
 // The distribution records sit among the equity accounts: the backward scan
 // from the first type-20 record stops below them.
 constexpr int lowestEquityType = 6;
-constexpr int earningsDistributionType = 25;
 
 bool isEscape(const Framework& fw, const std::string& answer) {
   return answer.size() == 1 && answer[0] == fw.escapeKey;
@@ -41,11 +41,6 @@ void write(PeriodUpdate& pu, int slot, int operation, std::string_view key = {},
   Framework& fw = pu.fw;
   const int st = callRecordManager(fw, slot, operation, key, keyNumber);
   if (st != status::ok) recordManagerError(fw, st, fw.data.files[static_cast<size_t>(slot)].name);
-}
-
-double distributionPercentage(double stored) {
-  const double sign = stored > 0 ? 1.0 : (stored < 0 ? -1.0 : 0.0);
-  return std::trunc((stored + sign * 0.0000001) * 1e6) / 1e6;
 }
 
 std::string& buffer(PeriodUpdate& pu, int slot) {
@@ -91,11 +86,10 @@ void addToHistory(PeriodUpdate& pu, int slot, const std::string& accountKey, int
   write(pu, slot, found ? op::update : op::insert);
 }
 
-// Posts the JOURTRAN record in the buffer, or leaves it and counts why.
-void postEntry(PeriodUpdate& pu, LateJournal journal) {
+// Posts the JOURTRAN record the walk is on, or leaves it and counts why.
+void postEntry(PeriodUpdate& pu, LateJournal journal, Cursor<files::JournalTransaction>& entries) {
   Framework& fw = pu.fw;
-  const std::string entry = buffer(pu, journalSlot);
-  const files::JournalTransaction t = files::decodeJournalTransaction(entry);
+  const files::JournalTransaction& t = entries.record();
   const std::string accountKey = t.accountKey();
 
   if (callRecordManager(fw, chartSlot, op::getEqual, accountKey, 0) != status::ok) {
@@ -115,7 +109,7 @@ void postEntry(PeriodUpdate& pu, LateJournal journal) {
   }
 
   if (pu.keepJournalHistory) {
-    buffer(pu, historySlot) = files::historyFromTransaction(entry);
+    buffer(pu, historySlot) = files::historyFromTransaction(entries.image());
     write(pu, historySlot, op::insert, std::string(14, ' '));
   }
   const Posting posting = postingOf(journal, kind, *period, pu.currentPeriod, t.amount);
@@ -129,24 +123,22 @@ void postEntry(PeriodUpdate& pu, LateJournal journal) {
     if (posting.chart[static_cast<std::size_t>(n - 1)] != 0)
       addToAmount(chart, n, posting.chart[static_cast<std::size_t>(n - 1)]);
   write(pu, chartSlot, op::update, accountKey);
-  write(pu, journalSlot, op::erase, {}, files::jourtranKey::journal);
+  if (const int st = entries.erase(); st != status::ok)
+    recordManagerError(fw, st, fw.data.files[journalSlot].name);
 }
 
 // The current earnings distribution: every type-25 record met reading the
 // chart backwards from the first type-20 record, while the records are
 // equity accounts or control records among them.
 std::vector<EarningsTarget> earningsTargets(PeriodUpdate& pu) {
-  Framework& fw = pu.fw;
   std::vector<EarningsTarget> targets;
-  const std::string start = zeroPad(pu.company.type20Account, 4) + "0000";
-  int st = callRecordManager(fw, chartSlot, op::getEqual, start, 0);
-  while (st == status::ok) {
-    st = callRecordManager(fw, chartSlot, op::getPrevious, start, 0);
-    if (st != status::ok) break;
-    const files::ChartRecord record = files::decodeChart(buffer(pu, chartSlot));
-    if (record.type < lowestEquityType) break;
-    if (record.type == earningsDistributionType)
-      targets.push_back({distributionPercentage(record.amount[0]), std::lround(record.amount[1])});
+  auto chart = scan<files::ChartRecord>(pu.fw, chartSlot, 0);
+  if (!chart.seek(zeroPad(pu.company.type20Account, 4) + "0000")) return targets;
+  while (chart.previous() && chart.record().type >= lowestEquityType) {
+    const files::ChartRecord& record = chart.record();
+    if (record.type == files::accountType::earningsDistribution)
+      targets.push_back(
+          {files::distributionPercentage(record.amount[0]), std::lround(record.amount[1])});
   }
   return targets;
 }
@@ -230,18 +222,13 @@ void showProgressLine(PeriodUpdate& pu) {
 }
 
 void postJournal(PeriodUpdate& pu, LateJournal journal) {
-  Framework& fw = pu.fw;
   const std::string code = journal == LateJournal::priorPeriod ? pu.company.priorPeriodJournal
                                                                : std::string(priorYearJournal);
-  const auto inJournal = [&] { return buffer(pu, journalSlot).substr(0, 2) == code; };
-  int st = callRecordManager(fw, journalSlot, op::getGreaterOrEqual, code + "    ",
-                             files::jourtranKey::journal);
-  while (st == status::ok && inJournal()) {
-    postEntry(pu, journal);
-    // After a delete the position stays: get next gives the record that
-    // followed the deleted one.
-    st = callRecordManager(fw, journalSlot, op::getNext, {}, files::jourtranKey::journal);
-  }
+  // Key 1 begins with the journal code; a deleted entry's walk goes on with
+  // the one after it.
+  auto entries = scan<files::JournalTransaction>(pu.fw, journalSlot, files::jourtranKey::journal,
+                                                 code + "    ", code);
+  while (entries.next()) postEntry(pu, journal, entries);
 }
 
 void distributePriorYearEarnings(PeriodUpdate& pu) {

@@ -3,18 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ledgerlib/files/chart.h"
+#include "ledgerlib/periods.h"
 #include "ledgerlib/shell.h"
 
 namespace gl::periodupdate {
 namespace {
-
-// Period k (1-24) of the table holds the dates after end k up to end k + 1;
-// 0 when the date is in none of them.
-int tablePeriod(const PeriodEnds& ends, std::string_view date) {
-  for (std::size_t k = 1; k <= 24; ++k)
-    if (ends[k] < date && date <= ends[k + 1]) return static_cast<int>(k);
-  return 0;
-}
 
 // A debit goes to the debit amount (2 or 4), anything else to the credit
 // amount (3 or 5).
@@ -26,7 +20,7 @@ void addDebitOrCredit(Posting& p, std::size_t debitIndex, double amount) {
 
 std::optional<int> entryPeriod(const PeriodEnds& ends, int currentPeriod, LateJournal journal,
                                std::string_view date) {
-  const int k = tablePeriod(ends, date);
+  const int k = periodOf(ends, date).value_or(0);
   if (journal == LateJournal::priorYear) {
     if (k >= 1 && k <= 12) return k;
     return std::nullopt;
@@ -37,8 +31,8 @@ std::optional<int> entryPeriod(const PeriodEnds& ends, int currentPeriod, LateJo
 }
 
 AccountKind accountKind(int type) {
-  if ((type >= 1 && type <= 7) || type == 21) return AccountKind::balanceSheet;
-  if ((type >= 8 && type <= 10) || type == 22) return AccountKind::incomeStatement;
+  if (files::isBalanceSheetAccount(type)) return AccountKind::balanceSheet;
+  if (files::isIncomeAccount(type)) return AccountKind::incomeStatement;
   return AccountKind::notPosted;
 }
 

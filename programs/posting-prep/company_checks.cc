@@ -69,7 +69,7 @@ void checkEarnings(ChartAccess& chart, CompanyCheckResult& r) {
        record = chart.getPrevious()) {
     if (record->type == files::accountType::earningsDistribution)
       r.distribution.push_back(
-          {distributionPercentage(record->amount[0]), std::lround(record->amount[1])});
+          {files::distributionPercentage(record->amount[0]), std::lround(record->amount[1])});
   }
   if (r.distribution.empty()) {
     fail({"Current Earnings Account Not Found in Equity Section of Balance Sheet.", ""});
@@ -93,11 +93,6 @@ void checkEarnings(ChartAccess& chart, CompanyCheckResult& r) {
 }
 
 }  // namespace
-
-double distributionPercentage(double stored) {
-  const double sign = stored > 0 ? 1.0 : (stored < 0 ? -1.0 : 0.0);
-  return std::trunc((stored + sign * 0.0000001) * 1e6) / 1e6;
-}
 
 CompanyCheckResult checkCompany(const files::CompanyRecord& company, ChartAccess& chart) {
   CompanyCheckResult r;

@@ -45,8 +45,4 @@ struct CompanyCheckResult {
 
 CompanyCheckResult checkCompany(const files::CompanyRecord& company, ChartAccess& chart);
 
-// A distribution percentage as read from the chart: 0.1 millionth added with
-// the value's sign, then truncated to six decimals.
-double distributionPercentage(double stored);
-
 }  // namespace gl::postingprep

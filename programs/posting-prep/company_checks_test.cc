@@ -207,12 +207,5 @@ TEST(CompanyChecks, EarningsDistributionFaults) {
   }
 }
 
-TEST(DistributionPercentage, TruncatesToSixDecimalsAfterTheSmallNudge) {
-  EXPECT_DOUBLE_EQ(distributionPercentage(33.3333329999), 33.333333);
-  EXPECT_DOUBLE_EQ(distributionPercentage(12.3456784), 12.345678);
-  EXPECT_DOUBLE_EQ(distributionPercentage(-12.3456784), -12.345678);
-  EXPECT_EQ(distributionPercentage(0), 0);
-}
-
 }  // namespace
 }  // namespace gl::postingprep
