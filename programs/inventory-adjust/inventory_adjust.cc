@@ -1,0 +1,165 @@
+// The main sequence of the inventory adjustment: the company, the journal's
+// last entry and the parameters, the status gate, the confirmation, and the
+// computation and its two entries in one transaction.
+#include "programs/inventory-adjust/inventory_adjust.h"
+
+#include "ledgerlib/cursor.h"
+#include "ledgerlib/dates.h"
+#include "ledgerlib/errors.h"
+#include "ledgerlib/files/chart.h"
+#include "ledgerlib/files/inventory.h"
+#include "ledgerlib/files/journal.h"
+
+namespace gl::inventoryadjust {
+namespace {
+
+bool isEscape(const Framework& fw, const std::string& answer) {
+  return answer.size() == 1 && answer[0] == fw.escapeKey;
+}
+
+std::string& buffer(InventoryAdjust& ia, int slot) {
+  return ia.fw.data.files[static_cast<std::size_t>(slot)].recordBuffer;
+}
+
+// A message on a screen cleared with the title, the prompt to return, and
+// the end of the program; nothing is written.
+[[noreturn]] void refuse(InventoryAdjust& ia, std::string_view message) {
+  Framework& fw = ia.fw;
+  // Inside the computation the transaction is undone before the message
+  // waits for the user.
+  if (ia.computing) abortTransaction(fw);
+  fw.msg.title = true;
+  showMessageAt(fw, message, 13, 0);
+  showMessageAt(fw, "Press <ENTER> to return to menu.", 15, 0, 1);
+  exitToMenu(fw);
+}
+
+// A write the adjustment cannot do without: any status but 0 undoes the
+// transaction and ends the program through the record-manager error screen.
+void write(InventoryAdjust& ia, int slot, int operation, std::string_view key = {}) {
+  Framework& fw = ia.fw;
+  const int st = callRecordManager(fw, slot, operation, key, 0);
+  if (st == status::ok) return;
+  abortTransaction(fw);
+  recordManagerError(fw, st, fw.data.files[static_cast<std::size_t>(slot)].name);
+}
+
+void insertEntry(InventoryAdjust& ia, const files::JournalTransaction& entry) {
+  buffer(ia, journalSlot) = files::encodeJournalTransaction(entry);
+  write(ia, journalSlot, op::insert, std::string(30, ' '));
+}
+
+}  // namespace
+
+void mainPart(Framework& fw) {
+  InventoryAdjust ia(fw);
+  openDataFile(fw, companySlot, "NAMEGL", 255, 5);
+  readCompany(ia);
+  openDataFile(fw, journalSlot, "JOURTRAN", 59, 3);
+  findNextSequence(ia);
+  openDataFile(fw, parameterSlot, "GRSSCALC", 255, 10);
+  openDataFile(fw, chartSlot, "CHART", 87, 1);
+  readParameters(ia);
+  checkStatus(ia);
+  confirmCompute(ia);
+
+  fw.msg.title = true;
+  fw.msg.flash = true;
+  showMessageAt(fw, "COMPUTING", 12, 35);
+
+  beginTransaction(fw);
+  ia.computing = true;
+  // The company and the journal again, now that no other program can change
+  // them: the gate and the numbers must hold for what is written.
+  readCompany(ia);
+  checkStatus(ia);
+  findNextSequence(ia);
+  sumRanges(ia);
+  checkInventoryAccount(ia);
+  ia.amount = adjustmentAmount(ia.sums, ia.adjustment.factor);
+  postEntries(ia);
+  endTransaction(fw);
+  ia.computing = false;
+
+  fw.msg.title = true;
+  showMessageAt(fw, "PROCESSING COMPLETE", 13, 0);
+  exitToMenu(fw);
+}
+
+void readCompany(InventoryAdjust& ia) {
+  if (callRecordManager(ia.fw, companySlot, op::getEqual, files::onerecKeyText, 0) == status::ok)
+    ia.company = files::decodeCompany(buffer(ia, companySlot));
+  else
+    ia.company = files::CompanyRecord{};
+}
+
+void findNextSequence(InventoryAdjust& ia) {
+  Framework& fw = ia.fw;
+  if (callRecordManager(fw, journalSlot, op::getLast, "    ", files::jourtranKey::sequence) ==
+      status::endOfFile)
+    refuse(ia, "No Journal Transaction Entries.");
+  ia.nextSequence = files::decodeJournalTransaction(buffer(ia, journalSlot)).sequence + 1;
+  if (ia.nextSequence + 1 > lastSequenceNumber)
+    refuse(ia, "No Entry Numbers Left for the Adjustment Entries.");
+}
+
+void readParameters(InventoryAdjust& ia) {
+  // Without its record the adjustment would book to accounts of nothing.
+  if (callRecordManager(ia.fw, parameterSlot, op::getEqual, files::onerecKeyText, 0) != status::ok)
+    refuse(ia, "Inventory Adjustment Parameters Not Found in GRSSCALC.");
+  ia.adjustment = adjustmentOf(files::decodeGrossProfit(buffer(ia, parameterSlot)));
+}
+
+void checkStatus(InventoryAdjust& ia) {
+  const char status = ia.company.status;
+  if (status == postingPrepared) return;
+  refuse(ia, status < postingPrepared
+                 ? "Must Complete Journal Posting Preparation Before Computing."
+                 : "Error in Computing - Check Current Status.");
+}
+
+void confirmCompute(InventoryAdjust& ia) {
+  Framework& fw = ia.fw;
+  for (;;) {
+    fw.msg.title = true;
+    showMessageAt(fw, "Type 'COMPUTE' and press <ENTER>", 13, 0);
+    showMessageAt(fw, "to create journal entries for gross profit inventory adjustment", 15, 0);
+    showMessageAt(fw, "or press <Esc> to return to the Menu.", 17, 0);
+    const std::string answer = showMessageAt(fw, " ", 19, 0, 7);
+    if (isEscape(fw, answer)) exitToMenu(fw);
+    if (answer == "COMPUTE" || answer == "compute") return;
+  }
+}
+
+void sumRanges(InventoryAdjust& ia) {
+  ia.sums = {};
+  auto journal = scan<files::JournalTransaction>(
+      ia.fw, journalSlot, files::jourtranKey::accountSequence, walkStart(ia.adjustment));
+  while (journal.next()) {
+    const files::JournalTransaction& t = journal.record();
+    if (!addEntry(ia.sums, ia.adjustment, files::fieldNumber(t.account), t.amount)) break;
+  }
+}
+
+void checkInventoryAccount(InventoryAdjust& ia) {
+  if (callRecordManager(ia.fw, chartSlot, op::getEqual, ia.adjustment.inventoryKey, 0) ==
+      status::keyNotFound)
+    refuse(ia, "Balance Sheet Inventory Account Not found.");
+}
+
+void postEntries(InventoryAdjust& ia) {
+  const auto entries = adjustmentEntries(ia.adjustment, ia.nextSequence,
+                                         toSortableDate(ia.company.currentDate), ia.amount);
+  if (!entries) refuse(ia, "No Entry Numbers Left for the Adjustment Entries.");
+  insertEntry(ia, entries->inventory);
+  insertEntry(ia, entries->offset);
+
+  // The new entries must be checked again before posting.
+  std::string& company = buffer(ia, companySlot);
+  if (callRecordManager(ia.fw, companySlot, op::getEqual, files::onerecKeyText, 0) != status::ok)
+    refuse(ia, "Error in Computing - Check Current Status.");
+  company[static_cast<std::size_t>(files::companyStatusPosition() - 1)] = entriesToCheck;
+  write(ia, companySlot, op::update, files::onerecKeyText);
+}
+
+}  // namespace gl::inventoryadjust
