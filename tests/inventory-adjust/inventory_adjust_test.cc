@@ -1,0 +1,137 @@
+// The inventory adjustment end to end on a small company: JOURTRAN and
+// NAMEGL are read back through gl export and compared with what the run
+// must leave, worked out by hand.
+//
+// The journal (fixtures/jourtran.csv), entries 1-10 on 04/86: sales of
+// -6,000.00 (4010) and -4,000.00 (4020), purchases of 4,000.00 (5010) and
+// freight of 2,500.00 (5110), wages of 750.00 (6000), each against cash
+// (1010). GRSSCALC: range 1 4000-4099, range 2 5000-5199, factor 0.7,
+// journal "IA", inventory 1300-0000 against 5900-0010.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+
+#include "tests/inventory-adjust/books.h"
+
+namespace gl::test::ia {
+namespace {
+
+TEST(InventoryAdjust, BooksThePairAndSetsTheStatusBack) {
+  struct Case {
+    std::string what;
+    std::string parameters;  // GRSSCALC row
+    std::string journal, amount;
+  };
+  const Case cases[] = {
+      // S1 = -10,000.00, S2 = 6,500.00: A = 6,500.00 - 0.7 x -10,000.00.
+      {"the example", "4000,4099,5000,5199,1300,0,5900,10,0.7,IA", "IA", "13500"},
+      // 4020 counts in both ranges: S2 = -4,000.00 + 6,500.00.
+      {"an account in both ranges", "4000,4099,4020,5199,1300,0,5900,10,0.7,IA", "IA", "9500"},
+      // A negative factor: 6,500.00 - 6,200.00.
+      {"a negative factor", "4000,4099,5000,5199,1300,0,5900,10,-0.62,IN", "IN", "300"},
+      // A digit and a blank is a journal number.
+      {"a journal number", "4000,4099,5000,5199,1300,0,5900,10,0.7,5", "05", "13500"},
+      // Range 2 below range 1 is never reached.
+      {"range 2 below range 1", "4000,4099,1000,1999,1300,0,5900,10,0.5,IA", "IA", "5000"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Books books;
+    books.importText("GRSSCALC", parametersHeader + c.parameters + "\n");
+    const std::string before = books.exported("JOURTRAN");
+    const RunResult r = books.run("COMPUTE<Enter>");
+    ASSERT_EQ(r.status, 0) << r.err << books.screen;
+    EXPECT_EQ(books.exported("JOURTRAN"), before + entries(c.journal, 11, c.amount));
+    EXPECT_EQ(books.status(), "1");
+    EXPECT_EQ(books.screenRow(13), centred("PROCESSING COMPLETE"));
+  }
+}
+
+TEST(InventoryAdjust, TheConfirmationAsksForComputeAndEscReturns) {
+  Books books;
+  const std::string before = books.exported("JOURTRAN");
+  EXPECT_EQ(books.run("").status, 3);  // the keys run out at the confirmation
+  EXPECT_EQ(books.screenRow(1), std::string(26, ' ') + "Post Inventory Adjustment");
+  EXPECT_EQ(books.screenRow(13), centred("Type 'COMPUTE' and press <ENTER>"));
+  EXPECT_EQ(books.screenRow(15),
+            centred("to create journal entries for gross profit inventory adjustment"));
+  EXPECT_EQ(books.screenRow(17), centred("or press <Esc> to return to the Menu."));
+  EXPECT_EQ(books.screenRow(19), centred(" ", 7));
+
+  EXPECT_EQ(books.run("COMPUT<Enter>yes<Enter><Esc>").status, 0);
+  EXPECT_EQ(books.exported("JOURTRAN"), before);
+  EXPECT_EQ(books.status(), "5");
+
+  EXPECT_EQ(books.run("Compute<Enter>compute<Enter>").status, 0);
+  EXPECT_EQ(books.exported("JOURTRAN"), before + entries("IA", 11, "13500"));
+}
+
+// Every refusal shows its message, waits for Enter and writes nothing.
+TEST(InventoryAdjust, RefusalsWriteNothing) {
+  struct Case {
+    std::string what;
+    std::string status;
+    std::function<void(Books&)> prepare;
+    std::string message;
+    bool afterConfirmation = false;
+  };
+  const auto none = [](Books&) {};
+  const Case cases[] = {
+      {"status 1", "1", none, "Must Complete Journal Posting Preparation Before Computing."},
+      {"no status", "", none, "Must Complete Journal Posting Preparation Before Computing."},
+      {"status A", "A", none, "Error in Computing - Check Current Status."},
+      {"status 9", "9", none, "Error in Computing - Check Current Status."},
+      {"an empty journal", "1", [](Books& b) { b.empty("JOURTRAN"); },
+       "No Journal Transaction Entries."},
+      {"no inventory account", "5",
+       [](Books& b) {
+         b.importText("GRSSCALC", parametersHeader + "4000,4099,5000,5199,1310,0,5900,10,0.7,IA\n");
+       },
+       "Balance Sheet Inventory Account Not found.", true},
+      {"no parameters", "5", [](Books& b) { b.empty("GRSSCALC"); },
+       "Inventory Adjustment Parameters Not Found in GRSSCALC."},
+      {"no entry numbers left", "5",
+       [](Books& b) {
+         b.importText("JOURTRAN",
+                      "journal,seq,date,reference,description,account,sub,amount\n"
+                      "GJ,9998,860430,S3,Late sales,4010,0000,-100\n");
+       },
+       "No Entry Numbers Left for the Adjustment Entries."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Books books(c.status);
+    c.prepare(books);
+    const std::string journal = books.exported("JOURTRAN");
+    const std::string company = books.exported("NAMEGL");
+    const std::string keys = c.afterConfirmation ? "COMPUTE<Enter><Enter>" : "<Enter>";
+    EXPECT_EQ(books.run(keys).status, 0) << books.screen;
+    EXPECT_EQ(books.screenRow(13), centred(c.message));
+    EXPECT_EQ(books.screenRow(15), centred("Press <ENTER> to return to menu.", 1));
+    EXPECT_EQ(books.exported("JOURTRAN"), journal);
+    EXPECT_EQ(books.exported("NAMEGL"), company);
+  }
+}
+
+TEST(InventoryAdjust, ASecondRunWaitsForPostingPreparation) {
+  Books books;
+  ASSERT_EQ(books.run("COMPUTE<Enter>").status, 0);
+  const std::string journal = books.exported("JOURTRAN");
+  EXPECT_EQ(books.run("<Enter>").status, 0);
+  EXPECT_EQ(books.screenRow(13),
+            centred("Must Complete Journal Posting Preparation Before Computing."));
+  EXPECT_EQ(books.exported("JOURTRAN"), journal);
+
+  // Entry numbers 9998 and 9999 are the last ones.
+  Books last;
+  last.importText("JOURTRAN",
+                  "journal,seq,date,reference,description,account,sub,amount\n"
+                  "GJ,9997,860430,S3,Late sales,4010,0000,-100\n");
+  const std::string before = last.exported("JOURTRAN");
+  ASSERT_EQ(last.run("COMPUTE<Enter>").status, 0) << last.screen;
+  EXPECT_EQ(last.exported("JOURTRAN"), before + entries("IA", 9998, "13570"));
+}
+
+}  // namespace
+}  // namespace gl::test::ia
