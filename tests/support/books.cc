@@ -61,6 +61,7 @@ void Books::importCsv(const std::string& file, const fs::path& csv, Load how) {
   std::vector<std::string> args{"import"};
   if (!how.shared) args.insert(args.end(), {"--company", company_});
   if (how.replace) args.push_back("--replace");
+  if (how.again) args.push_back("--again");
   args.insert(args.end(), {file, csv.string()});
   const RunResult r = gl(args);
   EXPECT_EQ(r.status, 0) << "gl import " << file << " " << csv.string() << ": " << r.err;
@@ -123,12 +124,19 @@ std::vector<std::string> Books::records(const std::string& file, bool shared) co
 }
 
 std::vector<CsvRecord> Books::exported(const std::string& file, bool shared) const {
+  return csvRecords(exportedText(file, shared));
+}
+
+std::string Books::exportedText(const std::string& file, bool shared) const {
   std::vector<std::string> args{"export"};
   if (!shared) args.insert(args.end(), {"--company", company_});
   args.push_back(file);
   const RunResult r = gl(args);
   EXPECT_EQ(r.status, 0) << "gl export " << file << ": " << r.err;
-  return csvRecords(r.out);
+  std::string text;
+  for (char c : r.out)
+    if (c != '\r') text += c;
+  return text;
 }
 
 }  // namespace gl::test

@@ -27,6 +27,7 @@ namespace gl::test {
 struct Load {
   bool shared = false;
   bool replace = false;
+  bool again = false;  // the same CSV loaded into the same file once more
 };
 
 // One run of a program: its key script (the scripted console; nothing: no
@@ -103,6 +104,8 @@ class Books {
   }
   // The records as `gl export` writes them.
   std::vector<CsvRecord> exported(const std::string& file, bool shared = false) const;
+  // The whole CSV text `gl export` writes, lines ended by "\n".
+  std::string exportedText(const std::string& file, bool shared = false) const;
 
  private:
   static const files::Layout& layoutOf(const std::string& file);

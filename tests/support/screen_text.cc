@@ -1,6 +1,7 @@
 #include "tests/support/screen_text.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace gl::test {
 
@@ -88,6 +89,22 @@ std::vector<std::string> onScreen(const std::string& line) {
     rows.push_back(row);
   }
   return rows;
+}
+
+std::string screenRow(const std::string& screen, int row) {
+  const std::vector<std::string> rows = screenRows(screen);
+  if (row < 1 || row > static_cast<int>(rows.size())) return {};
+  const std::string& line = rows[static_cast<std::size_t>(row - 1)];
+  return line.substr(0, line.find_last_not_of(' ') + 1);
+}
+
+std::string centredRow(std::string_view text, int inputLength) {
+  // The column is |80 - width| / 2, counted from 1.
+  const int width = static_cast<int>(text.size()) + inputLength;
+  std::string row(static_cast<std::size_t>(std::abs(80 - width) / 2 - 1), ' ');
+  row += text;
+  if (inputLength > 0) row += "  " + std::string(static_cast<std::size_t>(inputLength), '.');
+  return row;
 }
 
 }  // namespace gl::test

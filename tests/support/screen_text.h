@@ -26,6 +26,12 @@ class Screen {
 std::u32string screenLine(const std::string& screen, int row);
 // Every row of a screen file, as UTF-8 text.
 std::vector<std::string> screenRows(const std::string& screen);
+// Row `row` (1-25) of a screen file as UTF-8 text, without trailing blanks.
+std::string screenRow(const std::string& screen, int row);
+// A row holding `text` centred as showMessage centres it, with the answer
+// field of `inputLength` dots after it (none for 0), without trailing
+// blanks: what screenRow reads back.
+std::string centredRow(std::string_view text, int inputLength = 0);
 // A report line as the 80-column screen shows it: 80 characters a row.
 std::vector<std::string> onScreen(const std::string& line);
 
