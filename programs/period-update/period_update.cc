@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "ledgerlib/company_access.h"
 #include "ledgerlib/cursor.h"
 #include "ledgerlib/errors.h"
 #include "ledgerlib/files/chart.h"
@@ -19,39 +20,38 @@ namespace {
 // from the first type-20 record stops below them.
 constexpr int lowestEquityType = 6;
 
-bool isEscape(const Framework& fw, const std::string& answer) {
-  return answer.size() == 1 && answer[0] == fw.escapeKey;
+// Undoes the update's changes, before a screen waits for the user.
+void undo(PeriodUpdate& pu) {
+  if (pu.transaction && pu.transaction->active()) pu.transaction->abort();
 }
 
-// The three lines of a refused update, then the program ends.
+// The three lines of a refused update, then the program ends; nothing is
+// written.
 [[noreturn]] void refuse(PeriodUpdate& pu, std::string_view message) {
   Framework& fw = pu.fw;
+  undo(pu);
   fw.msg.title = true;
   showMessageAt(fw, message, 13, 0);
   fw.msg.flash = true;
   showMessageAt(fw, "UPDATE UNSUCCESSFUL", 15, 30);
-  showMessageAt(fw, "Press <ENTER> to return to Menu.", 17, 0, 1);
+  promptAt(fw, "Press <ENTER> to return to Menu.", 17, 0, 1);
   exitToMenu(fw);
 }
 
-// A change the update cannot do without: any status but 0 ends the program
-// through the record-manager error screen, and the transaction with it.
-void write(PeriodUpdate& pu, int slot, int operation, std::string_view key = {},
-           int keyNumber = 0) {
-  Framework& fw = pu.fw;
-  const int st = callRecordManager(fw, slot, operation, key, keyNumber);
-  if (st != status::ok) recordManagerError(fw, st, fw.data.files[static_cast<size_t>(slot)].name);
+// A status other than 0 for a change the update cannot do without undoes
+// the update and ends the program through the record-manager error screen.
+void expectDone(PeriodUpdate& pu, int slot, int st) {
+  if (st == status::ok) return;
+  undo(pu);
+  recordManagerError(pu.fw, st, pu.fw.data.files[static_cast<std::size_t>(slot)].name);
+}
+
+void write(PeriodUpdate& pu, int slot, int operation, std::string_view key = {}) {
+  expectDone(pu, slot, callRecordManager(pu.fw, slot, operation, key, 0));
 }
 
 std::string& buffer(PeriodUpdate& pu, int slot) {
   return pu.fw.data.files[static_cast<std::size_t>(slot)].recordBuffer;
-}
-
-// The company record; a missing one reads as blanks (no status).
-files::CompanyRecord companyRecord(PeriodUpdate& pu) {
-  if (callRecordManager(pu.fw, companySlot, op::getEqual, files::onerecKeyText, 0) != status::ok)
-    return {};
-  return files::decodeCompany(buffer(pu, companySlot));
 }
 
 bool postingPrepared(const files::CompanyRecord& company, std::string_view companyCode) {
@@ -123,8 +123,7 @@ void postEntry(PeriodUpdate& pu, LateJournal journal, Cursor<files::JournalTrans
     if (posting.chart[static_cast<std::size_t>(n - 1)] != 0)
       addToAmount(chart, n, posting.chart[static_cast<std::size_t>(n - 1)]);
   write(pu, chartSlot, op::update, accountKey);
-  if (const int st = entries.erase(); st != status::ok)
-    recordManagerError(fw, st, fw.data.files[journalSlot].name);
+  expectDone(pu, journalSlot, entries.erase());
 }
 
 // The current earnings distribution: every type-25 record met reading the
@@ -154,27 +153,23 @@ void mainPart(Framework& fw) {
   pu.ends = buildPeriodEnds(pu.company.fiscalYearEnd);
   showProgressLine(pu);
 
-  beginTransaction(fw);
+  pu.transaction.emplace(fw, journalSlot);
   // The permission again, now that no other program can change the books:
   // entries recorded since the first look have not been checked.
-  const files::CompanyRecord now = companyRecord(pu);
-  if (!postingPrepared(now, fw.companyCode)) {
-    abortTransaction(fw);
-    pu.company.status = now.status;
-    checkPermission(pu);
-  }
+  pu.company.status = readCompanyRecord(fw, companySlot).value_or(files::CompanyRecord{}).status;
+  checkPermission(pu);
   postJournal(pu, LateJournal::priorPeriod);
   postJournal(pu, LateJournal::priorYear);
   distributePriorYearEarnings(pu);
-  endTransaction(fw);
+  pu.transaction->commit();
 
   showComplete(pu);
   exitToMenu(fw);
 }
 
 void readCompany(PeriodUpdate& pu) {
-  openDataFile(pu.fw, companySlot, "NAMEGL", 255, 5);
-  pu.company = companyRecord(pu);
+  openDataFile(pu.fw, companySlot, files::companyLayout());
+  pu.company = readCompanyRecord(pu.fw, companySlot).value_or(files::CompanyRecord{});
   pu.keepPeriodHistory = pu.company.option(3);
   pu.keepJournalHistory = pu.company.option(4);
   const double period = numericValue(pu.company.period);
@@ -189,11 +184,11 @@ void checkPermission(PeriodUpdate& pu) {
 
 void openFiles(PeriodUpdate& pu) {
   Framework& fw = pu.fw;
-  openDataFile(fw, journalSlot, "JOURTRAN", 59, 3);
-  openDataFile(fw, chartSlot, "CHART", 87, 1);
-  openDataFile(fw, lastYearSlot, "LASTYEAR", 112, 14);
-  if (pu.keepPeriodHistory) openDataFile(fw, currentSlot, "CHARTHST", 112, 15);
-  if (pu.keepJournalHistory) openDataFile(fw, historySlot, "JOURHIST", 49, 4);
+  openDataFile(fw, journalSlot, files::journalTransactionLayout());
+  openDataFile(fw, chartSlot, files::chartLayout());
+  openDataFile(fw, lastYearSlot, files::historyLayout("LASTYEAR"));
+  if (pu.keepPeriodHistory) openDataFile(fw, currentSlot, files::historyLayout("CHARTHST"));
+  if (pu.keepJournalHistory) openDataFile(fw, historySlot, files::journalHistoryLayout());
 }
 
 void confirmUpdate(PeriodUpdate& pu) {
@@ -206,7 +201,7 @@ void confirmUpdate(PeriodUpdate& pu) {
     fw.msg.flash = true;
     showMessageAt(fw, "BACKUP", 23, 38);
     showMessageAt(fw, " Before Proceeding!", 23, 44);
-    const std::string answer = showMessageAt(fw, " ", 17, 0, 6);
+    const std::string answer = promptAt(fw, " ", 17, 0, 6);
     if (isEscape(fw, answer)) {
       fw.msg.title = true;
       showMessageAt(fw, "Canceling 'UPDATE' - Returning to Menu.", 13, 0);
@@ -238,16 +233,11 @@ void distributePriorYearEarnings(PeriodUpdate& pu) {
       distributeEarnings(pu.priorYearEarnings, earningsTargets(pu));
   // Earnings that cannot be placed would leave the books out of balance:
   // the update is undone instead.
-  if (shares.empty()) {
-    abortTransaction(fw);
-    refuse(pu, "No Current Earnings Account to Take the Prior Year Earnings.");
-  }
+  if (shares.empty()) refuse(pu, "No Current Earnings Account to Take the Prior Year Earnings.");
   for (const EarningsShare& share : shares) {
     const std::string key = zeroPad(std::to_string(share.account), 4) + "0000";
-    if (callRecordManager(fw, chartSlot, op::getEqual, key, 0) != status::ok) {
-      abortTransaction(fw);
+    if (callRecordManager(fw, chartSlot, op::getEqual, key, 0) != status::ok)
       refuse(pu, "Retained Earnings Referenced in Current Earnings is Not Found.");
-    }
     addToAmount(buffer(pu, chartSlot), 1, share.amount);
     write(pu, chartSlot, op::update, key);
   }
@@ -270,7 +260,7 @@ void showComplete(PeriodUpdate& pu) {
   line(left.missingAccount, "Account Not Found");
   line(left.notPostingAccount, "Not a Posting Account");
   line(left.outsidePeriods, "Dated Outside Their Periods");
-  showMessageAt(fw, "Press <Enter> to continue.", 20, 0, 1);
+  pressEnterToContinue(fw, 20, 0);
 }
 
 }  // namespace gl::periodupdate

@@ -10,12 +10,14 @@
 // the next run posts everything once.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "ledgerlib/dates.h"
 #include "ledgerlib/files/company.h"
 #include "ledgerlib/shell.h"
+#include "ledgerlib/transaction.h"
 #include "programs/period-update/posting.h"
 
 namespace gl::periodupdate {
@@ -50,6 +52,7 @@ struct PeriodUpdate {
   PeriodEnds ends;
   double priorYearEarnings = 0;
   EntriesLeft left;
+  std::optional<Transaction> transaction;  // of the whole update
 };
 
 // The program's main part; ends through exitToMenu.

@@ -39,14 +39,17 @@ std::string longJournal(int pairs) {
   return csv;
 }
 
-// Books whose journal is `journalCsv`.
+// The fixture books with `journalCsv` in place of their journal.
 struct LongBooks {
-  explicit LongBooks(const std::string& journalCsv) { books.importText("JOURTRAN", journalCsv); }
-  Books books;
+  explicit LongBooks(const std::string& journalCsv) {
+    books.importText("JOURTRAN", journalCsv, replacing);
+  }
+  UpdateBooks books;
 };
 
-std::vector<std::string> runArguments(const Books& books, const fs::path& keyFile) {
-  return {"run",    "period-update", "--home", books.home(),    "--company", books.company().code,
+// `gl run period-update` of the books with the keys of `keyFile`.
+std::vector<std::string> runArguments(const UpdateBooks& books, const fs::path& keyFile) {
+  return {"run",    "period-update", "--home", books.home().string(), "--company", books.company(),
           "--date", "04/30/86",      "--keys", keyFile.string()};
 }
 
@@ -57,18 +60,18 @@ class PeriodUpdateKill : public ::testing::Test {
     // The result of a full run, on books of their own.
     LongBooks reference(journal_);
     before_ = reference.books.snapshot();
-    ASSERT_EQ(reference.books.run("UPDATE<Enter>").status, 0) << reference.books.screen;
+    ASSERT_EQ(reference.books.update("UPDATE<Enter>").status, 0) << reference.books.screen;
     after_ = reference.books.snapshot();
     ASSERT_NE(after_.at("JOURTRAN"), before_.at("JOURTRAN"));
   }
 
   // Every file as before the run or every file as after it; then the rerun
   // completes the update. Returns true when the kill left the files as before.
-  bool expectBeforeOrAfterThenRerun(Books& books) {
+  bool expectBeforeOrAfterThenRerun(UpdateBooks& books) {
     const auto now = books.snapshot();
     const bool untouched = now == before_;
     EXPECT_TRUE(untouched || now == after_) << "the files are neither as before nor as after";
-    EXPECT_EQ(books.run("UPDATE<Enter>").status, 0) << books.screen;
+    EXPECT_EQ(books.update("UPDATE<Enter>").status, 0) << books.screen;
     EXPECT_EQ(books.snapshot(), after_) << "the rerun does not give the full result";
     return untouched;
   }
@@ -86,12 +89,12 @@ TEST_F(PeriodUpdateKill, KilledAnywhereInTheRunLeavesEveryFileBeforeOrAfter) {
   for (int delayMs : {0, 2, 5, 10, 20, 40, 70, 100, 140, 180, 230, 300}) {
     SCOPED_TRACE("killed " + std::to_string(delayMs) + " ms into the transaction");
     LongBooks run(journal_);
-    Books& books = run.books;
-    const fs::path keyFile = fs::path(books.home()) / "update.txt";
+    UpdateBooks& books = run.books;
+    const fs::path keyFile = books.scratch() / "update.txt";
     writeFile(keyFile, "UPDATE<Enter>");
     // SQLite keeps a rollback journal beside a file while a transaction
     // writes it.
-    const fs::path rollback = fs::path(books.home()) / books.company().code / "JOURTRAN-journal";
+    const fs::path rollback = books.companyDirectory() / "JOURTRAN-journal";
     const pid_t gl = startProcess(binary("gl"), runArguments(books, keyFile));
     ASSERT_GT(gl, 0);
     bool killed = false, ended = false;
@@ -121,32 +124,25 @@ TEST_F(PeriodUpdateKill, KilledAnywhereInTheRunLeavesEveryFileBeforeOrAfter) {
 // fixture books, for every n up to the end of the run: each kill lands at a
 // real write point of the commit.
 TEST(PeriodUpdateKillAtWrites, KilledAtEachWritePointOfTheCommit) {
-  if (!fs::exists("/usr/bin/strace")) GTEST_SKIP() << "strace is not installed";
-  Books reference;
+  if (!hasStrace()) GTEST_SKIP() << "strace is not installed";
+  UpdateBooks reference;
   const auto before = reference.snapshot();
-  ASSERT_EQ(reference.run("UPDATE<Enter><Enter>").status, 0) << reference.screen;
+  ASSERT_EQ(reference.update("UPDATE<Enter><Enter>").status, 0) << reference.screen;
   const auto after = reference.snapshot();
 
-  int killedBefore = 0, killedAfter = 0;
+  int killedBefore = 0;
   for (int n = 1; n < 100; ++n) {
     SCOPED_TRACE("killed at fdatasync " + std::to_string(n));
-    Books books;
-    const fs::path keyFile = fs::path(books.home()) / "update.txt";
+    UpdateBooks books;
+    const fs::path keyFile = books.scratch() / "update.txt";
     writeFile(keyFile, "UPDATE<Enter><Enter>");
-    std::vector<std::string> args{
-        "-f", "-qq",
-        "-o", "/dev/null",
-        "-e", "trace=fdatasync",
-        "-e", "inject=fdatasync:signal=SIGKILL:when=" + std::to_string(n)};
-    args.push_back(binary("gl").string());
-    const auto run = runArguments(books, keyFile);
-    args.insert(args.end(), run.begin(), run.end());
-    const RunResult r = runProcess("/usr/bin/strace", args);
+    const RunResult r =
+        runWithFault("fdatasync", "signal=SIGKILL", n, binary("gl"), runArguments(books, keyFile));
     if (r.status == 0) break;  // past the last write point
     const auto now = books.snapshot();
     EXPECT_TRUE(now == before || now == after) << "the files are neither as before nor as after";
-    (now == before ? killedBefore : killedAfter)++;
-    EXPECT_EQ(books.run("UPDATE<Enter><Enter>").status, 0) << books.screen;
+    if (now == before) ++killedBefore;
+    EXPECT_EQ(books.update("UPDATE<Enter><Enter>").status, 0) << books.screen;
     EXPECT_EQ(books.snapshot(), after) << "the rerun does not give the full result";
   }
   EXPECT_GT(killedBefore, 0) << "no kill landed before the commit";

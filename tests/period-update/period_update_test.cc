@@ -114,10 +114,10 @@ TEST_P(PeriodUpdateOptions, PostsTheLateEntriesAndLeavesTheRest) {
   Company company;
   company.option3 = o.option3;
   company.option4 = o.option4;
-  Books books(company);
+  UpdateBooks books(company);
   const auto before = books.snapshot();
 
-  const RunResult r = books.run("UPDATE<Enter><Enter>");
+  const RunResult r = books.update("UPDATE<Enter><Enter>");
   ASSERT_EQ(r.status, 0) << r.err << books.screen;
 
   const bool periodHistory = o.option3 == "Y" || o.option3 == "y";
@@ -134,14 +134,15 @@ TEST_P(PeriodUpdateOptions, PostsTheLateEntriesAndLeavesTheRest) {
   for (const auto& [file, text] : expected) EXPECT_EQ(after.at(file), text) << file;
 
   // The end screen says what stayed in the journal and why.
-  EXPECT_EQ(books.screenRow(13), centred("Prior Period Update Complete."));
-  EXPECT_EQ(books.screenRow(15), centred("1 Entry Left in Journal: Account Not Found"));
-  EXPECT_EQ(books.screenRow(16), centred("2 Entries Left in Journal: Not a Posting Account"));
-  EXPECT_EQ(books.screenRow(17), centred("2 Entries Left in Journal: Dated Outside Their Periods"));
-  EXPECT_EQ(books.screenRow(20), centred("Press <Enter> to continue.", 1));
+  EXPECT_EQ(books.screenRow(13), centredRow("Prior Period Update Complete."));
+  EXPECT_EQ(books.screenRow(15), centredRow("1 Entry Left in Journal: Account Not Found"));
+  EXPECT_EQ(books.screenRow(16), centredRow("2 Entries Left in Journal: Not a Posting Account"));
+  EXPECT_EQ(books.screenRow(17),
+            centredRow("2 Entries Left in Journal: Dated Outside Their Periods"));
+  EXPECT_EQ(books.screenRow(20), centredRow("Press <Enter> to continue.", 1));
 
   // A second run finds nothing more to post.
-  ASSERT_EQ(books.run("UPDATE<Enter><Enter>").status, 0) << books.screen;
+  ASSERT_EQ(books.update("UPDATE<Enter><Enter>").status, 0) << books.screen;
   EXPECT_EQ(books.snapshot(), after);
 }
 
@@ -175,44 +176,44 @@ TEST(PeriodUpdatePermission, RunsOnlyAfterPostingPreparation) {
     Company company;
     company.code = c.code;
     company.status = c.status;
-    Books books(company);
+    UpdateBooks books(company);
     const auto before = books.snapshot();
-    const RunResult r = books.run(c.refusal.empty() ? "UPDATE<Enter><Enter>" : "<Enter>");
+    const RunResult r = books.update(c.refusal.empty() ? "UPDATE<Enter><Enter>" : "<Enter>");
     EXPECT_EQ(r.status, 0) << r.err;
     if (c.refusal.empty()) {
-      EXPECT_EQ(books.exported("JOURTRAN"), remainingJournal(before.at("JOURTRAN")));
-      EXPECT_EQ(books.exported("NAMEGL"), before.at("NAMEGL")) << "the status stays";
+      EXPECT_EQ(books.exportedText("JOURTRAN"), remainingJournal(before.at("JOURTRAN")));
+      EXPECT_EQ(books.exportedText("NAMEGL"), before.at("NAMEGL")) << "the status stays";
       continue;
     }
     EXPECT_EQ(books.snapshot(), before);
-    EXPECT_EQ(books.screenRow(13), centred(c.refusal));
+    EXPECT_EQ(books.screenRow(13), centredRow(c.refusal));
     EXPECT_EQ(books.screenRow(15), std::string(29, ' ') + "UPDATE UNSUCCESSFUL");
-    EXPECT_EQ(books.screenRow(17), centred("Press <ENTER> to return to Menu.", 1));
+    EXPECT_EQ(books.screenRow(17), centredRow("Press <ENTER> to return to Menu.", 1));
   }
 }
 
 TEST(PeriodUpdateConfirmation, AsksForUpdateAndEscCancels) {
-  Books books;
+  UpdateBooks books;
   const auto before = books.snapshot();
 
   // The keys run out at the confirmation: its screen stays.
-  EXPECT_EQ(books.run("").status, 3);
+  EXPECT_EQ(books.update("").status, 3);
   EXPECT_EQ(books.screenRow(1), std::string(29, ' ') + "Prior Period Update");
   EXPECT_EQ(books.screenRow(13),
-            centred("Type 'UPDATE' and press <ENTER> to UPDATE prior period entries."));
-  EXPECT_EQ(books.screenRow(15), centred("Press <Esc> to return to Menu."));
-  EXPECT_EQ(books.screenRow(17), centred(" ", 6));
+            centredRow("Type 'UPDATE' and press <ENTER> to UPDATE prior period entries."));
+  EXPECT_EQ(books.screenRow(15), centredRow("Press <Esc> to return to Menu."));
+  EXPECT_EQ(books.screenRow(17), centredRow(" ", 6));
   EXPECT_EQ(books.screenRow(23),
             std::string(19, ' ') + "Be Sure to Have a BACKUP Before Proceeding!");
 
   // Any other answer asks again; Esc cancels.
-  EXPECT_EQ(books.run("yes<Enter>UPD<Enter><Esc>").status, 0);
-  EXPECT_EQ(books.screenRow(13), centred("Canceling 'UPDATE' - Returning to Menu."));
+  EXPECT_EQ(books.update("yes<Enter>UPD<Enter><Esc>").status, 0);
+  EXPECT_EQ(books.screenRow(13), centredRow("Canceling 'UPDATE' - Returning to Menu."));
   EXPECT_EQ(books.snapshot(), before);
 
   // Lower case is accepted, after a wrong answer.
-  EXPECT_EQ(books.run("Update<Enter>update<Enter><Enter>").status, 0);
-  EXPECT_EQ(books.exported("JOURTRAN"), remainingJournal(before.at("JOURTRAN")));
+  EXPECT_EQ(books.update("Update<Enter>update<Enter><Enter>").status, 0);
+  EXPECT_EQ(books.exportedText("JOURTRAN"), remainingJournal(before.at("JOURTRAN")));
 }
 
 // Prior year earnings that cannot be placed in a retained earnings account
@@ -229,20 +230,20 @@ TEST(PeriodUpdateEarnings, UndistributableEarningsUndoTheUpdate) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.chart);
-    Books books(Company{}, c.chart);
+    UpdateBooks books(Company{}, c.chart);
     const auto before = books.snapshot();
-    EXPECT_EQ(books.run("UPDATE<Enter><Enter>").status, 0);
-    EXPECT_EQ(books.screenRow(13), centred(c.message));
+    EXPECT_EQ(books.update("UPDATE<Enter><Enter>").status, 0);
+    EXPECT_EQ(books.screenRow(13), centredRow(c.message));
     EXPECT_EQ(books.screenRow(15), std::string(29, ' ') + "UPDATE UNSUCCESSFUL");
     EXPECT_EQ(books.snapshot(), before);
   }
 
   // Without prior year income there is nothing to distribute: the same chart
   // takes the other entries.
-  Books books(Company{}, "chart_no_distribution.csv", "jourtran_balance_sheet.csv");
-  EXPECT_EQ(books.run("UPDATE<Enter><Enter>").status, 0);
-  EXPECT_EQ(books.screenRow(13), centred("Prior Period Update Complete."));
-  EXPECT_EQ(books.exported("JOURTRAN"), header(books.exported("JOURTRAN")));
+  UpdateBooks books(Company{}, "chart_no_distribution.csv", "jourtran_balance_sheet.csv");
+  EXPECT_EQ(books.update("UPDATE<Enter><Enter>").status, 0);
+  EXPECT_EQ(books.screenRow(13), centredRow("Prior Period Update Complete."));
+  EXPECT_EQ(books.exportedText("JOURTRAN"), header(books.exportedText("JOURTRAN")));
 }
 
 }  // namespace
