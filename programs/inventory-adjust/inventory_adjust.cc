@@ -3,6 +3,7 @@
 // computation and its two entries in one transaction.
 #include "programs/inventory-adjust/inventory_adjust.h"
 
+#include "ledgerlib/company_access.h"
 #include "ledgerlib/cursor.h"
 #include "ledgerlib/dates.h"
 #include "ledgerlib/errors.h"
@@ -13,24 +14,23 @@
 namespace gl::inventoryadjust {
 namespace {
 
-bool isEscape(const Framework& fw, const std::string& answer) {
-  return answer.size() == 1 && answer[0] == fw.escapeKey;
-}
-
 std::string& buffer(InventoryAdjust& ia, int slot) {
   return ia.fw.data.files[static_cast<std::size_t>(slot)].recordBuffer;
+}
+
+// Undoes the computation's changes, before a screen waits for the user.
+void undo(InventoryAdjust& ia) {
+  if (ia.transaction && ia.transaction->active()) ia.transaction->abort();
 }
 
 // A message on a screen cleared with the title, the prompt to return, and
 // the end of the program; nothing is written.
 [[noreturn]] void refuse(InventoryAdjust& ia, std::string_view message) {
   Framework& fw = ia.fw;
-  // Inside the computation the transaction is undone before the message
-  // waits for the user.
-  if (ia.computing) abortTransaction(fw);
+  undo(ia);
   fw.msg.title = true;
   showMessageAt(fw, message, 13, 0);
-  showMessageAt(fw, "Press <ENTER> to return to menu.", 15, 0, 1);
+  promptAt(fw, "Press <ENTER> to return to menu.", 15, 0, 1);
   exitToMenu(fw);
 }
 
@@ -40,7 +40,7 @@ void write(InventoryAdjust& ia, int slot, int operation, std::string_view key = 
   Framework& fw = ia.fw;
   const int st = callRecordManager(fw, slot, operation, key, 0);
   if (st == status::ok) return;
-  abortTransaction(fw);
+  undo(ia);
   recordManagerError(fw, st, fw.data.files[static_cast<std::size_t>(slot)].name);
 }
 
@@ -53,12 +53,12 @@ void insertEntry(InventoryAdjust& ia, const files::JournalTransaction& entry) {
 
 void mainPart(Framework& fw) {
   InventoryAdjust ia(fw);
-  openDataFile(fw, companySlot, "NAMEGL", 255, 5);
+  openDataFile(fw, companySlot, files::companyLayout());
   readCompany(ia);
-  openDataFile(fw, journalSlot, "JOURTRAN", 59, 3);
+  openDataFile(fw, journalSlot, files::journalTransactionLayout());
   findNextSequence(ia);
-  openDataFile(fw, parameterSlot, "GRSSCALC", 255, 10);
-  openDataFile(fw, chartSlot, "CHART", 87, 1);
+  openDataFile(fw, parameterSlot, files::grossProfitLayout());
+  openDataFile(fw, chartSlot, files::chartLayout());
   readParameters(ia);
   checkStatus(ia);
   confirmCompute(ia);
@@ -67,8 +67,7 @@ void mainPart(Framework& fw) {
   fw.msg.flash = true;
   showMessageAt(fw, "COMPUTING", 12, 35);
 
-  beginTransaction(fw);
-  ia.computing = true;
+  ia.transaction.emplace(fw, journalSlot);
   // The company and the journal again, now that no other program can change
   // them: the gate and the numbers must hold for what is written.
   readCompany(ia);
@@ -78,8 +77,7 @@ void mainPart(Framework& fw) {
   checkInventoryAccount(ia);
   ia.amount = adjustmentAmount(ia.sums, ia.adjustment.factor);
   postEntries(ia);
-  endTransaction(fw);
-  ia.computing = false;
+  ia.transaction->commit();
 
   fw.msg.title = true;
   showMessageAt(fw, "PROCESSING COMPLETE", 13, 0);
@@ -87,10 +85,7 @@ void mainPart(Framework& fw) {
 }
 
 void readCompany(InventoryAdjust& ia) {
-  if (callRecordManager(ia.fw, companySlot, op::getEqual, files::onerecKeyText, 0) == status::ok)
-    ia.company = files::decodeCompany(buffer(ia, companySlot));
-  else
-    ia.company = files::CompanyRecord{};
+  ia.company = readCompanyRecord(ia.fw, companySlot).value_or(files::CompanyRecord{});
 }
 
 void findNextSequence(InventoryAdjust& ia) {
@@ -125,7 +120,7 @@ void confirmCompute(InventoryAdjust& ia) {
     showMessageAt(fw, "Type 'COMPUTE' and press <ENTER>", 13, 0);
     showMessageAt(fw, "to create journal entries for gross profit inventory adjustment", 15, 0);
     showMessageAt(fw, "or press <Esc> to return to the Menu.", 17, 0);
-    const std::string answer = showMessageAt(fw, " ", 19, 0, 7);
+    const std::string answer = promptAt(fw, " ", 19, 0, 7);
     if (isEscape(fw, answer)) exitToMenu(fw);
     if (answer == "COMPUTE" || answer == "compute") return;
   }
@@ -155,11 +150,8 @@ void postEntries(InventoryAdjust& ia) {
   insertEntry(ia, entries->offset);
 
   // The new entries must be checked again before posting.
-  std::string& company = buffer(ia, companySlot);
-  if (callRecordManager(ia.fw, companySlot, op::getEqual, files::onerecKeyText, 0) != status::ok)
+  if (!writeProcessingStatus(ia.fw, companySlot, entriesToCheck))
     refuse(ia, "Error in Computing - Check Current Status.");
-  company[static_cast<std::size_t>(files::companyStatusPosition() - 1)] = entriesToCheck;
-  write(ia, companySlot, op::update, files::onerecKeyText);
 }
 
 }  // namespace gl::inventoryadjust

@@ -10,11 +10,13 @@
 // "1", or neither and the status as it was.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "ledgerlib/files/company.h"
 #include "ledgerlib/shell.h"
+#include "ledgerlib/transaction.h"
 #include "programs/inventory-adjust/adjustment.h"
 
 namespace gl::inventoryadjust {
@@ -37,8 +39,8 @@ struct InventoryAdjust {
   int nextSequence = 1;  // of the first entry
   Adjustment adjustment;
   RangeSums sums;
-  double amount = 0;       // A
-  bool computing = false;  // the transaction of the entries is open
+  double amount = 0;                       // A
+  std::optional<Transaction> transaction;  // of the entries and the status
 };
 
 // The program's main part; ends through exitToMenu.

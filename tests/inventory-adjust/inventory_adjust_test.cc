@@ -37,34 +37,34 @@ TEST(InventoryAdjust, BooksThePairAndSetsTheStatusBack) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Books books;
-    books.importText("GRSSCALC", parametersHeader + c.parameters + "\n");
-    const std::string before = books.exported("JOURTRAN");
-    const RunResult r = books.run("COMPUTE<Enter>");
+    AdjustBooks books;
+    books.importText("GRSSCALC", parametersHeader + c.parameters + "\n", replacing);
+    const std::string before = books.exportedText("JOURTRAN");
+    const RunResult r = books.adjust("COMPUTE<Enter>");
     ASSERT_EQ(r.status, 0) << r.err << books.screen;
-    EXPECT_EQ(books.exported("JOURTRAN"), before + entries(c.journal, 11, c.amount));
+    EXPECT_EQ(books.exportedText("JOURTRAN"), before + entries(c.journal, 11, c.amount));
     EXPECT_EQ(books.status(), "1");
-    EXPECT_EQ(books.screenRow(13), centred("PROCESSING COMPLETE"));
+    EXPECT_EQ(books.screenRow(13), centredRow("PROCESSING COMPLETE"));
   }
 }
 
 TEST(InventoryAdjust, TheConfirmationAsksForComputeAndEscReturns) {
-  Books books;
-  const std::string before = books.exported("JOURTRAN");
-  EXPECT_EQ(books.run("").status, 3);  // the keys run out at the confirmation
+  AdjustBooks books;
+  const std::string before = books.exportedText("JOURTRAN");
+  EXPECT_EQ(books.adjust("").status, 3);  // the keys run out at the confirmation
   EXPECT_EQ(books.screenRow(1), std::string(26, ' ') + "Post Inventory Adjustment");
-  EXPECT_EQ(books.screenRow(13), centred("Type 'COMPUTE' and press <ENTER>"));
+  EXPECT_EQ(books.screenRow(13), centredRow("Type 'COMPUTE' and press <ENTER>"));
   EXPECT_EQ(books.screenRow(15),
-            centred("to create journal entries for gross profit inventory adjustment"));
-  EXPECT_EQ(books.screenRow(17), centred("or press <Esc> to return to the Menu."));
-  EXPECT_EQ(books.screenRow(19), centred(" ", 7));
+            centredRow("to create journal entries for gross profit inventory adjustment"));
+  EXPECT_EQ(books.screenRow(17), centredRow("or press <Esc> to return to the Menu."));
+  EXPECT_EQ(books.screenRow(19), centredRow(" ", 7));
 
-  EXPECT_EQ(books.run("COMPUT<Enter>yes<Enter><Esc>").status, 0);
-  EXPECT_EQ(books.exported("JOURTRAN"), before);
+  EXPECT_EQ(books.adjust("COMPUT<Enter>yes<Enter><Esc>").status, 0);
+  EXPECT_EQ(books.exportedText("JOURTRAN"), before);
   EXPECT_EQ(books.status(), "5");
 
-  EXPECT_EQ(books.run("Compute<Enter>compute<Enter>").status, 0);
-  EXPECT_EQ(books.exported("JOURTRAN"), before + entries("IA", 11, "13500"));
+  EXPECT_EQ(books.adjust("Compute<Enter>compute<Enter>").status, 0);
+  EXPECT_EQ(books.exportedText("JOURTRAN"), before + entries("IA", 11, "13500"));
 }
 
 // Every refusal shows its message, waits for Enter and writes nothing.
@@ -72,65 +72,72 @@ TEST(InventoryAdjust, RefusalsWriteNothing) {
   struct Case {
     std::string what;
     std::string status;
-    std::function<void(Books&)> prepare;
+    std::function<void(AdjustBooks&)> prepare;
     std::string message;
     bool afterConfirmation = false;
+    Fixtures with = {};
   };
-  const auto none = [](Books&) {};
+  const auto none = [](AdjustBooks&) {};
   const Case cases[] = {
       {"status 1", "1", none, "Must Complete Journal Posting Preparation Before Computing."},
       {"no status", "", none, "Must Complete Journal Posting Preparation Before Computing."},
       {"status A", "A", none, "Error in Computing - Check Current Status."},
       {"status 9", "9", none, "Error in Computing - Check Current Status."},
-      {"an empty journal", "1", [](Books& b) { b.empty("JOURTRAN"); },
-       "No Journal Transaction Entries."},
+      {"an empty journal", "1", none, "No Journal Transaction Entries.", false, {.journal = false}},
       {"no inventory account", "5",
-       [](Books& b) {
-         b.importText("GRSSCALC", parametersHeader + "4000,4099,5000,5199,1310,0,5900,10,0.7,IA\n");
+       [](AdjustBooks& b) {
+         b.importText("GRSSCALC", parametersHeader + "4000,4099,5000,5199,1310,0,5900,10,0.7,IA\n",
+                      replacing);
        },
        "Balance Sheet Inventory Account Not found.", true},
-      {"no parameters", "5", [](Books& b) { b.empty("GRSSCALC"); },
-       "Inventory Adjustment Parameters Not Found in GRSSCALC."},
+      {"no parameters",
+       "5",
+       none,
+       "Inventory Adjustment Parameters Not Found in GRSSCALC.",
+       false,
+       {.parameters = false}},
       {"no entry numbers left", "5",
-       [](Books& b) {
+       [](AdjustBooks& b) {
          b.importText("JOURTRAN",
                       "journal,seq,date,reference,description,account,sub,amount\n"
-                      "GJ,9998,860430,S3,Late sales,4010,0000,-100\n");
+                      "GJ,9998,860430,S3,Late sales,4010,0000,-100\n",
+                      replacing);
        },
        "No Entry Numbers Left for the Adjustment Entries."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Books books(c.status);
+    AdjustBooks books(c.status, c.with);
     c.prepare(books);
-    const std::string journal = books.exported("JOURTRAN");
-    const std::string company = books.exported("NAMEGL");
+    const std::string journal = books.exportedText("JOURTRAN");
+    const std::string company = books.exportedText("NAMEGL");
     const std::string keys = c.afterConfirmation ? "COMPUTE<Enter><Enter>" : "<Enter>";
-    EXPECT_EQ(books.run(keys).status, 0) << books.screen;
-    EXPECT_EQ(books.screenRow(13), centred(c.message));
-    EXPECT_EQ(books.screenRow(15), centred("Press <ENTER> to return to menu.", 1));
-    EXPECT_EQ(books.exported("JOURTRAN"), journal);
-    EXPECT_EQ(books.exported("NAMEGL"), company);
+    EXPECT_EQ(books.adjust(keys).status, 0) << books.screen;
+    EXPECT_EQ(books.screenRow(13), centredRow(c.message));
+    EXPECT_EQ(books.screenRow(15), centredRow("Press <ENTER> to return to menu.", 1));
+    EXPECT_EQ(books.exportedText("JOURTRAN"), journal);
+    EXPECT_EQ(books.exportedText("NAMEGL"), company);
   }
 }
 
 TEST(InventoryAdjust, ASecondRunWaitsForPostingPreparation) {
-  Books books;
-  ASSERT_EQ(books.run("COMPUTE<Enter>").status, 0);
-  const std::string journal = books.exported("JOURTRAN");
-  EXPECT_EQ(books.run("<Enter>").status, 0);
+  AdjustBooks books;
+  ASSERT_EQ(books.adjust("COMPUTE<Enter>").status, 0);
+  const std::string journal = books.exportedText("JOURTRAN");
+  EXPECT_EQ(books.adjust("<Enter>").status, 0);
   EXPECT_EQ(books.screenRow(13),
-            centred("Must Complete Journal Posting Preparation Before Computing."));
-  EXPECT_EQ(books.exported("JOURTRAN"), journal);
+            centredRow("Must Complete Journal Posting Preparation Before Computing."));
+  EXPECT_EQ(books.exportedText("JOURTRAN"), journal);
 
   // Entry numbers 9998 and 9999 are the last ones.
-  Books last;
+  AdjustBooks last;
   last.importText("JOURTRAN",
                   "journal,seq,date,reference,description,account,sub,amount\n"
-                  "GJ,9997,860430,S3,Late sales,4010,0000,-100\n");
-  const std::string before = last.exported("JOURTRAN");
-  ASSERT_EQ(last.run("COMPUTE<Enter>").status, 0) << last.screen;
-  EXPECT_EQ(last.exported("JOURTRAN"), before + entries("IA", 9998, "13570"));
+                  "GJ,9997,860430,S3,Late sales,4010,0000,-100\n",
+                  replacing);
+  const std::string before = last.exportedText("JOURTRAN");
+  ASSERT_EQ(last.adjust("COMPUTE<Enter>").status, 0) << last.screen;
+  EXPECT_EQ(last.exportedText("JOURTRAN"), before + entries("IA", 9998, "13570"));
 }
 
 }  // namespace

@@ -9,21 +9,19 @@ namespace gl::test::ia {
 namespace {
 
 TEST(InventoryAdjustKill, KilledAtEachWritePointLeavesBothEntriesOrNeither) {
-  if (!fs::exists("/usr/bin/strace")) GTEST_SKIP() << "strace is not installed";
+  if (!hasStrace()) GTEST_SKIP() << "strace is not installed";
   int killedBefore = 0, killedAfter = 0;
   for (int n = 1; n < 100; ++n) {
     SCOPED_TRACE("killed at fdatasync " + std::to_string(n));
-    Books books;
-    const std::string before = books.exported("JOURTRAN");
-    const fs::path keyFile = fs::path(books.home()) / "compute.txt";
+    AdjustBooks books;
+    const std::string before = books.exportedText("JOURTRAN");
+    const fs::path keyFile = books.scratch() / "compute.txt";
     writeFile(keyFile, "COMPUTE<Enter>");
     const RunResult r =
-        runProcess("/usr/bin/strace",
-                   {"-f", "-qq", "-o", "/dev/null", "-e", "trace=fdatasync", "-e",
-                    "inject=fdatasync:signal=SIGKILL:when=" + std::to_string(n),
-                    binary("gl").string(), "run", "inventory-adjust", "--home", books.home(),
-                    "--company", "ACME", "--date", "04/30/86", "--keys", keyFile.string()});
-    const std::string journal = books.exported("JOURTRAN");
+        runWithFault("fdatasync", "signal=SIGKILL", n, binary("gl"),
+                     {"run", "inventory-adjust", "--home", books.home().string(), "--company",
+                      "ACME", "--date", "04/30/86", "--keys", keyFile.string()});
+    const std::string journal = books.exportedText("JOURTRAN");
     const std::string status = books.status();
     if (r.status == 0) {  // past the last write point
       EXPECT_EQ(journal, before + entries("IA", 11, "13500"));
