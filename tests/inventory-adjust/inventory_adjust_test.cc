@@ -140,5 +140,17 @@ TEST(InventoryAdjust, ASecondRunWaitsForPostingPreparation) {
   EXPECT_EQ(last.exportedText("JOURTRAN"), before + entries("IA", 9998, "13570"));
 }
 
+// From the menu (choice 3) with its own company chosen; the menu comes back
+// and Q ends it.
+TEST(InventoryAdjust, RunsFromTheMenu) {
+  AdjustBooks books;
+  const std::string before = books.exportedText("JOURTRAN");
+  const RunResult r = runProcess(binary("gl"), {"--home", books.home().string()},
+                                 {{"GL_TYPE", "3<Enter>COMPUTE<Enter>Q<Enter>"}});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(books.exportedText("JOURTRAN"), before + entries("IA", 11, "13500"));
+  EXPECT_EQ(books.status(), "1");
+}
+
 }  // namespace
 }  // namespace gl::test::ia

@@ -246,5 +246,17 @@ TEST(PeriodUpdateEarnings, UndistributableEarningsUndoTheUpdate) {
   EXPECT_EQ(books.exportedText("JOURTRAN"), header(books.exportedText("JOURTRAN")));
 }
 
+// From the menu (choice 4) with its own company chosen; the menu comes back
+// and Q ends it.
+TEST(PeriodUpdateFromTheMenu, PostsTheLateEntriesAndTheMenuComesBack) {
+  UpdateBooks books;
+  const auto before = books.snapshot();
+  const RunResult r = runProcess(binary("gl"), {"--home", books.home().string()},
+                                 {{"GL_TYPE", "4<Enter>UPDATE<Enter><Enter>Q<Enter>"}});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(books.exportedText("JOURTRAN"), remainingJournal(before.at("JOURTRAN")));
+  EXPECT_EQ(books.exportedText("CHART"), postedChart(before.at("CHART")));
+}
+
 }  // namespace
 }  // namespace gl::test::pu
