@@ -156,7 +156,7 @@ void mainPart(Framework& fw) {
   pu.transaction.emplace(fw, journalSlot);
   // The permission again, now that no other program can change the books:
   // entries recorded since the first look have not been checked.
-  pu.company.status = readCompanyRecord(fw, companySlot).value_or(files::CompanyRecord{}).status;
+  pu.company.status = requireCompanyRecord(fw, companySlot).status;
   checkPermission(pu);
   postJournal(pu, LateJournal::priorPeriod);
   postJournal(pu, LateJournal::priorYear);
@@ -169,7 +169,8 @@ void mainPart(Framework& fw) {
 
 void readCompany(PeriodUpdate& pu) {
   openDataFile(pu.fw, companySlot, files::companyLayout());
-  pu.company = readCompanyRecord(pu.fw, companySlot).value_or(files::CompanyRecord{});
+  // The update cannot go on without the company's period, dates and options.
+  pu.company = requireCompanyRecord(pu.fw, companySlot);
   pu.keepPeriodHistory = pu.company.option(3);
   pu.keepJournalHistory = pu.company.option(4);
   const double period = numericValue(pu.company.period);
