@@ -10,6 +10,7 @@
 #include "ledgerlib/files/chart.h"
 #include "ledgerlib/files/inventory.h"
 #include "ledgerlib/files/journal.h"
+#include "ledgerlib/posting_lock.h"
 
 namespace gl::inventoryadjust {
 namespace {
@@ -67,6 +68,11 @@ void mainPart(Framework& fw) {
   fw.msg.flash = true;
   showMessageAt(fw, "COMPUTING", 12, 35);
 
+  // One program at a time records into, checks or posts the company's
+  // journal; the lock comes before the transaction, as waiting for it must
+  // not hold the files.
+  PostingLock lock(fw);
+  if (!lock.held()) exitToMenu(fw);
   ia.transaction.emplace(fw, journalSlot);
   // The company and the journal again, now that no other program can change
   // them: the gate and the numbers must hold for what is written.

@@ -12,6 +12,7 @@
 #include "ledgerlib/files/history.h"
 #include "ledgerlib/files/journal.h"
 #include "ledgerlib/numbers.h"
+#include "ledgerlib/posting_lock.h"
 
 namespace gl::periodupdate {
 namespace {
@@ -153,6 +154,11 @@ void mainPart(Framework& fw) {
   pu.ends = buildPeriodEnds(pu.company.fiscalYearEnd);
   showProgressLine(pu);
 
+  // One program at a time records into, checks or posts the company's
+  // journal; the lock comes before the transaction, as waiting for it must
+  // not hold the files.
+  PostingLock lock(fw);
+  if (!lock.held()) exitToMenu(fw);
   pu.transaction.emplace(fw, journalSlot);
   // The permission again, now that no other program can change the books:
   // entries recorded since the first look have not been checked.
