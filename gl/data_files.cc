@@ -136,11 +136,35 @@ int createFile(const fs::path& path, const Layout& layout) {
   return status != 0 ? status : platform::createDataFile(path, fileSpec);
 }
 
+// A value as a message shows it: in quotes, control bytes (a zero byte
+// among them) as \xNN, cut after 40 characters. Stored values are PC text;
+// `utf8` values (from the CSV) keep their characters as they are.
+std::string shown(std::string_view bytes, bool utf8 = false) {
+  constexpr std::size_t most = 40;
+  std::string out = "\"";
+  std::size_t characters = 0, i = 0;
+  for (; i < bytes.size(); ++i) {
+    const auto c = static_cast<unsigned char>(bytes[i]);
+    const bool continuation = utf8 && (c & 0xc0) == 0x80;
+    if (!continuation && characters++ == most) break;
+    if (c < 0x20 || c == 0x7f) {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02X", c);
+      out += hex;
+    } else if (utf8 || c < 0x80) {
+      out += static_cast<char>(c);
+    } else {
+      platform::appendUtf8(out, platform::cp437Char(c));
+    }
+  }
+  return out + (i < bytes.size() ? "...\"" : "\"");
+}
+
 const Layout* layoutNamed(std::string name, std::string& error) {
   std::transform(name.begin(), name.end(), name.begin(),
                  [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
   const Layout* layout = files::findLayout(name);
-  if (!layout) error = "no data file is called " + name + " (gl fields lists them)";
+  if (!layout) error = "no data file is called " + shown(name, true) + " (gl fields lists them)";
   return layout;
 }
 
@@ -170,30 +194,6 @@ std::string recordOf(const Layout& layout, const std::vector<const files::Field*
   }
   files::fillDerived(layout, record);
   return record;
-}
-
-// A value as a message shows it: in quotes, control bytes (a zero byte
-// among them) as \xNN, cut after 40 characters. Stored values are PC text;
-// `utf8` values (from the CSV) keep their characters as they are.
-std::string shown(std::string_view bytes, bool utf8 = false) {
-  constexpr std::size_t most = 40;
-  std::string out = "\"";
-  std::size_t characters = 0, i = 0;
-  for (; i < bytes.size(); ++i) {
-    const auto c = static_cast<unsigned char>(bytes[i]);
-    const bool continuation = utf8 && (c & 0xc0) == 0x80;
-    if (!continuation && characters++ == most) break;
-    if (c < 0x20 || c == 0x7f) {
-      char hex[8];
-      std::snprintf(hex, sizeof hex, "\\x%02X", c);
-      out += hex;
-    } else if (utf8 || c < 0x80) {
-      out += static_cast<char>(c);
-    } else {
-      platform::appendUtf8(out, platform::cp437Char(c));
-    }
-  }
-  return out + (i < bytes.size() ? "...\"" : "\"");
 }
 
 // Two rows of one CSV with the same value of a unique key would replace or

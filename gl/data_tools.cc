@@ -66,7 +66,9 @@ int usage(const char* text) {
 }
 
 int failed(const char* command, const std::string& error) {
-  std::fprintf(stderr, "gl %s: %s\n", command, error.c_str());
+  // Written whole: a zero byte in a message must not cut it short.
+  const std::string line = "gl " + std::string(command) + ": " + error + "\n";
+  std::fwrite(line.data(), 1, line.size(), stderr);
   return 1;
 }
 

@@ -264,6 +264,8 @@ struct StartAndExitTest : ::testing::Test {
 
   void SetUp() override {
     fakes.block[67] = 'D';
+    for (std::size_t i = 0; i < 6; ++i)
+      fakes.block[18 + i] = static_cast<std::uint8_t>("ACME  "[i]);
     // 65 characters: the directory, its zero byte, then blanks.
     fakes.startDirectoryAnswer = std::string("\\BOOKS\\GL") + '\0';
     fakes.startDirectoryAnswer.resize(65, ' ');
@@ -325,6 +327,22 @@ TEST_F(StartAndExitTest, ExitClosesEveryOpenSlotThenRestoresTheHomeDirectory) {
     EXPECT_FALSE(fw.screen.video.cursorVisible) << c.program;
     EXPECT_EQ(fw.screen.video.cursorRow, c.cursorRow) << c.program;
     EXPECT_EQ(fw.screen.video.cursorColumn, c.cursorColumn) << c.program;
+  }
+}
+
+// With no company in the block a program would look for the company's
+// files at the drive's root: it does not start.
+TEST_F(StartAndExitTest, ABlankCompanyCodeStopsTheStart) {
+  for (const std::string& blank : {std::string(6, ' '), std::string(6, '\0')}) {
+    for (std::size_t i = 0; i < 6; ++i) fakes.block[18 + i] = static_cast<std::uint8_t>(blank[i]);
+    Framework fw(platform, profileOf("trial-balance"));
+    try {
+      startProgram(fw, profileOf("trial-balance").title);
+      ADD_FAILURE() << "started without a company";
+    } catch (const SetupError& e) {
+      EXPECT_EQ(e.message, "no company is chosen (the session block's company code is blank)");
+    }
+    EXPECT_TRUE(fakes.calls.empty());
   }
 }
 

@@ -67,6 +67,10 @@ void startProgram(Framework& fw, std::string_view title) {
   fw.session = *block;
 
   buildSessionState(fw);
+  // Every program works on one company's files: with a blank company code
+  // it would look for them at the drive's root.
+  if (fw.companyCodeFull.find_first_not_of(std::string(" \0", 2)) == std::string::npos)
+    throw SetupError{"no company is chosen (the session block's company code is blank)"};
   buildKeyTable(fw);
 
   getDirectory(fw, 0);

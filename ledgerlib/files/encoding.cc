@@ -58,6 +58,12 @@ std::optional<std::string> encodeMbf(double value, int mantissaBits, std::size_t
       ++exponent;
     }
   }
+  // The largest MBF double, 2^127 less a little, reads as the double 2^127:
+  // that double is stored as it, so the largest amount survives a round trip.
+  if (exponent == 256 && mantissaBits > 52 && fraction == 0.5) {
+    exponent = 255;
+    significand = (std::uint64_t{1} << (mantissaBits + 1)) - 1;
+  }
   if (exponent > 255) return std::nullopt;
   if (exponent < 1) return std::string(totalBytes, '\0');
   std::uint64_t bits = significand & ((std::uint64_t{1} << mantissaBits) - 1);

@@ -21,8 +21,9 @@ namespace gl {
 // 55-bit mantissa is rounded to the nearest double (ties to even).
 double decodeMbfDouble(std::string_view bytes);
 // Encodes a double as 8 MBF bytes, exactly; nothing when MBF cannot hold the
-// value (NaN, infinity, magnitude 2^127 or more). Magnitudes below 2^-128,
-// MBF's smallest, are stored as zero.
+// value (NaN, infinity, magnitude above 2^127). 2^127 itself, the double the
+// largest MBF double reads as, is stored as that largest value. Magnitudes
+// below 2^-128, MBF's smallest, are stored as zero.
 std::optional<std::string> encodeMbfDouble(double value);
 // The 4-byte single: 23-bit mantissa, sign in the top bit of byte 2,
 // exponent in byte 3. Encoding rounds to the nearest single (ties to even).

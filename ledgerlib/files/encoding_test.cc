@@ -79,8 +79,14 @@ TEST(MbfDouble, RefusesWhatItCannotHold) {
   EXPECT_FALSE(encodeMbfDouble(std::numeric_limits<double>::quiet_NaN()));
   EXPECT_FALSE(encodeMbfDouble(std::numeric_limits<double>::infinity()));
   EXPECT_FALSE(encodeMbfDouble(-std::numeric_limits<double>::infinity()));
-  EXPECT_FALSE(encodeMbfDouble(std::ldexp(1.0, 127)));
+  EXPECT_FALSE(encodeMbfDouble(std::nextafter(std::ldexp(1.0, 127), 1e300)));
   EXPECT_FALSE(encodeMbfDouble(-1e300));
+  // 2^127 is what the largest MBF double reads as: it is stored as that
+  // value again, so the largest amount survives export and import.
+  EXPECT_EQ(hex(*encodeMbfDouble(std::ldexp(1.0, 127))), "ff ff ff ff ff ff 7f ff");
+  EXPECT_EQ(hex(*encodeMbfDouble(-std::ldexp(1.0, 127))), "ff ff ff ff ff ff ff ff");
+  EXPECT_EQ(decodeMbfDouble(fromHex("ff ff ff ff ff ff ff ff")), -std::ldexp(1.0, 127));
+  EXPECT_FALSE(encodeMbfSingle(std::ldexp(1.0, 127)));
   // The largest value it holds: exponent 255, every mantissa bit IEEE has.
   const double largest = std::ldexp(2.0 - std::ldexp(1.0, -52), 126);
   EXPECT_EQ(hex(*encodeMbfDouble(largest)), "f8 ff ff ff ff ff 7f ff");

@@ -78,15 +78,47 @@ std::string shortestFixed(T value) {
   return std::string(buffer, end);
 }
 
+// A decimal number's text without a leading "+" (one sign at most: "+-5" is
+// no number).
+std::string_view withoutPlus(std::string_view text) {
+  if (!text.empty() && text.front() == '+') {
+    text.remove_prefix(1);
+    if (!text.empty() && (text.front() == '-' || text.front() == '+')) return {};
+  }
+  return text;
+}
+
+// Whether a decimal text too far from 1 for a double is too small rather
+// than too large: its first significant digit lies below the units.
+bool belowUnits(std::string_view digits) {
+  if (!digits.empty() && digits.front() == '-') digits.remove_prefix(1);
+  const auto e = digits.find_first_of("eE");
+  long exponent = 0;
+  if (e != std::string_view::npos) {
+    std::string_view power = withoutPlus(digits.substr(e + 1));
+    auto [end, ec] = std::from_chars(power.data(), power.data() + power.size(), exponent);
+    if (ec == std::errc::result_out_of_range) return !power.empty() && power.front() == '-';
+    digits = digits.substr(0, e);
+  }
+  const auto point = std::min(digits.find('.'), digits.size());
+  const auto first = digits.find_first_of("123456789");
+  if (first == std::string_view::npos) return true;
+  const long units =
+      first < point ? static_cast<long>(point - first) : -static_cast<long>(first - point) + 1;
+  return units + exponent <= 0;
+}
+
 double parseReal(const Field& field, std::string_view text) {
   text = trimBlanks(text);
   if (text.empty()) return 0.0;
-  std::string_view digits = text;
-  if (digits.front() == '+') digits.remove_prefix(1);
+  const std::string_view digits = withoutPlus(text);
   double value = 0;
   auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-  if (ec != std::errc{} || end != digits.data() + digits.size() || !std::isfinite(value))
-    throw FieldError(field.name, "not a number: \"" + std::string(text) + "\"");
+  const bool whole = !digits.empty() && end == digits.data() + digits.size();
+  // Too small for a double is far below the smallest amount a record holds.
+  if (ec == std::errc::result_out_of_range && whole && belowUnits(digits)) return 0.0;
+  if (ec != std::errc{} || !whole || !std::isfinite(value))
+    throw FieldError(field.name, "not a number: " + quotedValue(text));
   return value;
 }
 
@@ -175,6 +207,23 @@ int fieldNumber(std::string_view text) {
   return static_cast<int>(numericValue(text));
 }
 
+std::string quotedValue(std::string_view text) {
+  constexpr std::size_t most = 40;
+  std::string out = "\"";
+  for (std::size_t i = 0; i < text.size() && i < most; ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c < 0x20 || c >= 0x7f) {
+      static const char hex[] = "0123456789ABCDEF";
+      out += "\\x";
+      out += hex[c >> 4];
+      out += hex[c & 15];
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out + (text.size() > most ? "...\"" : "\"");
+}
+
 std::string numberText(const Field& field, long value) {
   const std::string digits = std::to_string(value);
   if (value < 0 || digits.size() > static_cast<std::size_t>(field.width))
@@ -225,7 +274,7 @@ void fieldFromText(const Field& field, std::string& record, std::string_view tex
       if (value.empty()) return place(field, record, std::string(width, ' '));
       if (!allDigits(value) || value.size() != width)
         throw FieldError(field.name,
-                         "not " + std::to_string(width) + " digits: \"" + std::string(text) + "\"");
+                         "not " + std::to_string(width) + " digits: " + quotedValue(text));
       return place(field, record, value);
     }
     case Encoding::number: {
@@ -233,19 +282,19 @@ void fieldFromText(const Field& field, std::string& record, std::string_view tex
       if (value.empty()) return place(field, record, std::string(width, ' '));
       if (!allDigits(value) || value.size() > width)
         throw FieldError(field.name, "not a number of at most " + std::to_string(width) +
-                                         " digits: \"" + std::string(text) + "\"");
+                                         " digits: " + quotedValue(text));
       return place(field, record, std::string(width - value.size(), '0') + std::string(value));
     }
     case Encoding::int16: {
-      auto value = trimBlanks(text);
-      if (value.empty()) return putInt16(field, record, 0);
-      if (value.front() == '+') value.remove_prefix(1);
+      const auto trimmed = trimBlanks(text);
+      if (trimmed.empty()) return putInt16(field, record, 0);
+      const auto value = withoutPlus(trimmed);
       long n = 0;
       auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
       if (ec != std::errc{} || end != value.data() + value.size())
-        throw FieldError(field.name, "not a whole number: \"" + std::string(text) + "\"");
+        throw FieldError(field.name, "not a whole number: " + quotedValue(text));
       if (n < -32768 || n > 32767)
-        throw FieldError(field.name, "out of range -32768 to 32767: " + std::string(text));
+        throw FieldError(field.name, "out of range -32768 to 32767: " + quotedValue(text));
       return putInt16(field, record, static_cast<std::int16_t>(n));
     }
     case Encoding::mbfDouble:

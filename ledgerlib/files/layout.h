@@ -120,6 +120,11 @@ void fillDerived(const Layout& layout, std::string& record);
 // are 0, " 5" and "5 " are 5, "-5" is -5.
 int fieldNumber(std::string_view text);
 
+// A value as an error message quotes it: in double quotes, control and
+// non-ASCII bytes (a zero byte among them) as \xNN, cut after 40 characters
+// with "...". Messages never grow with the value nor stop at a zero byte.
+std::string quotedValue(std::string_view text);
+
 // The zero-padded text of a number field (a chart type of 5 is "05");
 // throws FieldError when it does not fit.
 std::string numberText(const Field& field, long value);

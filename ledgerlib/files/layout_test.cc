@@ -222,7 +222,7 @@ TEST(FileSpecification, SegmentedKeysMarkEveryButTheLastSegment) {
   ASSERT_EQ(fileSpec.size(), 16u + 6 * 16);
   EXPECT_EQ(fileSpec[4], 5);
   const std::size_t key4 = 16 + 4 * 16;
-  EXPECT_EQ(fileSpec.substr(key4, 6), std::string("\x28\0\x08\0\x11\0", 6));       // 40, 8, dup + more
+  EXPECT_EQ(fileSpec.substr(key4, 6), std::string("\x28\0\x08\0\x11\0", 6));  // 40, 8, dup + more
   EXPECT_EQ(fileSpec.substr(key4 + 16, 6), std::string("\x09\0\x06\0\x01\0", 6));  // 9, 6, dup
 }
 
@@ -376,6 +376,19 @@ TEST(FieldText, ValuesFromTextAndTheirRefusals) {
       {chart, "amount1", "12.5.3", refused},
       {chart, "amount1", "inf", refused},
       {chart, "amount1", "1e40", refused},
+      // One sign at most; too small for a double is zero, as below MBF's
+      // smallest; the largest amount, -2^127 as export writes it, is kept.
+      {chart, "amount1", "+-5", refused},
+      {chart, "amount1", "-+5", refused},
+      {chart, "amount1", "++5", refused},
+      {chart, "amount1", "1e-400", std::string(8, '\0')},
+      {chart, "amount1", "-1e-400", std::string(8, '\0')},
+      {chart, "amount1", "0." + std::string(400, '0') + "1", std::string(8, '\0')},
+      {chart, "amount1", "1e400", refused},
+      {chart, "amount1", "1e-99999999999999999999", std::string(8, '\0')},
+      {chart, "amount1", "-1.7014118346046923e+38", std::string(8, '\xff')},
+      {chart, "statement_code", "+-5", refused},
+      {chart, "statement_code", "+5", std::string("\x05\0", 2)},
       {tran, "date", "880315", "880315"},
       {tran, "date", "88031", refused},
       {tran, "date", "8803x5", refused},

@@ -124,6 +124,12 @@ TEST_F(DataTools, ImportRefusedOnABadRowWritesNothing) {
        "journal,seq,date,account,sub,amount\nGJ,1,880301,1010,0000,1\nGJ,2,880302,1010,0000,-1\n"
        "GJ,3,8803x5,1010,0000,1\n",
        "line 4, field date: not 6 digits"},
+      // A zero byte in a value does not cut the message short; a long value
+      // is cut.
+      {"JOURTRAN", std::string("journal,seq,amount\nGJ,1,12\0x\n", 28),
+       "line 2, field amount: not a number: \"12\\x00x\"; nothing was written"},
+      {"JOURTRAN", "journal,seq,amount\nGJ,1," + std::string(100000, '7') + "x\n",
+       "line 2, field amount: not a number: \"" + std::string(40, '7') + "...\"; nothing"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.csv);
@@ -198,7 +204,8 @@ TEST_F(DataTools, ExportImportRoundTrip) {
       chartHeader +
       "1010,0000,\"Cash, operating\",1,256,1234567.89,-0.01,0.5,1e-9,-98765.4321,\r\n"
       "1010,0701,\"  Two\nlines \"\"quoted\"\"\",21,-3,1,2,3,4,5,\r\n"
-      "4000,0000,\xc2\xbd price \xe2\x94\x80 sales,8,0,0,0,0,0,0,CUSTOM0001\r\n";
+      "4000,0000,\xc2\xbd price \xe2\x94\x80 sales,8,0,0,0,0,0,0,CUSTOM0001\r\n"
+      "5000,0000,Largest,8,0,-1.7014118346046923e+38,0,0,0,0,\r\n";
   ASSERT_EQ(import("CHART", chart).status, 0);
   const std::string first = exported("CHART");
   ASSERT_EQ(gl({"company", "create", "COPY"}).status, 0);
@@ -208,6 +215,10 @@ TEST_F(DataTools, ExportImportRoundTrip) {
             std::string::npos)
       << first;
   EXPECT_NE(first.find(",08,0,0,0,0,0,0,CUSTOM0001\r\n"), std::string::npos) << first;
+  // The largest amount MBF holds, -2^127 as it reads back.
+  EXPECT_NE(first.find("Largest,08,0,-170141183460469231731687303715884105728,0,"),
+            std::string::npos)
+      << first;
   // A character the PC set lacks is refused, not mangled.
   const RunResult r = import("JOURNAME", "code,name\nGJ,General \xe2\x82\xac\n");
   EXPECT_EQ(r.status, 1);
