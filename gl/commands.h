@@ -15,6 +15,7 @@ int initCommand(const Args& args);           // gl init
 int companyCommand(const Args& args);        // gl company create CODE ...
 int importCommand(const Args& args);         // gl import FILE [CSV]
 int exportCommand(const Args& args);         // gl export FILE
+int checkCommand(const Args& args);          // gl check
 int fieldsCommand(const Args& args);         // gl fields FILE
 int demoCommand(const Args& args);           // gl demo
 

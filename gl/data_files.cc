@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <memory>
 #include <unordered_map>
@@ -620,8 +621,9 @@ ImportResult importRecords(const fs::path& home, const ImportRequest& request) {
   return result;
 }
 
-bool exportRecords(const fs::path& home, const std::optional<std::string>& company,
-                   std::string_view fileName, std::string& csv, std::string& error) {
+bool forEachRecord(const fs::path& home, const std::optional<std::string>& company,
+                   std::string_view fileName, const std::function<void(std::string_view)>& each,
+                   std::string& error) {
   const Layout* layout = layoutNamed(std::string(fileName), error);
   if (!layout) return false;
   auto h = openHome(home, error);
@@ -635,9 +637,35 @@ bool exportRecords(const fs::path& home, const std::optional<std::string>& compa
     return false;
   }
   if (status != 0) {
-    error = "cannot open " + layout->name + " (status " + std::to_string(status) + ")";
+    error = "cannot open " + layout->name + ": " + statusText(status);
     return false;
   }
+  std::string data(static_cast<std::size_t>(layout->recordLength), ' ');
+  std::string key(static_cast<std::size_t>(layout->keys.front().length()), ' ');
+  for (status = file.call(op::getFirst, data, key, 0); status == st::ok;
+       status = file.call(op::getNext, data, key, 0))
+    each(data);
+  if (status != st::endOfFile) {
+    error = "cannot read " + layout->name + ": " + statusText(status);
+    return false;
+  }
+  return true;
+}
+
+std::optional<fs::path> dataFilePath(const fs::path& home,
+                                     const std::optional<std::string>& company,
+                                     const Layout& layout, std::string& error) {
+  auto h = openHome(home, error);
+  if (!h) return std::nullopt;
+  auto location = locate(*h, layout, company, error);
+  if (!location) return std::nullopt;
+  return location->hostPath;
+}
+
+bool exportRecords(const fs::path& home, const std::optional<std::string>& company,
+                   std::string_view fileName, std::string& csv, std::string& error) {
+  const Layout* layout = layoutNamed(std::string(fileName), error);
+  if (!layout) return false;
   std::vector<const files::Field*> columns;
   CsvRow header;
   for (const auto& f : layout->fields) {
@@ -646,20 +674,15 @@ bool exportRecords(const fs::path& home, const std::optional<std::string>& compa
     header.push_back(f.name);
   }
   csv = csvLine(header);
-  std::string data(static_cast<std::size_t>(layout->recordLength), ' ');
-  std::string key(static_cast<std::size_t>(layout->keys.front().length()), ' ');
-  for (status = file.call(op::getFirst, data, key, 0); status == st::ok;
-       status = file.call(op::getNext, data, key, 0)) {
-    CsvRow row;
-    for (const auto* f : columns)
-      row.push_back(platform::cp437ToUtf8(files::fieldToText(*f, data)));
-    csv += csvLine(row);
-  }
-  if (status != st::endOfFile) {
-    error = "cannot read " + layout->name + " (status " + std::to_string(status) + ")";
-    return false;
-  }
-  return true;
+  return forEachRecord(
+      home, company, fileName,
+      [&](std::string_view record) {
+        CsvRow row;
+        for (const auto* f : columns)
+          row.push_back(platform::cp437ToUtf8(files::fieldToText(*f, record)));
+        csv += csvLine(row);
+      },
+      error);
 }
 
 std::string describeLayout(const Layout& layout) {

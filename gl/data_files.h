@@ -6,6 +6,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -54,6 +55,17 @@ struct ImportResult {
 // 0 replaces that record. After a failed commit the outcome says whether
 // the records are in the file, as the store found out.
 ImportResult importRecords(const std::filesystem::path& home, const ImportRequest& request);
+
+// Calls `each` with every record of the file in key 0 order; false, with
+// `error`, when the file cannot be opened or read to its end.
+bool forEachRecord(const std::filesystem::path& home, const std::optional<std::string>& company,
+                   std::string_view file, const std::function<void(std::string_view)>& each,
+                   std::string& error);
+
+// The host path of a data file of the home (company file or shared file).
+std::optional<std::filesystem::path> dataFilePath(const std::filesystem::path& home,
+                                                  const std::optional<std::string>& company,
+                                                  const files::Layout& layout, std::string& error);
 
 // Every record of the file in key 0 order as CSV with a header row.
 bool exportRecords(const std::filesystem::path& home, const std::optional<std::string>& company,

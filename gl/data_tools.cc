@@ -10,6 +10,7 @@
 #include <set>
 #include <sstream>
 
+#include "gl/check.h"
 #include "gl/commands.h"
 #include "gl/data_files.h"
 #include "gl/home.h"
@@ -147,6 +148,24 @@ int exportCommand(const Args& args) {
     return failed("export", error);
   std::fwrite(csv.data(), 1, csv.size(), stdout);
   return 0;
+}
+
+int checkCommand(const Args& args) {
+  auto p = parse("check", args, {"--home", "--company"});
+  if (!p || !p->positional.empty()) return usage("check [--home DIR] [--company CODE]");
+  std::string error;
+  const auto findings =
+      checkBooks(resolveDataHome(value(*p, "--home")), value(*p, "--company"), error);
+  if (!findings) {
+    failed("check", error);
+    return 2;
+  }
+  for (const auto& f : *findings) {
+    const std::string line = f + "\n";
+    std::fwrite(line.data(), 1, line.size(), stdout);
+  }
+  if (findings->empty()) std::printf("no findings: the books are sound\n");
+  return findings->empty() ? 0 : 1;
 }
 
 int fieldsCommand(const Args& args) {

@@ -25,6 +25,8 @@ constexpr Subcommand subcommands[] = {
      "import [--home DIR] [--company CODE] [--replace] [--again] FILE [CSV|-]   load records"},
     {"export", gl::front::exportCommand,
      "export [--home DIR] [--company CODE] FILE   write records as CSV"},
+    {"check", gl::front::checkCommand,
+     "check [--home DIR] [--company CODE]   look the books over; one line per finding"},
     {"fields", gl::front::fieldsCommand, "fields FILE              list a file's fields"},
     {"demo", gl::front::demoCommand, "demo [--home DIR] [--force]   create the demo data home"},
 };

@@ -107,4 +107,14 @@ std::unique_ptr<RecordManager> makeSqliteRecordManager(Drives& drives, StoreOpti
 int createDataFile(const std::filesystem::path& path, const FileSpec& fileSpec,
                    const StoreOptions& options = {});
 
+// What is wrong with the data file at a host path, one finding a line;
+// nothing when it is sound. Looked at: that it is a database SQLite finds
+// whole (its integrity check, which also compares every key's index with
+// the records; at most the first ten of its findings), that it describes
+// itself as a data file of this store, and that its record length and keys
+// are those of `expected`. Reads only (a transaction a killed process left
+// is rolled back first, as any open does).
+std::vector<std::string> checkDataFile(const std::filesystem::path& path, const FileSpec& expected,
+                                       const StoreOptions& options = {});
+
 }  // namespace gl::platform

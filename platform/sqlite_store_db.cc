@@ -290,3 +290,65 @@ int createDataFile(const std::filesystem::path& path, const FileSpec& fileSpec,
 }
 
 }  // namespace gl::platform
+
+namespace gl::platform {
+
+namespace {
+
+bool sameKeys(const FileSpec& a, const FileSpec& b) {
+  if (a.keys.size() != b.keys.size()) return false;
+  for (std::size_t k = 0; k < a.keys.size(); ++k) {
+    const auto &x = a.keys[k], &y = b.keys[k];
+    if (x.duplicates != y.duplicates || x.modifiable != y.modifiable ||
+        x.segments.size() != y.segments.size())
+      return false;
+    for (std::size_t i = 0; i < x.segments.size(); ++i) {
+      if (x.segments[i].position != y.segments[i].position ||
+          x.segments[i].length != y.segments[i].length)
+        return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+std::vector<std::string> checkDataFile(const std::filesystem::path& path, const FileSpec& expected,
+                                       const StoreOptions& options) {
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) return {"missing"};
+  if (!std::filesystem::is_regular_file(path, ec)) return {"not a file"};
+  sqlite::Database db;
+  if (db.open(path.string(), SQLITE_OPEN_READWRITE) != SQLITE_OK) return {"cannot be opened"};
+  sqlite3_busy_timeout(db.get(), static_cast<int>(options.busyTimeout.count()));
+  std::vector<std::string> findings;
+  sqlite::Statement integrity;
+  int rc = integrity.prepare(db.get(), "PRAGMA integrity_check(10)");
+  if (rc == SQLITE_OK) {
+    while ((rc = integrity.step()) == SQLITE_ROW) {
+      const auto text = integrity.blobColumn(0);
+      if (text != "ok") findings.push_back("damaged: " + std::string(text));
+    }
+  }
+  integrity.reset();
+  if (rc != SQLITE_DONE) {
+    const int status = sqlite::statusOf(rc);
+    if (status == storeStatus::fileInUse) return {"in use by another program: not checked"};
+    findings.push_back(std::string(rc == SQLITE_NOTADB ? "not a database" : "damaged") + ": " +
+                       sqlite3_errstr(rc));
+    return findings;
+  }
+  if (!findings.empty()) return findings;
+  FileSpec spec;
+  if (sqlite::readFileSpec(db, "main", spec) != storeStatus::ok) {
+    return {"not a data file of this store (no self-description)"};
+  }
+  if (spec.recordLength != expected.recordLength) {
+    findings.push_back("record length " + std::to_string(spec.recordLength) + ", not " +
+                       std::to_string(expected.recordLength));
+  }
+  if (!sameKeys(spec, expected)) findings.push_back("its keys are not those of its layout");
+  return findings;
+}
+
+}  // namespace gl::platform
