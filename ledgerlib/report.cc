@@ -50,6 +50,8 @@ std::string setupSequence(const SessionBlock& block, std::size_t offset) {
 
 void closeOutput(Framework& fw) {
   auto& r = fw.report;
+  flushReportOutput(fw);
+  r.gathered.clear();
   if (r.channel) {
     auto error = r.channel->close();
     r.channel.reset();
@@ -122,6 +124,7 @@ void writeSetup(Framework& fw) {
   const auto& r = fw.report;
   const auto p = printerIndex(r.destination);
   reportWrite(fw, r.paperType == "W" ? r.setupWide[p] : r.setupNormal[p]);
+  flushReportOutput(fw);  // the destination is ready when the dialog ends
 }
 
 void highlight(Framework& fw, Destination choice, bool on) {

@@ -53,6 +53,7 @@ struct ReportState {
   std::unique_ptr<platform::OutputChannel> channel;  // slot 15
   bool setupLoaded = false;
   bool hintShown = false;  // the row-25 hint is up (shown again after a page clears)
+  std::string gathered;    // disk-file output not written yet (reportWrite)
 };
 
 // The line end of report output (as DOS writes it).
@@ -71,8 +72,14 @@ void loadPrinterSetup(Framework& fw);
 void selectReportDestination(Framework& fw);
 void finishReport(Framework& fw);
 // Writes text to the report output (to the screen for destination 4),
-// through the error trap's retry on failure.
+// through the error trap's retry on failure. Output to a disk file is
+// gathered and written in pieces of diskWriteBytes (and by
+// flushReportOutput, which closing the output calls): a long report costs a
+// few thousand writes instead of one a line.
 void reportWrite(Framework& fw, std::string_view text);
+inline constexpr std::size_t diskWriteBytes = 64 * 1024;
+// Writes what is gathered for a disk file.
+void flushReportOutput(Framework& fw);
 // reportWrite of the text followed by a line end.
 void reportLine(Framework& fw, std::string_view text = {});
 void reportFormFeed(Framework& fw);

@@ -18,7 +18,21 @@ void reportWrite(Framework& fw, std::string_view text) {
     return;
   }
   if (r.outputKind == OutputKind::none || !r.channel) return;
+  if (r.outputKind == OutputKind::diskFile) {
+    r.gathered += text;
+    if (r.gathered.size() >= diskWriteBytes) flushReportOutput(fw);
+    return;
+  }
   withRetry(fw, r.outputKind == OutputKind::printer, [&] { return r.channel->write(text); });
+}
+
+void flushReportOutput(Framework& fw) {
+  auto& r = fw.report;
+  if (r.gathered.empty() || !r.channel) return;
+  // A retry after a full disk writes the same piece again from where it
+  // stopped.
+  withRetry(fw, false, [&] { return r.channel->write(r.gathered); });
+  r.gathered.clear();
 }
 
 void reportLine(Framework& fw, std::string_view text) {

@@ -218,6 +218,40 @@ TEST(DestinationDialog, DiskFileIsCreatedInTheCompanyDirectory) {
   EXPECT_EQ(p.host.drives().currentDirectory(3), "");  // back where it was
 }
 
+// A disk report reaches its file in large pieces: nothing of its first
+// lines until 64 KiB are gathered, everything, the abort line too, once the
+// report is finished. A printer gets every line at once.
+TEST(ReportOutput, DiskFileOutputIsGatheredPrinterOutputIsNot) {
+  TestProgram p("trial-balance", "D<Enter>mylist<Enter>");
+  std::filesystem::create_directory(p.host.home() / "ACME");
+  threePrinters(p);
+  p.fw.data.fileDrive = "C:";
+  p.run([&] { selectReportDestination(p.fw); });
+  const std::string& sent = p.host.devices.sent["C:MYLIST.OUT"];
+  EXPECT_EQ(sent, "N3");  // the setup sequence as the dialog ends
+  const std::string line(78, 'x');
+  std::string all = "N3";
+  for (int i = 0; i < 1000; ++i) {
+    reportLine(p.fw, line);
+    all += line + "\r\n";
+    if (i == 10) {
+      EXPECT_EQ(sent, "N3");
+    }
+  }
+  EXPECT_GE(sent.size(), diskWriteBytes);
+  EXPECT_LT(sent.size(), all.size());
+  EXPECT_EQ(all.substr(0, sent.size()), sent);
+  p.fw.msg.lastKey = "\x1b";
+  finishReport(p.fw);
+  EXPECT_EQ(sent, all + "** PRINTING ABORTED **\r\n\f");
+
+  TestProgram q("trial-balance", "<F10>");
+  threePrinters(q);
+  q.run([&] { selectReportDestination(q.fw); });
+  reportLine(q.fw, "line one");
+  EXPECT_EQ(q.host.devices.sent["LPT1"], "N1line one\r\n");
+}
+
 TEST(CompactDestination, FromTheSessionBlock) {
   struct Case {
     int destination;
