@@ -1,7 +1,7 @@
 // The report run: the chart of accounts in account order up to the TO
-// account, and for every account printed its records of the journal
-// history (key 0: account, then date), the general-account totals between
-// groups, the closing totals and the end of the report.
+// account and, walked beside it, the journal history (key 0: account, then
+// date): for every account printed its records, the general-account totals
+// between groups, the closing totals and the end of the report.
 #include <cmath>
 
 #include "ledgerlib/cursor.h"
@@ -17,6 +17,11 @@ using JournalWalk = Cursor<files::JournalHistory>;
 void nextJournal(YtdLedger& y, JournalWalk& journal) {
   y.report->lookForEscape();
   journal.next();
+}
+
+// The journal walk is on a record of the account.
+bool ofAccount(const JournalWalk& journal, const std::string& accountKey) {
+  return journal.onRecord() && journal.key().compare(0, accountKey.size(), accountKey) == 0;
 }
 
 // A new general account closes the group of the previous one, with its
@@ -35,30 +40,32 @@ void changeGroup(YtdLedger& y, const files::ChartRecord& account) {
   y.sums.groupDebits = y.sums.groupCredits = y.sums.groupBalance = 0;
 }
 
+// Brings the journal walk to the account's earliest record (the account
+// followed by date "000000" or later), passing over the records of
+// accounts not printed; true when the history holds a record of the
+// account.
+bool journalAt(JournalWalk& journal, const std::string& accountKey) {
+  const std::string earliest = accountKey + "000000";
+  while (journal.onRecord() && journal.key() < earliest) journal.next();
+  return ofAccount(journal, accountKey);
+}
+
 // One account of the range: unless skipped, its header, its journal lines
 // and its total.
-void takeAccount(YtdLedger& y, const files::ChartRecord& account) {
+void takeAccount(YtdLedger& y, const files::ChartRecord& account, JournalWalk& journal) {
   const std::string key = account.key();
-  // The account's journal records in key order (account, then date), from
-  // its earliest; the walk ends at the first record of a later account or
-  // at the end of the history.
-  JournalWalk journal = scan<files::JournalHistory>(y.fw, journalSlot, 0, key + "000000", key);
-  bool looked = false;
-  const auto hasJournal = [&] {
-    looked = true;
-    return journal.next();
-  };
+  const auto hasJournal = [&] { return journalAt(journal, key); };
   if (judgeAccount(account, y.selection, hasJournal) != Verdict::print) return;
   changeGroup(y, account);
-  if (!looked) journal.next();
+  journalAt(journal, key);
 
   // Only the account's first record can be its beginning balance.
-  const bool beginning = journal.onRecord() && isBeginningBalance(journal.record());
+  const bool beginning = ofAccount(journal, key) && isBeginningBalance(journal.record());
   y.beginningBalance = beginning ? journal.record().amount : 0;
   y.accountType = mappedType(account.type);
   accountHeader(y, account);
   if (beginning) nextJournal(y, journal);  // the beginning balance is used up
-  while (journal.onRecord()) {
+  while (ofAccount(journal, key)) {
     transactionLine(y, journal.record());
     nextJournal(y, journal);
   }
@@ -92,10 +99,14 @@ void runLedger(YtdLedger& y) {
       report.line("No Chart of Account Records");
       endProgram(y);
     }
+    // The chart and the journal history are walked together, both in
+    // account order; the history from the FROM account on.
+    JournalWalk journal = scan<files::JournalHistory>(fw, journalSlot, 0, y.selection.fromKey);
+    journal.next();
     do {
       const files::ChartRecord& account = chart.record();
       if (account.key() > y.selection.toKey) break;  // no later account can qualify
-      takeAccount(y, account);
+      takeAccount(y, account, journal);
     } while (chart.next());
     ledgerTotals(y);
   } catch (const ReportAborted&) {
