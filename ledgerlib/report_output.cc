@@ -36,6 +36,13 @@ void flushReportOutput(Framework& fw) {
 }
 
 void reportLine(Framework& fw, std::string_view text) {
+  auto& r = fw.report;
+  if (r.outputKind == OutputKind::diskFile && r.channel) {
+    r.gathered += text;  // gathered as reportWrite gathers it, without a copy of the line
+    r.gathered += reportLineEnd;
+    if (r.gathered.size() >= diskWriteBytes) flushReportOutput(fw);
+    return;
+  }
   std::string line(text);
   line += reportLineEnd;
   reportWrite(fw, line);
