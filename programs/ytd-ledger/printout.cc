@@ -80,7 +80,7 @@ void transactionLine(YtdLedger& y, const files::JournalHistory& record) {
     s.monthCredits += std::fabs(amount);
     s.totalCredits += std::fabs(amount);
   }
-  print(y, {journalLine(record)});
+  y.report->line(journalLine(record));
 }
 
 void monthTotal(YtdLedger& y, const std::string& nextMonth) {
