@@ -185,6 +185,7 @@ void withRetry(Framework& fw, bool printerOutput,
 void recordManagerError(Framework& fw, int status, std::string_view fileName) {
   const std::string text = "Btrieve Error - " + std::string(" ") + std::to_string(status) + " on " +
                            std::string(fileName);
+  abandonTransaction(fw);
   if (fw.profile.compactScreens) {
     compactError(fw, text);
     endAfterError(fw);

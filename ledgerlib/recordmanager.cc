@@ -242,5 +242,10 @@ int endTransaction(Framework& fw) {
 int abortTransaction(Framework& fw) {
   return transactionCall(fw, op::abortTransaction);
 }
+void abandonTransaction(Framework& fw) {
+  std::unique_ptr<platform::PositionBlock> none;
+  std::string data, key;
+  fw.platform.recordManager.call(op::abortTransaction, none, data, key, 0);
+}
 
 }  // namespace gl

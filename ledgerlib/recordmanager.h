@@ -82,6 +82,11 @@ bool isSharedFile(std::string_view name);
 int beginTransaction(Framework& fw);
 int endTransaction(Framework& fw);
 int abortTransaction(Framework& fw);
+// Undoes an open transaction, if any, straight through the record manager:
+// it never ends the program or shows a screen (no transaction: nothing to do).
+// Fatal error screens call it before they wait, so that a failed run does not
+// hold every file against the other users while its screen is read.
+void abandonTransaction(Framework& fw);
 
 // Convenience forms used by the programs: fill the request fields and call.
 // open: slot, file name, record length (0 = 255), file code of its drive

@@ -11,12 +11,8 @@ Transaction::Transaction(Framework& fw, int slot) : fw_(fw), slot_(slot) {
 }
 
 Transaction::~Transaction() {
-  if (!active_) return;
-  // Straight to the record manager: nothing here may end the program or
-  // throw while the scope is being left.
-  auto& file = fw_.data.files[static_cast<std::size_t>(slot_)];
-  std::string data, key;
-  fw_.platform.recordManager.call(op::abortTransaction, file.controlBlock, data, key, 0);
+  // Nothing here may end the program or throw while the scope is being left.
+  if (active_) abandonTransaction(fw_);
 }
 
 int Transaction::finish(int operation) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
+#include "ledgerlib/errors.h"
 #include "ledgerlib/files/chart.h"
 #include "ledgerlib/shell.h"
 #include "platform/locks.h"
@@ -77,6 +80,24 @@ TEST_F(TransactionTest, AProgramEndingInsideTheTransactionLeavesNothingOfIt) {
             exitNormal);
   ASSERT_EQ(p.run([&] { openDataFile(p.fw, chartSlot, "CHART", 87, 1); }), -1);
   ASSERT_EQ(p.run([&] { EXPECT_FALSE(onFile("1000")); }), -1);
+}
+
+TEST_F(TransactionTest, AFatalErrorScreenUndoesTheTransactionBeforeItWaits) {
+  // While the error screen waits for the user, the insert must already be
+  // undone: the files are not held against the other users meanwhile.
+  std::optional<bool> heldWhileWaiting;
+  p.host.console.type("<Enter>");
+  p.host.console.beforeRead = [&](bool wait) {
+    if (wait && !heldWhileWaiting) heldWhileWaiting = onFile("1000");
+  };
+  EXPECT_EQ(p.run([&] {
+    Transaction t(p.fw, chartSlot);
+    insert("1000");
+    recordManagerError(p.fw, status::ioError, "CHART");
+  }),
+            exitAfterError);
+  ASSERT_TRUE(heldWhileWaiting.has_value()) << "the error screen waited for no key";
+  EXPECT_FALSE(*heldWhileWaiting);
 }
 
 TEST(BankLock, LockNameHoldsTheThreeWeightedSumsLowByteFirst) {
