@@ -10,6 +10,7 @@
 #include <set>
 #include <sstream>
 
+#include "gl/backup.h"
 #include "gl/check.h"
 #include "gl/commands.h"
 #include "gl/data_files.h"
@@ -166,6 +167,33 @@ int checkCommand(const Args& args) {
   }
   if (findings->empty()) std::printf("no findings: the books are sound\n");
   return findings->empty() ? 0 : 1;
+}
+
+int backupCommand(const Args& args) {
+  auto p = parse("backup", args, {"--home"});
+  if (!p || p->positional.size() > 1) return usage("backup [--home DIR] [DIRECTORY]");
+  const auto home = resolveDataHome(value(*p, "--home"));
+  const std::filesystem::path directory = p->positional.empty()
+                                              ? defaultBackupDirectory(home)
+                                              : std::filesystem::path(p->positional[0]);
+  BackupResult result;
+  std::string error;
+  if (!backupHome(home, directory, result, error)) return failed("backup", error);
+  std::printf("%s: %d data files and gl.conf\n", result.archive.c_str(), result.dataFiles);
+  return 0;
+}
+
+int restoreCommand(const Args& args) {
+  auto p = parse("restore", args, {"--home"});
+  if (!p || p->positional.size() != 1) return usage("restore [--home DIR] ARCHIVE");
+  RestoreResult result;
+  std::string error;
+  if (!restoreHome(resolveDataHome(value(*p, "--home")), p->positional[0], result, error))
+    return failed("restore", error + "; nothing was changed");
+  std::printf("restored the books of %s\n", result.taken.c_str());
+  if (!result.replaced.empty())
+    std::printf("the home that was there is kept in %s\n", result.replaced.c_str());
+  return 0;
 }
 
 int fieldsCommand(const Args& args) {

@@ -27,6 +27,10 @@ constexpr Subcommand subcommands[] = {
      "export [--home DIR] [--company CODE] FILE   write records as CSV"},
     {"check", gl::front::checkCommand,
      "check [--home DIR] [--company CODE]   look the books over; one line per finding"},
+    {"backup", gl::front::backupCommand,
+     "backup [--home DIR] [DIRECTORY]   archive the whole data home at one instant"},
+    {"restore", gl::front::restoreCommand,
+     "restore [--home DIR] ARCHIVE   put an archive's home in place (the old one kept aside)"},
     {"fields", gl::front::fieldsCommand, "fields FILE              list a file's fields"},
     {"demo", gl::front::demoCommand, "demo [--home DIR] [--force]   create the demo data home"},
 };

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <set>
 
+#include "gl/backup.h"
 #include "ledgerlib/files/company.h"
 #include "ledgerlib/recordmanager.h"
 #include "platform/drives.h"
@@ -87,6 +88,7 @@ SessionChoices baseChoices(const platform::Config& config, std::string_view prog
   choices.companyCode = std::string(companyCode);
   choices.sharedDrive = config.sharedDrive;
   choices.driveTable = platform::companyDriveTable(config, companyCode);
+  choices.lastBackup = lastBackup(config.home).value_or("");
   for (std::size_t p = 0; p < choices.printers.size(); ++p)
     choices.printers[p] = config.printers[p];
   return choices;

@@ -1,5 +1,6 @@
 #include "gl/sha256.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -53,29 +54,51 @@ void compress(std::array<std::uint32_t, 8>& h, const unsigned char* block) {
 
 }  // namespace
 
-std::string sha256Hex(std::string_view bytes) {
-  std::array<std::uint32_t, 8> h = {0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a,
-                                    0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19};
+Sha256::Sha256()
+    : state_{0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a,
+             0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19} {}
+
+void Sha256::add(std::string_view bytes) {
+  length_ += bytes.size();
   const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
-  std::size_t whole = bytes.size() / 64 * 64;
-  for (std::size_t i = 0; i < whole; i += 64) compress(h, data + i);
+  std::size_t at = 0;
+  if (filled_ > 0) {
+    const std::size_t take = std::min(bytes.size(), block_.size() - filled_);
+    std::copy(data, data + take, block_.begin() + static_cast<long>(filled_));
+    filled_ += take;
+    at = take;
+    if (filled_ < block_.size()) return;
+    compress(state_, block_.data());
+    filled_ = 0;
+  }
+  for (; at + 64 <= bytes.size(); at += 64) compress(state_, data + at);
+  std::copy(data + at, data + bytes.size(), block_.begin());
+  filled_ = bytes.size() - at;
+}
+
+std::string Sha256::hex() {
   // The last bytes, a one bit, zeros and the length in bits make one or two
   // more blocks.
+  const std::uint64_t bits = length_ * 8;
   std::array<unsigned char, 128> tail{};
-  const std::size_t rest = bytes.size() - whole;
-  for (std::size_t i = 0; i < rest; ++i) tail[i] = data[whole + i];
-  tail[rest] = 0x80;
-  const std::size_t tailLength = rest < 56 ? 64 : 128;
-  const std::uint64_t bits = static_cast<std::uint64_t>(bytes.size()) * 8;
+  std::copy(block_.begin(), block_.begin() + static_cast<long>(filled_), tail.begin());
+  tail[filled_] = 0x80;
+  const std::size_t tailLength = filled_ < 56 ? 64 : 128;
   for (int i = 0; i < 8; ++i)
     tail[tailLength - 1 - i] = static_cast<unsigned char>(bits >> (8 * i));
-  for (std::size_t i = 0; i < tailLength; i += 64) compress(h, tail.data() + i);
-  static const char hex[] = "0123456789abcdef";
+  for (std::size_t i = 0; i < tailLength; i += 64) compress(state_, tail.data() + i);
+  static const char hexDigits[] = "0123456789abcdef";
   std::string out;
-  for (std::uint32_t word : h) {
-    for (int shift = 28; shift >= 0; shift -= 4) out += hex[(word >> shift) & 15];
+  for (std::uint32_t word : state_) {
+    for (int shift = 28; shift >= 0; shift -= 4) out += hexDigits[(word >> shift) & 15];
   }
   return out;
+}
+
+std::string sha256Hex(std::string_view bytes) {
+  Sha256 digest;
+  digest.add(bytes);
+  return digest.hex();
 }
 
 }  // namespace gl::front

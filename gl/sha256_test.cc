@@ -23,7 +23,14 @@ TEST(Sha256, PublishedVectorsAndTheBlockEdges) {
       {std::string(1000000, 'a'),
        "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0"},
   };
-  for (const auto& c : cases) EXPECT_EQ(sha256Hex(c.input), c.digest) << c.input.size();
+  for (const auto& c : cases) {
+    EXPECT_EQ(sha256Hex(c.input), c.digest) << c.input.size();
+    // The same bytes given in uneven pieces.
+    Sha256 pieces;
+    for (std::size_t at = 0, step = 1; at < c.input.size(); at += step, step = step * 3 % 97 + 1)
+      pieces.add(std::string_view(c.input).substr(at, step));
+    EXPECT_EQ(pieces.hex(), c.digest) << c.input.size();
+  }
 }
 
 }  // namespace

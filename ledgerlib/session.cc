@@ -24,4 +24,11 @@ std::optional<SessionBlock> readSessionBlock(platform::SessionStore& store, std:
   return SessionBlock(*bytes);
 }
 
+std::string lastBackupNotice(const SessionBlock& block) {
+  const std::string when = block.text(sessionOffset::lastBackup, sessionOffset::lastBackupLength);
+  if (when.find_first_not_of(std::string(" \0", 2)) == std::string::npos)
+    return "No Backup Has Been Made (gl backup)";
+  return "Last Backup Made " + when;
+}
+
 }  // namespace gl

@@ -25,6 +25,10 @@ inline constexpr std::size_t amount = 150;          // 8-byte MBF real
 inline constexpr std::size_t driveTable1 = 100;     // 30 bytes per table; 130, 160, 190
 inline constexpr std::size_t printer1 = 258;        // 78 bytes per printer
 inline constexpr std::size_t printerRecordSize = 78;
+// When the data home's last backup was made, "MM/DD/YY HH:MM" (14
+// characters), zero bytes when none is known; filled by gl for the
+// programs' BACKUP warnings.
+inline constexpr std::size_t lastBackup = 1000, lastBackupLength = 14;
 // Far addresses (offset word, then segment word) of the resident routines.
 inline constexpr std::size_t printerType6Routine = 80, beforePrintingRoutine = 84,
                              afterPrintingRoutine = 88, lockRoutine = 92, unlockRoutine = 96,
@@ -35,6 +39,11 @@ inline constexpr std::size_t printerType6Routine = 80, beforePrintingRoutine = 8
 // A far address whose segment word is this names bytes of the session block
 // itself (offset = position in the block), e.g. the lock request block.
 inline constexpr std::uint16_t sessionBlockSegment = 0x5342;  // "SB"
+
+class SessionBlock;
+// The line a BACKUP warning adds: "Last Backup Made MM/DD/YY HH:MM", or
+// "No Backup Has Been Made (gl backup)".
+std::string lastBackupNotice(const SessionBlock& block);
 
 class SessionBlock {
  public:

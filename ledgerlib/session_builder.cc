@@ -200,6 +200,8 @@ SessionBuild buildSessionBlock(const SessionChoices& choices) {
     }
   }
   bytes[sessionOffset::checkingSwitch] = choices.checking ? 'y' : 'n';
+  if (!choices.lastBackup.empty())
+    w.put(sessionOffset::lastBackup, padText(choices.lastBackup, sessionOffset::lastBackupLength));
   w.farAddress(sessionOffset::lockRequestBlock, static_cast<std::uint16_t>(lockRequestOffset),
                sessionBlockSegment);
   for (std::size_t p = 0; p < choices.printers.size(); ++p) {

@@ -33,6 +33,9 @@ struct SessionChoices {
   std::string diskFile;
   // Report options by name, as typed; the program's defaults fill the rest.
   std::map<std::string, std::string> options;
+  // When the data home's last backup was made, "MM/DD/YY HH:MM"; empty when
+  // none is known.
+  std::string lastBackup;
 };
 
 // Where the lock service's 13-byte request block lies: inside the session

@@ -117,4 +117,16 @@ int createDataFile(const std::filesystem::path& path, const FileSpec& fileSpec,
 std::vector<std::string> checkDataFile(const std::filesystem::path& path, const FileSpec& expected,
                                        const StoreOptions& options = {});
 
+// A data file and where its copy goes.
+struct SnapshotCopy {
+  std::filesystem::path source, destination;
+};
+// Copies the data files as they all were at one instant: every source is
+// read-locked at once (a commit under way makes it wait and try again, up
+// to `wait`), then each is copied with SQLite's backup into a new file.
+// Returns 0; 85 when the files stayed busy for the whole wait; 30 for a
+// damaged source; 2 for other failures, with `error` saying which file.
+int snapshotDataFiles(const std::vector<SnapshotCopy>& copies, std::chrono::milliseconds wait,
+                      std::string& error);
+
 }  // namespace gl::platform

@@ -208,6 +208,7 @@ void confirmUpdate(PeriodUpdate& pu) {
     fw.msg.flash = true;
     showMessageAt(fw, "BACKUP", 23, 38);
     showMessageAt(fw, " Before Proceeding!", 23, 44);
+    showMessageAt(fw, lastBackupNotice(fw.session), 24, 0);
     const std::string answer = promptAt(fw, " ", 17, 0, 6);
     if (isEscape(fw, answer)) {
       fw.msg.title = true;

@@ -205,6 +205,19 @@ TEST(PeriodUpdateConfirmation, AsksForUpdateAndEscCancels) {
   EXPECT_EQ(books.screenRow(17), centredRow(" ", 6));
   EXPECT_EQ(books.screenRow(23),
             std::string(19, ' ') + "Be Sure to Have a BACKUP Before Proceeding!");
+  // The warning says when the books were last backed up.
+  EXPECT_EQ(books.screenRow(24), centredRow("No Backup Has Been Made (gl backup)"));
+  const RunResult backup =
+      runProcess(binary("gl"), {"backup", "--home", books.home().string(),
+                                (books.home().parent_path() / "backups").string()});
+  ASSERT_EQ(backup.status, 0) << backup.err;
+  EXPECT_EQ(books.update("").status, 3);
+  const std::string made = books.screenRow(24);
+  EXPECT_EQ(made.substr(0, 40), std::string(23, ' ') + "Last Backup Made ") << made;
+  // MM/DD/YY HH:MM
+  EXPECT_EQ(made.substr(42, 1) + made.substr(45, 1) + made.substr(48, 1) + made.substr(51, 1),
+            "// :")
+      << made;
 
   // Any other answer asks again; Esc cancels.
   EXPECT_EQ(books.update("yes<Enter>UPD<Enter><Esc>").status, 0);
