@@ -489,7 +489,27 @@ def mill_month(books, rng, year, month, state):
         state["receivable_catch_up"] = bad
         e("GJ", year, month, 26, f"W{month:02d}", "Write off tenant",
           [("6110", "0000", bad), ("1100", "0000", -bad)])
+    if (year, month) == (88, 3):
+        mill_parking_project(books, state)
     return kiosk, purchases
+
+
+def mill_parking_project(books, state):
+    """March 1988 at Millbrook: the parking lot is resurfaced, paid for by a
+    mortgage advance, a capital contribution of the partners and the sale of
+    a strip of land to the town at its book value, so that the statement of
+    changes shows every kind of source and use of working capital."""
+    e = lambda *a: books.entry(*a)
+    advance = 4000000
+    state["mortgage"].balance += advance
+    e("CR", 88, 3, 2, "MA01", "Mortgage advance",
+      [("1010", "0000", advance), ("2110", "0000", -advance)])
+    e("CR", 88, 3, 3, "PC01", "Partner contribution",
+      [("1010", "0000", 1500000), ("3010", "0000", -1500000)])
+    e("CR", 88, 3, 10, "LS01", "Land strip sold",
+      [("1010", "0000", 1200000), ("1500", "0000", -1200000)])
+    e("CD", 88, 3, 21, "PL01", "Parking resurfacing",
+      [("1530", "0000", 4850000), ("1010", "0000", -4850000)])
 
 
 def mill_month_end(books, year, month, state, sales, purchases, posted):
@@ -802,6 +822,8 @@ NAMEGL_FIELDS = ["name", "address", "city", "state", "zip", "period", "current_d
                  "prior_period_journal", "status"]
 TITLE_FIELDS = ["line1", "line2", "line3", "line4", "line5"]
 FOOTING = "Unaudited - for management use only"
+# The chart's amounts are those of the closed periods (April is not posted).
+POSTED_THROUGH = "Through March 31, 1988 - in whole dollars"
 
 
 def write_titles(folder):
@@ -812,8 +834,8 @@ def write_titles(folder):
           [dict(line1="Balance Sheet", line2="", line3="", line4=FOOTING, line5=FIRM)])
     write(folder, "CNGTITL", TITLE_FIELDS,
           [dict(line1="Analysis of Changes in Working Capital",
-                line2="Sources and Uses of Working Capital", line3="", line4="",
-                line5=FOOTING)])
+                line2="Sources and Uses of Working Capital", line3=POSTED_THROUGH,
+                line4=POSTED_THROUGH, line5=FOOTING)])
 
 
 def write_special(folder, percent, columns):

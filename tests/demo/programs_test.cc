@@ -301,7 +301,38 @@ std::vector<Case> cases() {
          EXPECT_EQ(lineOf("Current Earnings-Reserve"),
                    column("Current Earnings-Reserve", 28, "        1,850.68 "));
        }},
-      {"ChangesStatement", {{"changes-statement", "MILL", {}, dateLine + toDisk("CHG"), "CHG"}}},
+      {"ChangesStatement",
+       {{"changes-statement", "MILL", {}, dateLine + toDisk("CHG"), "CHG"}},
+       [](const fs::path& home) {
+         // Millbrook's posted books (through March): the parking lot
+         // resurfaced in March for 48,500.00, paid by a mortgage advance
+         // of 40,000.00, the partners' contribution of 15,000.00 and a
+         // strip of land sold at its book value of 12,000.00, so that the
+         // period and the year show every kind of source and use. The
+         // year's increase in working capital from the sources and uses,
+         // 23,052, is the analysis' 23,053 but for the rounding of its
+         // lines.
+         const std::vector<std::string> lines = reportLines(home / "MILL" / "CHG.OUT");
+         // The figures of the line that begins with `text`, blanks closed up.
+         const auto figures = [&](const std::string& text) {
+           const auto at = std::find_if(lines.begin(), lines.end(), [&](const std::string& l) {
+             return l.rfind(text, 0) == 0;
+           });
+           if (at == lines.end()) return std::string("(missing)");
+           std::string shown;
+           for (const char c : at->substr(text.size()))
+             if (c != ' ' || (!shown.empty() && shown.back() != ' ')) shown += c;
+           if (!shown.empty() && shown.back() == ' ') shown.pop_back();
+           return shown;
+         };
+         EXPECT_EQ(figures("Increase (Decrease) In"), "$ 23,053");
+         EXPECT_EQ(figures("        Disposition of Non-Current Assets"), "12,000 12,000");
+         EXPECT_EQ(figures("        Increases in Equity"), "15,000 15,000");
+         EXPECT_EQ(figures("        Increases in Non-Current Liabilities"), "40,000 40,000");
+         EXPECT_EQ(figures("        Aquisition of Non-Current Assets"), "48,500 48,500");
+         EXPECT_EQ(figures("        Decreases in Equity"), "10,000 10,000");
+         EXPECT_EQ(figures("Increase (Decrease) in Working Capital"), "$ 15,595 $ 23,052");
+       }},
       {"Schedules",
        {{"schedules", "ELM", {}, "N<Enter>Y<Enter>" + dateLine + toDisk("SCHED"), "SCHED"}}},
       {"ConsolidateBuildsThePortfolioChart",
