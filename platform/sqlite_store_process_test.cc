@@ -328,6 +328,36 @@ TEST(RecordStoreConcurrency, WaitsAreBoundedAndScansBlockNobody) {
   EXPECT_EQ(b.call(EQUAL, fb, std::string(12, ' '), "6000"), 0);
 }
 
+// A transaction larger than SQLite's page cache (an import of many rows)
+// keeps its changes in memory until it commits: other processes go on
+// reading the committed records meanwhile instead of waiting for it and
+// getting 85.
+TEST(RecordStoreConcurrency, ALongTransactionLeavesReadersTheCommittedRecords) {
+  test::TempDir home;
+  const FileSpec wide{200, 1024, {KeySpec{{{1, 8}}}}};
+  ASSERT_EQ(createDataFile(home.path() / "BIG", wide), 0);
+  Client writer(home.path()), reader(home.path(), 300);
+  std::unique_ptr<PositionBlock> w, r;
+  ASSERT_EQ(writer.open(w, "BIG"), 0);
+  ASSERT_EQ(reader.open(r, "BIG"), 0);
+  auto record = [](int n) {
+    char key[16];
+    std::snprintf(key, sizeof key, "%08d", n);
+    std::string data(200, 'x');
+    data.replace(0, 8, key);
+    return data;
+  };
+  ASSERT_EQ(writer.call(INSERT, w, record(0)), 0);
+  ASSERT_EQ(writer.transaction(BEGIN), 0);
+  // 20,000 records of 200 bytes: several times the page cache.
+  for (int n = 1; n <= 20000; ++n) ASSERT_EQ(writer.call(INSERT, w, record(n)), 0);
+  std::string data(200, ' ');
+  EXPECT_EQ(reader.call(EQUAL, r, data, "00000000"), 0);
+  EXPECT_EQ(reader.call(EQUAL, r, data, "00012345"), 4);
+  ASSERT_EQ(writer.transaction(END), 0);
+  EXPECT_EQ(reader.call(EQUAL, r, data, "00012345"), 0);
+}
+
 // A file held by another process: an open (and any other call) waits for it
 // and goes on when it comes free within the wait; only a file held longer
 // than the wait answers 85.
