@@ -49,6 +49,12 @@ std::string centredText(std::string_view text, int width) {
   return std::string(static_cast<std::size_t>(centreColumn(text, width)), ' ') + std::string(text);
 }
 
+void placeAt(std::string& line, int column, std::string_view text) {
+  const auto start = static_cast<std::size_t>(column > 1 ? column - 1 : 0);
+  if (line.size() < start) line.resize(start, ' ');
+  line += text;
+}
+
 std::string zeroPad(std::string_view text, int n) {
   if (n <= 0) return {};
   const std::string digits = plainDecimal(numericValue(text) + 10'000'000'000.0);

@@ -129,6 +129,10 @@ int centreColumn(std::string_view text, int width);
 // The text after centreColumn(text, width) blanks: centred on a line of that
 // width (a report heading).
 std::string centredText(std::string_view text, int width);
+// Writes `text` into a report line from `column` (counted from 1) on: blanks
+// fill the line up to that column; a line that already reaches past it (an
+// overflowing amount) just goes on.
+void placeAt(std::string& line, int column, std::string_view text);
 std::string zeroPad(std::string_view text, int n);
 double roundTo(double x, double factor);
 double roundCents(std::string_view amountField);           // 8-byte MBF field

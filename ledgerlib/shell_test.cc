@@ -107,6 +107,20 @@ TEST(ShellHelpers, CentreColumn) {
   EXPECT_EQ(centredText(std::string(82, 'x'), 80), " " + std::string(82, 'x'));
 }
 
+// Items written at columns: blanks up to the column; a line already past it
+// goes on without a gap.
+TEST(ShellHelpers, PlaceAtColumns) {
+  std::string line;
+  placeAt(line, 5, "ab");
+  EXPECT_EQ(line, "    ab");
+  placeAt(line, 7, "c");
+  EXPECT_EQ(line, "    abc");
+  placeAt(line, 3, "d");
+  EXPECT_EQ(line, "    abcd");
+  placeAt(line, 10, "");  // the line reaches column 9
+  EXPECT_EQ(line, "    abcd ");
+}
+
 TEST(ShellHelpers, ZeroPad) {
   const std::tuple<const char*, int, const char*> cases[] = {
       {"7", 2, "07"},     {"1 ", 2, "01"},         {"AB", 2, "00"},          {"", 4, "0000"},
