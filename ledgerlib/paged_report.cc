@@ -51,11 +51,12 @@ void PagedReport::newPage() {
       if (fw_.report.hintShown) showReportHint(fw_);
     }
     formFeed();
-  } else if (first) {
+  } else if (first && !(style_.firstPageOfProgram && fw_.report.pageStarted)) {
     startFirstPage(fw_);
   } else {
     startNextPage(fw_);
   }
+  fw_.report.pageStarted = true;
   if (style_.hint) showReportHint(fw_);
   ++pageNumber_;
   linesUsed_ = 0;

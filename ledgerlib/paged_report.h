@@ -46,6 +46,10 @@ struct PageStyle {
   // screen takes it as a clear); otherwise only printed pages after the
   // first get one.
   bool formFeedEveryPage = false;
+  // The program's first page, not each report's, is the first: a report
+  // that follows pages an earlier one printed (one Esc stopped) begins as a
+  // later page does, with the form feed or the screen's pause.
+  bool firstPageOfProgram = false;
 };
 
 class PagedReport {

@@ -94,6 +94,30 @@ TEST(PagedReport, CompactPagesBeginWithAFormFeedAndReadNoKey) {
   EXPECT_EQ(p.row(25).find("Press <ESC>"), std::string::npos);
 }
 
+// A second report of the same program (after Esc stopped the first) starts
+// with a form feed when the program's first page is the first, otherwise as
+// the first page of all.
+TEST(PagedReport, ReportAfterAnEarlierOneBeginsAsALaterPage) {
+  for (const bool ofProgram : {true, false}) {
+    SCOPED_TRACE(ofProgram);
+    TestProgram p("schedules", "<F10><F10>");
+    const PageStyle style{.escapeLook = true,
+                          .hint = true,
+                          .formFeedEveryPage = false,
+                          .firstPageOfProgram = ofProgram};
+    p.run([&] { selectReportDestination(p.fw); });
+    PagedReport first(p.fw, twoLineHeading(), style);
+    first.room(0);  // nothing printed before: no form feed either way
+    first.line("a");
+    p.run([&] { selectReportDestination(p.fw); });
+    PagedReport second(p.fw, twoLineHeading(), style);
+    second.room(0);
+    EXPECT_EQ(second.pageNumber(), 1);
+    EXPECT_EQ(p.host.devices.sent["LPT1"], std::string("Page 1\r\n----\r\na\r\n") +
+                                               (ofProgram ? "\f" : "") + "Page 1\r\n----\r\n");
+  }
+}
+
 TEST(PagedReport, ScreenPagesAreClearedAndHaveNoFooting) {
   TestProgram p("trial-balance", "S<F10>");
   p.run([&] { selectReportDestination(p.fw); });

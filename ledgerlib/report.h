@@ -52,8 +52,9 @@ struct ReportState {
   std::string compactDiskFileName;                   // 8 characters as stored
   std::unique_ptr<platform::OutputChannel> channel;  // slot 15
   bool setupLoaded = false;
-  bool hintShown = false;  // the row-25 hint is up (shown again after a page clears)
-  std::string gathered;    // disk-file output not written yet (reportWrite)
+  bool hintShown = false;    // the row-25 hint is up (shown again after a page clears)
+  std::string gathered;      // disk-file output not written yet (reportWrite)
+  bool pageStarted = false;  // a report of the program has started a page
 };
 
 // The line end of report output (as DOS writes it).
