@@ -1,0 +1,6 @@
+#include "ledgerlib/shell.h"
+#include "programs/schedules/schedules.h"
+
+int main() {
+  return gl::runProgram("schedules", gl::schedules::mainPart);
+}
