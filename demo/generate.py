@@ -577,9 +577,10 @@ COMPANIES = {
         schedules=[
             ("0010", "Schedule of Cash and Receivables", 1000, 1299, "N", "N", "N"),
             ("0020", "Schedule of Property and Equipment", 1510, 1525, "N", "N", "N"),
-            ("0030", "Schedule of Revenue", 4000, 4479, "N", "N", "Y"),
+            ("0030", "Schedule of Revenue", 4000, 4479, "Y", "N", "Y"),
             ("0040", "Schedule of Cost of Vending Sales", 5000, 5179, "Y", "N", "N"),
             ("0050", "Schedule of Operating Expenses", 6000, 6479, "Y", "Y", "Y"),
+            ("0060", "Schedule of Financing & Depreciation", 7000, 7479, "N", "N", "N"),
         ],
     ),
     "MILL": dict(
@@ -619,7 +620,8 @@ COMPANIES = {
             ("0020", "Schedule of Property and Equipment", 1510, 1535, "N", "N", "N"),
             ("0030", "Schedule of Revenue", 4000, 4479, "Y", "Y", "Y"),
             ("0040", "Schedule of Cost of Kiosk Sales", 5000, 5179, "Y", "N", "N"),
-            ("0050", "Schedule of Operating Expenses", 6000, 6479, "N", "N", "Y"),
+            ("0050", "Schedule of Operating Expenses", 6000, 6479, "Y", "N", "Y"),
+            ("0060", "Schedule of Financing & Depreciation", 7000, 7479, "N", "N", "N"),
         ],
     ),
 }

@@ -333,8 +333,45 @@ std::vector<Case> cases() {
          EXPECT_EQ(figures("        Decreases in Equity"), "10,000 10,000");
          EXPECT_EQ(figures("Increase (Decrease) in Working Capital"), "$ 15,595 $ 23,052");
        }},
-      {"Schedules",
-       {{"schedules", "ELM", {}, "N<Enter>Y<Enter>" + dateLine + toDisk("SCHED"), "SCHED"}}},
+      {"SchedulesAddUpToTheStatements",
+       {{"schedules", "ELM", {}, "N<Enter>Y<Enter>" + dateLine + toDisk("SCHED"), "SCHED"}},
+       [](const fs::path& home) {
+         // Elm Street's schedules from its current CHART: cash and
+         // receivables; property and equipment in the asset layout (the
+         // balance sheet's property less the land: 1,140,040.40 net);
+         // revenue, the cost of vending sales, the operating expenses and
+         // financing, which leave the posted net income of April (2,380.99)
+         // and of the year (6,168.93). Beginning Stock shows the vending
+         // stock (1,482.74) as it was at the start of April and of the year.
+         const std::vector<std::string> lines = reportLines(home / "ELM" / "SCHED.OUT");
+         const auto words = [](const std::string& line) {
+           std::istringstream in(line);
+           std::string joined;
+           for (std::string w; in >> w;) joined += (joined.empty() ? "" : " ") + w;
+           return joined;
+         };
+         std::vector<std::string> totals;
+         bool beginningStock = false;
+         for (const std::string& l : lines) {
+           const std::string w = words(l);
+           if (w.rfind("Total ", 0) == 0 || w.rfind("TOTAL ", 0) == 0) totals.push_back(w);
+           if (w == "5100 0000 Beginning Stock 1,469.41 1,541.14") beginningStock = true;
+         }
+         EXPECT_EQ(totals, (std::vector<std::string>{
+                               "Total $ 91,235.00",
+                               "TOTAL $ 1,546,000.00 $ 405,959.60 $ 1,140,040.40",
+                               "Total $ 30,144.59- $ 90,909.39-",
+                               "Total $ 451.65 $ 1,459.38",
+                               "Total $ 15,543.43 $ 47,909.00",
+                               "Total $ 11,768.52 $ 35,372.08",
+                           }));
+         EXPECT_TRUE(beginningStock);
+         EXPECT_NE(std::find_if(lines.begin(), lines.end(),
+                                [&](const std::string& l) {
+                                  return words(l) == "6010 - Account Total $ 4,475.48 $ 13,396.07";
+                                }),
+                   lines.end());
+       }},
       {"ConsolidateBuildsThePortfolioChart",
        {{"consolidate", "PHP", {}, "PHP<Enter>" + toDisk("CONS"), "CONS"}},
        [](const fs::path& home) { EXPECT_GE(exportRows(home, "PHP", "CHART").size(), 90u); }},
