@@ -267,6 +267,35 @@ TEST(MenuWithPrograms, TrialBalanceRunsAndTheMenuComesBack) {
   EXPECT_EQ(rows[22], row({{26, "Enter desired selection ?  .."}}));
 }
 
+// The real schedules program from the menu: its dialogue, the destination
+// and a report to disk; the menu comes back without a notice.
+TEST(MenuWithPrograms, SchedulesPrintsToDiskAndTheMenuComesBack) {
+  TempDir dir;
+  fs::path home = dir.path() / "home";
+  ASSERT_NO_FATAL_FAILURE(createHomeWithAcme(home));
+  const auto load = [&](const std::string& file, const std::string& csv) {
+    const fs::path path = dir.path() / (file + ".csv");
+    writeFile(path, csv);
+    ASSERT_EQ(runProcess(binary("gl"), {"import", "--company", "ACME", file, path.string(),
+                                        "--home", home.string()})
+                  .status,
+              0);
+  };
+  load("CHART", "account,sub,description,type,amount1\n1010,0000,Cash in Bank,1,125\n");
+  load("SCHEDULE", "number,title,first_account,last_account\n0010,Cash,1000,1999\n");
+  fs::path screen = dir.path() / "screen.txt";
+  RunResult r = runProcess(binary("gl"), {"--home", home.string()},
+                           {{"GL_TYPE", "11<Enter>N<Enter>Y<Enter><Enter>D<Enter>SCHED<Enter>"},
+                            {"GL_SCREEN", screen.string()}});
+  ASSERT_EQ(r.status, 3) << r.err;
+  auto rows = rowsOf(readFile(screen));
+  ASSERT_EQ(rows.size(), 25u);
+  EXPECT_EQ(rows[20], row()) << "no notice: the program ended normally";
+  EXPECT_EQ(rows[22], row({{26, "Enter desired selection ?  .."}}));
+  EXPECT_NE(readFile(home / "ACME" / "SCHED.OUT").find(" 1010 0000  Cash in Bank"),
+            std::string::npos);
+}
+
 // The real journal-entry from the menu with the checking interface on: it
 // takes the keys of an empty session and its cancel, ends normally (no
 // notice), and the keys it leaves drive the menu on.
