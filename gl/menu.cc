@@ -25,6 +25,7 @@ constexpr Stage stages[] = {
     {"posting-prep", "Posting preparation"},
     {"inventory-adjust", "Inventory adjustment"},
     {"period-update", "Prior period update"},
+    {"period-close", "Period close"},
     {"trial-balance", "Reports"},
     {"consolidate", "Consolidation"},
 };

@@ -1,4 +1,4 @@
-// The registry of the twelve programs: one row per program with everything
+// The registry of the thirteen programs: one row per program with everything
 // the framework, the menu and `gl run` know of it, its framework profile
 // (title and settings), where a compact program's destination and disk file
 // lie in the session block, whether it uses the checking interface, and its
@@ -105,6 +105,7 @@ constexpr std::array registry{
             CompactDestination{506, 507}),
     program("inventory-adjust", " Post Inventory Adjustment ", fullScreens),
     program("period-update", " Prior Period Update ", rootedPlainEditing),
+    program("period-close", " Period Close ", rootedPlainEditing),
     program("trial-balance", " Working Trial Balance ", fullScreens),
     program("ytd-ledger", " Year-To-Date General Ledger ", fullScreens),
     program("income-statement", " Income Statement ", compactScreens, CompactDestination{511, 562},

@@ -7,6 +7,7 @@
 
 #include "ledgerlib/company_access.h"
 #include "ledgerlib/cursor.h"
+#include "ledgerlib/earnings.h"
 #include "ledgerlib/errors.h"
 #include "ledgerlib/files/chart.h"
 #include "ledgerlib/files/history.h"
@@ -16,10 +17,6 @@
 
 namespace gl::periodupdate {
 namespace {
-
-// The distribution records sit among the equity accounts: the backward scan
-// from the first type-20 record stops below them.
-constexpr int lowestEquityType = 6;
 
 // Undoes the update's changes, before a screen waits for the user.
 void undo(PeriodUpdate& pu) {
@@ -127,22 +124,6 @@ void postEntry(PeriodUpdate& pu, LateJournal journal, Cursor<files::JournalTrans
   expectDone(pu, journalSlot, entries.erase());
 }
 
-// The current earnings distribution: every type-25 record met reading the
-// chart backwards from the first type-20 record, while the records are
-// equity accounts or control records among them.
-std::vector<EarningsTarget> earningsTargets(PeriodUpdate& pu) {
-  std::vector<EarningsTarget> targets;
-  auto chart = scan<files::ChartRecord>(pu.fw, chartSlot, 0);
-  if (!chart.seek(zeroPad(pu.company.type20Account, 4) + "0000")) return targets;
-  while (chart.previous() && chart.record().type >= lowestEquityType) {
-    const files::ChartRecord& record = chart.record();
-    if (record.type == files::accountType::earningsDistribution)
-      targets.push_back(
-          {files::distributionPercentage(record.amount[0]), std::lround(record.amount[1])});
-  }
-  return targets;
-}
-
 }  // namespace
 
 void mainPart(Framework& fw) {
@@ -238,7 +219,8 @@ void distributePriorYearEarnings(PeriodUpdate& pu) {
   Framework& fw = pu.fw;
   if (std::fabs(pu.priorYearEarnings) < 0.005) return;
   const std::vector<EarningsShare> shares =
-      distributeEarnings(pu.priorYearEarnings, earningsTargets(pu));
+      distributeEarnings(pu.priorYearEarnings,
+                         earningsTargets(fw, chartSlot, pu.company.type20Account));
   // Earnings that cannot be placed would leave the books out of balance:
   // the update is undone instead.
   if (shares.empty()) refuse(pu, "No Current Earnings Account to Take the Prior Year Earnings.");

@@ -1,8 +1,5 @@
 #include "programs/period-update/posting.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "ledgerlib/files/chart.h"
 #include "ledgerlib/periods.h"
 #include "ledgerlib/shell.h"
@@ -59,22 +56,6 @@ Posting postingOf(LateJournal journal, AccountKind kind, int period, int current
     p.firstPeriod = p.lastPeriod = period;
   }
   return p;
-}
-
-std::vector<EarningsShare> distributeEarnings(double total, std::vector<EarningsTarget> targets) {
-  std::vector<EarningsShare> shares;
-  if (std::fabs(total) < 0.005 || targets.empty()) return shares;
-  std::stable_sort(
-      targets.begin(), targets.end(),
-      [](const EarningsTarget& a, const EarningsTarget& b) { return a.account < b.account; });
-  double remaining = total;
-  for (std::size_t i = 0; i < targets.size(); ++i) {
-    const bool last = i + 1 == targets.size();
-    const double share = last ? remaining : roundTo(targets[i].percentage * total / 100, 100);
-    remaining -= share;
-    shares.push_back({targets[i].account, share});
-  }
-  return shares;
 }
 
 }  // namespace gl::periodupdate

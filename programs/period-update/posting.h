@@ -1,7 +1,6 @@
 // The arithmetic of the prior period update, apart from the files: which
 // period a late entry belongs to, what posting it does to the five amounts
-// of its chart record and to its period history, and how the prior year's
-// earnings are spread over the retained earnings accounts.
+// of its chart record and to its period history.
 //
 // Two journals are posted: the company's prior-period journal (entries of
 // periods 1 to cp - 1 of this fiscal year) and "PY" (entries of the prior
@@ -11,7 +10,6 @@
 #include <array>
 #include <optional>
 #include <string_view>
-#include <vector>
 
 #include "ledgerlib/dates.h"
 
@@ -50,21 +48,5 @@ struct Posting {
 Posting postingOf(LateJournal journal, AccountKind kind, int period, int currentPeriod,
                   double amount);
 
-// One entry of the current earnings distribution of the chart.
-struct EarningsTarget {
-  double percentage = 0;  // as read for the distribution (six decimals)
-  long account = 0;       // general number of a retained earnings account
-};
-
-struct EarningsShare {
-  long account = 0;
-  double amount = 0;
-};
-
-// The prior year's earnings `total` spread over the targets in order of
-// their account numbers: each share is its percentage of the total rounded
-// to cents, the last takes what remains, so the shares add up to the total.
-// Nothing when the total is zero to within 0.005.
-std::vector<EarningsShare> distributeEarnings(double total, std::vector<EarningsTarget> targets);
 
 }  // namespace gl::periodupdate

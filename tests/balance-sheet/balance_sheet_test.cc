@@ -319,13 +319,13 @@ TEST_F(BalanceSheet, EscapeEndsTheRunWithTheAbortLine) {
                  ReportText().lines(heading()).line("** PRINTING ABORTED **").formFeed().text()));
 }
 
-// From the system menu: choice 9, its four options and the disk file.
+// From the system menu: choice 10, its four options and the disk file.
 TEST_F(BalanceSheet, RunsFromTheMenu) {
   load("CHART", "chart.csv");
   const RunResult r = runProcess(binary("gl"), {"--home", books_.home().string()},
                                  {{"GL_TIME", "10:20:30"},
                                   {"GL_TYPE",
-                                   "9<Enter>0<Enter>0<Enter>n<Enter>As of December 31, "
+                                   "10<Enter>0<Enter>0<Enter>n<Enter>As of December 31, "
                                    "1987<Enter>D<Enter>MENU<Enter>"}});
   EXPECT_EQ(r.status, 3) << r.err;  // the menu is back and the keys are used up
   EXPECT_TRUE(sameReport(books_.report("MENU"), currentBalances(false)));

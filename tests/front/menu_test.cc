@@ -46,15 +46,15 @@ std::vector<std::string> mainMenu(const std::string& notice) {
       row({{5, "Posting preparation"}, {28, " 2  Journal Posting Preparation"}}),
       row({{5, "Inventory adjustment"}, {28, " 3  Post Inventory Adjustment"}}),
       row({{5, "Prior period update"}, {28, " 4  Prior Period Update"}}),
-      row({{5, "Reports"}, {28, " 5  Working Trial Balance"}}),
-      row({{28, " 6  Year-To-Date General Ledger"}}),
-      row({{28, " 7  Income Statement"}}),
-      row({{28, " 8  Special Income Statement"}}),
-      row({{28, " 9  Balance Sheet"}}),
-      row({{28, "10  Statement of Changes"}}),
-      row({{28, "11  Subsidiary Schedules"}}),
-      row({{5, "Consolidation"}, {28, "12  Consolidation Process"}}),
-      row(),
+      row({{5, "Period close"}, {28, " 5  Period Close"}}),
+      row({{5, "Reports"}, {28, " 6  Working Trial Balance"}}),
+      row({{28, " 7  Year-To-Date General Ledger"}}),
+      row({{28, " 8  Income Statement"}}),
+      row({{28, " 9  Special Income Statement"}}),
+      row({{28, "10  Balance Sheet"}}),
+      row({{28, "11  Statement of Changes"}}),
+      row({{28, "12  Subsidiary Schedules"}}),
+      row({{5, "Consolidation"}, {28, "13  Consolidation Process"}}),
       row({{7, "C  Change company    D  Change run date    S  Settings    Q  Quit"}}),
       row(),
       notice.empty() ? row() : row({{(80 - static_cast<int>(notice.size())) / 2, notice}}),
@@ -258,7 +258,7 @@ TEST(MenuWithPrograms, TrialBalanceRunsAndTheMenuComesBack) {
   ASSERT_NO_FATAL_FAILURE(createHomeWithAcme(home));
   fs::path screen = dir.path() / "screen.txt";
   RunResult r = runProcess(binary("gl"), {"--home", home.string()},
-                           {{"GL_TYPE", "5<Enter><Esc>"}, {"GL_SCREEN", screen.string()}});
+                           {{"GL_TYPE", "6<Enter><Esc>"}, {"GL_SCREEN", screen.string()}});
   ASSERT_EQ(r.status, 3) << r.err;
   auto rows = rowsOf(readFile(screen));
   ASSERT_EQ(rows.size(), 25u);

@@ -92,7 +92,7 @@ TEST_F(IncomeStatementRun, BudgetComparisonWithAndWithoutItsColumnLabel) {
                          expectedReport("Budget Comparison Report", "", budget)));
 }
 
-// From the system menu: choice 7, its eight options and the disk file.
+// From the system menu: choice 8, its eight options and the disk file.
 TEST_F(IncomeStatementRun, BudgetComparisonFromTheMenu) {
   loadCompany();
   load({{"BUDGL", "BUDGL.csv"}});
@@ -100,7 +100,7 @@ TEST_F(IncomeStatementRun, BudgetComparisonFromTheMenu) {
       "3<Enter>1<Enter><Enter><Enter><Enter><Enter><Enter>" + periodLine + "<Enter>";
   const RunResult r = runProcess(
       binary("gl"), {"--home", books_.home().string()},
-      {{"GL_TIME", "10:00:00"}, {"GL_TYPE", "7<Enter>" + options + "D<Enter>MENU<Enter>"}});
+      {{"GL_TIME", "10:00:00"}, {"GL_TYPE", "8<Enter>" + options + "D<Enter>MENU<Enter>"}});
   EXPECT_EQ(r.status, 3) << r.err;  // the menu is back and the keys are used up
   EXPECT_TRUE(sameReport(books_.report("MENU"),
                          expectedReport("Budget Comparison Report", "Budget   ", budget)));

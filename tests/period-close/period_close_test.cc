@@ -1,0 +1,84 @@
+// The period close end to end on a small company (fiscal year ending
+// 12/31/86, prior-period journal "PP"): every file it touches is read back
+// through gl export and compared with the contents worked out by hand.
+#include <gtest/gtest.h>
+
+#include "tests/period-close/books.h"
+
+namespace gl::test::pc {
+namespace {
+
+std::string header(const std::string& csv) { return csv.substr(0, csv.find('\n') + 1); }
+
+// The close of April 1986 (period 4). The journal (fixtures/jourtran.csv):
+//   1,2  04/05/86 1010  1200.00 / 4010 -1200.00   rent
+//   3,4  04/12/86 6010    90.00 / 1010   -90.00   utility
+//   5,6  04/20/86 2010   300.00 / 1010  -300.00   paying a supplier
+//   7,8  05/05/86 May rent: the next period, stays
+// 3100, 3200 and 6020 have no line.
+TEST(PeriodClose, ClosesTheMonth) {
+  CloseBooks books;
+  const auto before = books.snapshot();
+  const RunResult r = books.close("CLOSE<Enter><Enter>");
+  ASSERT_EQ(r.status, 0) << r.err << books.screen;
+
+  std::map<std::string, std::string> expected;
+  expected["CHART"] =
+      header(before.at("CHART")) +
+      // Balance 5000 + 1200 - 90 - 300; the year's debits and credits grow;
+      // the period's are April's alone.
+      "1010,0000,Cash,01,0,5810,5600,-590,1200,-390,0000101000\n"
+      "2010,0000,Accounts Payable,04,0,-200,400,-300,300,0,0000201000\n"
+      // No line: the period's debits and credits are zero.
+      "3100,0000,Retained Earnings A,07,0,-2000,0,0,0,0,0000310000\n"
+      "3200,0000,Retained Earnings B,07,0,-1000,0,0,0,0,0000320000\n"
+      // Distribution and control records are not accounts: as they were.
+      "3800,0000,Earnings to B,25,0,50,3200,0,0,0,0000380000\n"
+      "3810,0000,Earnings to A,25,0,50,3100,0,0,0,0000381000\n"
+      "3900,0000,End of Balance Sheet,20,0,0,0,0,0,0,0000390000\n"
+      // Income: the period's amount is April's, the year to date grows.
+      "4010,0000,Rent Income,08,0,-1200,-4200,0,0,0,0000401000\n"
+      "6010,0000,Utilities,09,0,90,1470,0,0,0,0000601000\n"
+      "6020,0000,Repairs,09,0,0,120,0,0,0,0000602000\n"
+      "8000,0000,Operating Expenses,11,0,0,0,0,0,0,0000800000\n";
+  // Period 4: the balance at its end, or the period's amount; missing
+  // records are made.
+  expected["CHARTHST"] = header(before.at("CHARTHST")) +
+                         "1010,0000,4000,4500,5000,5810,0,0,0,0,0,0,0,0,0\n"
+                         "2010,0000,0,0,0,-200,0,0,0,0,0,0,0,0,0\n"
+                         "3100,0000,0,0,0,-2000,0,0,0,0,0,0,0,0,0\n"
+                         "3200,0000,0,0,0,-1000,0,0,0,0,0,0,0,0,0\n"
+                         "4010,0000,0,0,0,-1200,0,0,0,0,0,0,0,0,0\n"
+                         "6010,0000,0,0,0,90,0,0,0,0,0,0,0,0,0\n"
+                         "6020,0000,0,0,0,0,0,0,0,0,0,0,0,0,0\n";
+  expected["LASTYEAR"] = before.at("LASTYEAR");
+  expected["JOURHIST"] = header(before.at("JOURHIST")) +
+                         "1010,0000,860105,GJ,January rent,R01,40\n"
+                         "1010,0000,860405,GJ,April rent,R04,1200\n"
+                         "1010,0000,860412,GJ,April utility,U04,-90\n"
+                         "1010,0000,860420,GJ,Pay supplier,P04,-300\n"
+                         "2010,0000,860420,GJ,Pay supplier,P04,300\n"
+                         "4010,0000,860405,GJ,April rent,R04,-1200\n"
+                         "6010,0000,860412,GJ,April utility,U04,90\n";
+  expected["JOURTRAN"] = header(before.at("JOURTRAN")) +
+                         "GJ,0007,860505,R05,May rent,1010,0000,1200\n"
+                         "GJ,0008,860505,R05,May rent,4010,0000,-1200\n";
+  // May, to be checked before it closes.
+  expected["NAMEGL"] = header(before.at("NAMEGL")) +
+                       "Acme Properties,1 Main Street,Portland,ME,04101,05,053186,123186,Y,N,Y,Y,"
+                       "3900,4010,P,PP,1\n";
+  for (const auto& [file, text] : expected) EXPECT_EQ(books.exportedText(file), text) << file;
+
+  EXPECT_EQ(books.screenRow(13), centredRow("Period Close Complete."));
+  EXPECT_EQ(books.screenRow(15), centredRow("6 Entries Posted. Period 5 Ends 05/31/86."));
+
+  // The status is "1" now: a second run refuses and changes nothing.
+  const auto after = books.snapshot();
+  EXPECT_EQ(books.close("<Enter>").status, 0);
+  EXPECT_EQ(books.screenRow(13),
+            centredRow("Must Complete Posting Preparation Report Before Closing."));
+  EXPECT_EQ(books.snapshot(), after);
+}
+
+}  // namespace
+}  // namespace gl::test::pc
