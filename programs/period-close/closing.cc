@@ -28,7 +28,9 @@ std::array<double, 5> openYear(int type, const std::array<double, 5>& amount) {
   return amount;
 }
 
-bool closesYear(int period) { return period >= 12; }
+bool closesYear(int period) {
+  return period >= 12;
+}
 
 NextPeriod nextPeriod(int closedPeriod, std::string_view fiscalYearEnd) {
   NextPeriod next;

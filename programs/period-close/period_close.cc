@@ -131,7 +131,8 @@ void mainPart(Framework& fw) {
 
 void readCompany(PeriodClose& pc) {
   Framework& fw = pc.fw;
-  if (!fw.data.files[companySlot].controlBlock) openDataFile(fw, companySlot, files::companyLayout());
+  if (!fw.data.files[companySlot].controlBlock)
+    openDataFile(fw, companySlot, files::companyLayout());
   // The close cannot go on without the company's period, dates and options.
   pc.company = requireCompanyRecord(fw, companySlot);
   pc.keepPeriodHistory = pc.company.option(3);
@@ -194,8 +195,8 @@ void checkJournal(PeriodClose& pc) {
 
 void confirmClose(PeriodClose& pc) {
   Framework& fw = pc.fw;
-  const std::string closing = closesYear(pc.currentPeriod) ? "CLOSE the period and the year"
-                                                           : "CLOSE the period";
+  const std::string closing =
+      closesYear(pc.currentPeriod) ? "CLOSE the period and the year" : "CLOSE the period";
   for (;;) {
     fw.msg.title = true;
     showMessageAt(fw,
@@ -232,14 +233,14 @@ void closeAccounts(PeriodClose& pc) {
     const std::string key = account.key();
     showMessageAt(fw, key.substr(0, 4) + "-" + key.substr(4, 4), 13, 51);
     const auto found = pc.journal.activity.find(key);
-    const ClosedAmounts closed =
-        closeMonth(account.type, account.amount,
-                   found == pc.journal.activity.end() ? none : found->second);
+    const ClosedAmounts closed = closeMonth(
+        account.type, account.amount, found == pc.journal.activity.end() ? none : found->second);
     if (account.incomeAccount()) pc.netIncome += closed.amount[1];
     std::string record = chart.image();
     putAmounts(record, closed.amount);
     expectDone(pc, chartSlot, chart.update(record));
-    if (pc.keepPeriodHistory) setHistory(pc, currentSlot, key, pc.currentPeriod, closed.periodFigure);
+    if (pc.keepPeriodHistory)
+      setHistory(pc, currentSlot, key, pc.currentPeriod, closed.periodFigure);
   }
 }
 
@@ -271,8 +272,8 @@ void closeYear(PeriodClose& pc) {
 
   // The year's net income goes to the retained earnings accounts.
   if (std::fabs(pc.netIncome) >= 0.005) {
-    const std::vector<EarningsShare> shares = distributeEarnings(
-        pc.netIncome, earningsTargets(fw, chartSlot, pc.company.type20Account));
+    const std::vector<EarningsShare> shares =
+        distributeEarnings(pc.netIncome, earningsTargets(fw, chartSlot, pc.company.type20Account));
     // Earnings that cannot be placed would leave the books out of balance:
     // the close is undone instead.
     if (shares.empty()) refuse(pc, "No Current Earnings Account to Take the Year's Earnings.");

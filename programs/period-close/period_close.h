@@ -53,7 +53,7 @@ struct PeriodClose {
   std::string lastDate;             // YYMMDD: the current period date
   JournalContents journal;
   NextPeriod next;
-  double netIncome = 0;  // of the fiscal year, at a year close
+  double netIncome = 0;                    // of the fiscal year, at a year close
   std::optional<Transaction> transaction;  // of the whole close
 };
 

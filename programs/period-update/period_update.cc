@@ -218,9 +218,8 @@ void postJournal(PeriodUpdate& pu, LateJournal journal) {
 void distributePriorYearEarnings(PeriodUpdate& pu) {
   Framework& fw = pu.fw;
   if (std::fabs(pu.priorYearEarnings) < 0.005) return;
-  const std::vector<EarningsShare> shares =
-      distributeEarnings(pu.priorYearEarnings,
-                         earningsTargets(fw, chartSlot, pu.company.type20Account));
+  const std::vector<EarningsShare> shares = distributeEarnings(
+      pu.priorYearEarnings, earningsTargets(fw, chartSlot, pu.company.type20Account));
   // Earnings that cannot be placed would leave the books out of balance:
   // the update is undone instead.
   if (shares.empty()) refuse(pu, "No Current Earnings Account to Take the Prior Year Earnings.");

@@ -48,5 +48,4 @@ struct Posting {
 Posting postingOf(LateJournal journal, AccountKind kind, int period, int currentPeriod,
                   double amount);
 
-
 }  // namespace gl::periodupdate
