@@ -267,10 +267,11 @@ TEST(SessionOptions, CanonicalValues) {
 TEST(SessionOptions, EveryProgramOnceInCycleOrder) {
   std::vector<std::string> names;
   for (const auto& p : sessionPrograms()) names.emplace_back(p.program);
-  EXPECT_EQ(names, (std::vector<std::string>{"journal-entry", "posting-prep", "inventory-adjust",
-                                             "period-update", "trial-balance", "ytd-ledger",
-                                             "income-statement", "special-income", "balance-sheet",
-                                             "changes-statement", "schedules", "consolidate"}));
+  EXPECT_EQ(names,
+            (std::vector<std::string>{
+                "journal-entry", "posting-prep", "inventory-adjust", "period-update",
+                "period-close", "trial-balance", "ytd-ledger", "income-statement", "special-income",
+                "balance-sheet", "changes-statement", "schedules", "consolidate"}));
 }
 
 }  // namespace

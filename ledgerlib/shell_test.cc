@@ -64,7 +64,7 @@ struct ShellTest : ::testing::Test {
   }
 };
 
-TEST_F(ShellTest, ProfilesOfAllTwelvePrograms) {
+TEST_F(ShellTest, ProfilesOfAllThirteenPrograms) {
   struct Row {
     const char* program;
     const char* title;
@@ -82,6 +82,7 @@ TEST_F(ShellTest, ProfilesOfAllTwelvePrograms) {
       {"posting-prep", " Journal Posting Preparation ", false, false, true, false},
       {"balance-sheet", " Balance Sheet ", false, false, true, false},
       {"period-update", " Prior Period Update ", true, true, false, false},
+      {"period-close", " Period Close ", true, true, false, false},
       {"inventory-adjust", " Post Inventory Adjustment ", false, false, false, false},
   };
   ASSERT_EQ(allProfiles().size(), std::size(rows));

@@ -86,7 +86,7 @@ class Menu : public ::testing::Test {
 };
 
 constexpr const char* toBalanceSheet =
-    "BETA<Enter>D<Enter>03/31/91<Enter>9<Enter>"
+    "BETA<Enter>D<Enter>03/31/91<Enter>10<Enter>"
     "<Enter>12<Enter>y<Enter><Enter>D<Enter>BAL<Enter>";
 
 TEST_F(Menu, AWholeRoundStartsTheProgramWithTheChosenBlockAndReturns) {
@@ -131,7 +131,7 @@ TEST_F(Menu, TellsOfAnAbortedReportOrAnErrorEnd) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.notice);
-    RunResult r = menu("BETA<Enter>D<Enter>03/31/91<Enter>5<Enter>", c.env);
+    RunResult r = menu("BETA<Enter>D<Enter>03/31/91<Enter>6<Enter>", c.env);
     ASSERT_EQ(r.status, 3) << r.err;
     EXPECT_EQ(rowsOf(readFile(screen())), mainMenu(c.notice));
   }
@@ -139,7 +139,7 @@ TEST_F(Menu, TellsOfAnAbortedReportOrAnErrorEnd) {
 
 // A program that is not installed is refused before its options are asked.
 TEST_F(Menu, RefusesAProgramThatIsNotInstalled) {
-  RunResult r = menu("BETA<Enter>D<Enter>03/31/91<Enter>11<Enter>");
+  RunResult r = menu("BETA<Enter>D<Enter>03/31/91<Enter>12<Enter>");
   ASSERT_EQ(r.status, 3) << r.err;
   EXPECT_EQ(rowsOf(readFile(screen())), mainMenu("Subsidiary Schedules is not installed yet."));
   EXPECT_FALSE(fs::exists(seen("runs")));
@@ -157,12 +157,12 @@ TEST_F(Menu, RefusesWrongAnswersAndAsksAgain) {
       {"ACME<Enter>D<Enter>13/01/91<Enter>", "The date 13/01/91 has no month 13."},
       {"ACME<Enter>D<Enter>3/1/91<Enter>",
        "The date \"3/1/91\" is not a date: type it as MM/DD/YY."},
-      {"ACME<Enter>7<Enter>9<Enter>", "The value \"9\" is not allowed for kind: use 1 to 6."},
-      {"ACME<Enter>7<Enter><Enter><Enter><Enter>x<Enter>",
+      {"ACME<Enter>8<Enter>9<Enter>", "The value \"9\" is not allowed for kind: use 1 to 6."},
+      {"ACME<Enter>8<Enter><Enter><Enter><Enter>x<Enter>",
        "The value \"x\" is not allowed for zeros: use y or n."},
-      {"ACME<Enter>7<Enter><Enter><Enter><Enter><Enter><Enter><Enter>-5<Enter>",
+      {"ACME<Enter>8<Enter><Enter><Enter><Enter><Enter><Enter><Enter>-5<Enter>",
        "The value \"-5\" is not allowed for sqft: use 0 to 99999999."},
-      {"ACME<Enter>7<Enter><Enter><Enter><Enter><Enter><Enter><Enter><Enter><Enter>X<Enter>",
+      {"ACME<Enter>8<Enter><Enter><Enter><Enter><Enter><Enter><Enter><Enter><Enter>X<Enter>",
        "Answer 1, 2 or 3 for a printer, S for the screen or D for a disk file."},
       {"ACME<Enter>2<Enter>D<Enter>A.B<Enter>",
        "The disk file name \"A.B\" is not allowed: use 1 to 8 letters, digits, - or _."},

@@ -22,7 +22,7 @@ TEST(MenuOnATerminal, HandsTheTerminalToTheProgramAndTakesItBack) {
             home.string() + "; echo $? > " + exitFile.string() + "; sleep 60");
   ASSERT_TRUE(tmux.waitFor("Enter desired selection ?")) << tmux.screen();
   EXPECT_NE(tmux.screen().find("Company ACME   Acme Properties"), std::string::npos);
-  tmux.keys({"5", "Enter"});
+  tmux.keys({"6", "Enter"});
   ASSERT_TRUE(tmux.waitFor("Enter report date Line.")) << tmux.screen();
   EXPECT_NE(tmux.screen().find("Working Trial Balance"), std::string::npos);
   tmux.keys({"Escape"});

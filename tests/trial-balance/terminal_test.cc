@@ -22,7 +22,7 @@ TEST_F(TrialBalance, FromTheMenuOnARealTerminal) {
   ASSERT_TRUE(tmux.waitFor("Run date (MM/DD/YY) ?")) << tmux.screen();
   tmux.keys({"12/31/26", "Enter"});
   ASSERT_TRUE(tmux.waitFor("Enter desired selection ?")) << tmux.screen();
-  tmux.keys({"5", "Enter"});
+  tmux.keys({"6", "Enter"});
 
   ASSERT_TRUE(tmux.waitFor("Enter report date Line.")) << tmux.screen();
   EXPECT_NE(tmux.screen().find("12/31/26"), std::string::npos) << tmux.screen();
