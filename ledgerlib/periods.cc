@@ -65,6 +65,13 @@ files::HistoryRecord readHistory(Framework& fw, int slot, std::string_view accou
   return none;
 }
 
+int writeHistory(Framework& fw, int slot, const files::HistoryRecord& history) {
+  const std::string key = history.key();
+  const bool found = callRecordManager(fw, slot, op::getEqual, key, 0) == status::ok;
+  fw.data.files[static_cast<std::size_t>(slot)].recordBuffer = files::encodeHistory(history);
+  return callRecordManager(fw, slot, found ? op::update : op::insert, key, 0);
+}
+
 PeriodAmounts comparisonAmounts(Framework& fw, int slot, std::string_view accountKey, int n) {
   return historyAmounts(readHistory(fw, slot, accountKey), n);
 }

@@ -73,6 +73,10 @@ PeriodAmounts historyAmounts(const files::HistoryRecord& history, int statementP
 // file open in `slot` (get equal on key 0); thirteen zeros, with the key,
 // when there is none.
 files::HistoryRecord readHistory(Framework& fw, int slot, std::string_view accountKey);
+// Writes a history record into the CHARTHST or LASTYEAR file open in `slot`:
+// rewrites the account's record, or inserts it when the file has none.
+// Returns the record manager's status of the write.
+int writeHistory(Framework& fw, int slot, const files::HistoryRecord& history);
 // The budget or last-year figures of an account for statement period n:
 // historyAmounts of its record in the file open in `slot`.
 PeriodAmounts comparisonAmounts(Framework& fw, int slot, std::string_view accountKey,

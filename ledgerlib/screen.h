@@ -88,6 +88,10 @@ std::optional<bool> askYesNo(Framework& fw, std::string_view text, int row, int 
                              bool title = false);
 // "Press <Enter> to continue." with a one-character field; any answer goes on.
 void pressEnterToContinue(Framework& fw, int row, int column);
+// The warning under a confirmation that changes the books: "Be Sure to Have
+// a BACKUP Before Proceeding!" on row 23, BACKUP flashing, and when the
+// books were last backed up on row 24.
+void showBackupWarning(Framework& fw);
 // `text` with a one-character field, asked again until Enter is pressed
 // with nothing typed.
 void waitForEnter(Framework& fw, std::string_view text, int row, int column);

@@ -1,6 +1,7 @@
 // The prompts the full-screen programs share, each one showMessage request
 // (or a loop of them) with the texts and answer rules of the system.
 #include "ledgerlib/screen.h"
+#include "ledgerlib/session.h"
 #include "ledgerlib/shell.h"
 
 namespace gl {
@@ -31,6 +32,14 @@ std::optional<bool> askYesNo(Framework& fw, std::string_view text, int row, int 
     if (answer == "Y" || answer == "y") return true;
     if (answer == "N" || answer == "n") return false;
   }
+}
+
+void showBackupWarning(Framework& fw) {
+  showMessageAt(fw, "Be Sure to Have a ", 23, 20);
+  fw.msg.flash = true;
+  showMessageAt(fw, "BACKUP", 23, 38);
+  showMessageAt(fw, " Before Proceeding!", 23, 44);
+  showMessageAt(fw, lastBackupNotice(fw.session), 24, 0);
 }
 
 void pressEnterToContinue(Framework& fw, int row, int column) {

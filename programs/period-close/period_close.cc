@@ -13,6 +13,7 @@
 #include "ledgerlib/files/history.h"
 #include "ledgerlib/files/journal.h"
 #include "ledgerlib/numbers.h"
+#include "ledgerlib/periods.h"
 #include "ledgerlib/posting_lock.h"
 
 namespace gl::periodclose {
@@ -67,18 +68,9 @@ bool lateJournal(const PeriodClose& pc, std::string_view journal) {
 // creating the record when there is none.
 void setHistory(PeriodClose& pc, int slot, const std::string& accountKey, int period,
                 double figure) {
-  Framework& fw = pc.fw;
-  const files::Layout& layout = files::historyLayout(fw.data.files[static_cast<size_t>(slot)].name);
-  const bool found = callRecordManager(fw, slot, op::getEqual, accountKey, 0) == status::ok;
-  std::string& record = buffer(pc, slot);
-  if (!found) {
-    files::HistoryRecord fresh;
-    fresh.account = accountKey.substr(0, 4);
-    fresh.sub = accountKey.substr(4, 4);
-    record = files::encodeHistory(fresh);
-  }
-  files::putReal(layout.field("p" + std::to_string(period)), record, figure);
-  write(pc, slot, found ? op::update : op::insert);
+  files::HistoryRecord history = readHistory(pc.fw, slot, accountKey);
+  history.period[static_cast<std::size_t>(period - 1)] = figure;
+  expectDone(pc, slot, writeHistory(pc.fw, slot, history));
 }
 
 // Writes the five amounts into the chart record in its buffer; the other
@@ -204,10 +196,7 @@ void confirmClose(PeriodClose& pc) {
                       shownDate(pc.company.currentDate) + ".",
                   13, 0);
     showMessageAt(fw, "Press <Esc> to return to Menu.", 15, 0);
-    showMessageAt(fw, "Be Sure to Have a ", 23, 20);
-    fw.msg.flash = true;
-    showMessageAt(fw, "BACKUP", 23, 38);
-    showMessageAt(fw, " Before Proceeding!", 23, 44);
+    showBackupWarning(fw);
     const std::string answer = promptAt(fw, " ", 17, 0, 5);
     if (isEscape(fw, answer)) {
       fw.msg.title = true;

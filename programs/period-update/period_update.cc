@@ -13,6 +13,7 @@
 #include "ledgerlib/files/history.h"
 #include "ledgerlib/files/journal.h"
 #include "ledgerlib/numbers.h"
+#include "ledgerlib/periods.h"
 #include "ledgerlib/posting_lock.h"
 
 namespace gl::periodupdate {
@@ -67,21 +68,9 @@ void addToAmount(std::string& record, int n, double amount) {
 // account in `slot`, creating the record when there is none.
 void addToHistory(PeriodUpdate& pu, int slot, const std::string& accountKey, int first, int last,
                   double amount) {
-  Framework& fw = pu.fw;
-  const files::Layout& layout = files::historyLayout(fw.data.files[static_cast<size_t>(slot)].name);
-  const bool found = callRecordManager(fw, slot, op::getEqual, accountKey, 0) == status::ok;
-  std::string& record = buffer(pu, slot);
-  if (!found) {
-    files::HistoryRecord fresh;
-    fresh.account = accountKey.substr(0, 4);
-    fresh.sub = accountKey.substr(4, 4);
-    record = files::encodeHistory(fresh);
-  }
-  for (int p = first; p <= last; ++p) {
-    const files::Field& field = layout.field("p" + std::to_string(p));
-    files::putReal(field, record, files::getReal(field, record) + amount);
-  }
-  write(pu, slot, found ? op::update : op::insert);
+  files::HistoryRecord history = readHistory(pu.fw, slot, accountKey);
+  for (int p = first; p <= last; ++p) history.period[static_cast<std::size_t>(p - 1)] += amount;
+  expectDone(pu, slot, writeHistory(pu.fw, slot, history));
 }
 
 // Posts the JOURTRAN record the walk is on, or leaves it and counts why.
@@ -185,11 +174,7 @@ void confirmUpdate(PeriodUpdate& pu) {
     fw.msg.title = true;
     showMessageAt(fw, "Type 'UPDATE' and press <ENTER> to UPDATE prior period entries.", 13, 0);
     showMessageAt(fw, "Press <Esc> to return to Menu.", 15, 0);
-    showMessageAt(fw, "Be Sure to Have a ", 23, 20);
-    fw.msg.flash = true;
-    showMessageAt(fw, "BACKUP", 23, 38);
-    showMessageAt(fw, " Before Proceeding!", 23, 44);
-    showMessageAt(fw, lastBackupNotice(fw.session), 24, 0);
+    showBackupWarning(fw);
     const std::string answer = promptAt(fw, " ", 17, 0, 6);
     if (isEscape(fw, answer)) {
       fw.msg.title = true;

@@ -219,6 +219,7 @@ TEST(PeriodCloseConfirmation, AsksForCloseAndEscCancels) {
   EXPECT_EQ(books.screenRow(15), centredRow("Press <Esc> to return to Menu."));
   EXPECT_EQ(books.screenRow(23),
             std::string(19, ' ') + "Be Sure to Have a BACKUP Before Proceeding!");
+  EXPECT_EQ(books.screenRow(24), centredRow("No Backup Has Been Made (gl backup)"));
 
   // Any other answer asks again; Esc cancels.
   EXPECT_EQ(books.close("yes<Enter>CLO<Enter><Esc>").status, 0);
