@@ -52,13 +52,13 @@ TEST_F(ChangesStatement, DateLineLeftEmpty) {
   EXPECT_TRUE(sameReport(acme_.report("<Enter>" + toDisk("CHG")), cashAndRentReport(" ")));
 }
 
-// From the system menu: item 10 on the run date set there, the program's
+// From the system menu: item 11 on the run date set there, the program's
 // own prompts, and the menu again.
 TEST_F(ChangesStatement, RunsFromTheMenu) {
   acme_.loadChart(cashAndRent());
   const RunResult r = runProcess(
       binary("gl"), {"--home", acme_.books.home().string()},
-      {{"GL_TYPE", "D<Enter>12/31/87<Enter>10<Enter>" + dateAnswer + toDisk("CHG") + "Q<Enter>"}});
+      {{"GL_TYPE", "D<Enter>12/31/87<Enter>11<Enter>" + dateAnswer + toDisk("CHG") + "Q<Enter>"}});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_TRUE(sameReport(acme_.books.report("CHG"), cashAndRentReport()));
 }
