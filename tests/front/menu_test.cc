@@ -285,7 +285,7 @@ TEST(MenuWithPrograms, SchedulesPrintsToDiskAndTheMenuComesBack) {
   load("SCHEDULE", "number,title,first_account,last_account\n0010,Cash,1000,1999\n");
   fs::path screen = dir.path() / "screen.txt";
   RunResult r = runProcess(binary("gl"), {"--home", home.string()},
-                           {{"GL_TYPE", "11<Enter>N<Enter>Y<Enter><Enter>D<Enter>SCHED<Enter>"},
+                           {{"GL_TYPE", "12<Enter>N<Enter>Y<Enter><Enter>D<Enter>SCHED<Enter>"},
                             {"GL_SCREEN", screen.string()}});
   ASSERT_EQ(r.status, 3) << r.err;
   auto rows = rowsOf(readFile(screen));
