@@ -87,12 +87,12 @@ void startUp(IncomeStatement& is) {
   std::string title(is.kind->reportTitle);
   if (title.empty()) title = titles.trimmed(1);
   if (title.empty()) title = "Income Statement";
-  is.companyLine = centred(company.companyName(), width);
-  is.titleLine = centred(title, width);
-  if (r.perSquareFoot) is.squareFeetLine = centred(squareFeetLine(r.squareFeet), width);
-  is.periodLine = centred(is.options.periodLine, width);
-  is.title2 = centred(titles.trimmed(2), width);
-  is.title3 = centred(titles.trimmed(3), width);
+  is.companyLine = centredText(company.companyName(), width);
+  is.titleLine = centredText(title, width);
+  if (r.perSquareFoot) is.squareFeetLine = centredText(squareFeetLine(r.squareFeet), width);
+  is.periodLine = centredText(is.options.periodLine, width);
+  is.title2 = centredText(titles.trimmed(2), width);
+  is.title3 = centredText(titles.trimmed(3), width);
 
   // The destination was chosen in the menu; startProgram took it from the
   // session block.
@@ -100,7 +100,7 @@ void startUp(IncomeStatement& is) {
   selectReportDestination(fw);
 
   is.page.setHeading([&is] { printPageHeading(is); });
-  is.page.setFooting({centred(titles.trimmed(4), width), centred(titles.trimmed(5), width)},
+  is.page.setFooting({centredText(titles.trimmed(4), width), centredText(titles.trimmed(5), width)},
                      is.page.pageLength());
 }
 

@@ -60,18 +60,6 @@ char DollarSigns::wholeLine() {
   return '$';
 }
 
-void placeAt(std::string& line, int column, std::string_view text) {
-  const auto start = static_cast<std::size_t>(column - 1);
-  if (line.size() < start) line.resize(start, ' ');
-  line += text;
-}
-
-std::string centred(std::string_view text, int width) {
-  const int length = static_cast<int>(text.size());
-  return std::string(static_cast<std::size_t>(std::abs(width - length) / 2), ' ') +
-         std::string(text);
-}
-
 std::string squareFeetLine(double squareFeet) {
   return "Amount Per " + plainDecimal(squareFeet) + " Square Feet";
 }

@@ -38,11 +38,6 @@ class DollarSigns {
   int passed_ = 0;
 };
 
-// Places `text` at `column` of `line`, padding the line with blanks.
-void placeAt(std::string& line, int column, std::string_view text);
-// The text centred on `width`: |width - length| / 2 blanks (the whole part)
-// in front.
-std::string centred(std::string_view text, int width);
 // The per-square-foot heading line: "Amount Per 12500 Square Feet".
 std::string squareFeetLine(double squareFeet);
 

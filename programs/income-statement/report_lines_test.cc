@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "ledgerlib/shell.h"
+
 namespace gl::incomestatement {
 namespace {
 
@@ -167,8 +169,8 @@ TEST(Headings, ColumnHeadingsOfEveryKind) {
 }
 
 TEST(Headings, CentringTitlesAndSquareFeet) {
-  EXPECT_EQ(centred("Elm Street Apartments", 80), blanks(29) + "Elm Street Apartments");
-  EXPECT_EQ(centred("", 132), blanks(66));
+  EXPECT_EQ(centredText("Elm Street Apartments", 80), blanks(29) + "Elm Street Apartments");
+  EXPECT_EQ(centredText("", 132), blanks(66));
   EXPECT_EQ(squareFeetLine(12500), "Amount Per 12500 Square Feet");
   EXPECT_EQ(squareFeetLine(1250.5), "Amount Per 1250.5 Square Feet");
   // Type 11: (80 - 7) / 2 + 1 = column 37.

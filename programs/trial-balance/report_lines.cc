@@ -15,14 +15,6 @@ constexpr std::string_view pagePicture = "Page ###";
 
 constexpr int separatorColumns[] = {33, 52, 71, 86, 101, 116, 131};
 
-// Writes `text` from `column` on: blanks fill the gap up to it; a line that
-// already reaches past it (an overflowing amount) just goes on.
-void placeAt(std::string& line, int column, std::string_view text) {
-  const auto start = static_cast<std::size_t>(column - 1);
-  if (line.size() < start) line.resize(start, ' ');
-  line += text;
-}
-
 std::string amountText(double value) {
   return formatPicture(amountPicture, {value});
 }

@@ -34,14 +34,6 @@ constexpr int wideCreditColumn = 63;
 
 const std::string ruleLine(79, '-');
 
-// Writes `text` from `column` on: blanks fill the gap up to it; a line that
-// already reaches past it (an overflowing amount) just goes on.
-void placeAt(std::string& line, int column, std::string_view text) {
-  const auto start = static_cast<std::size_t>(column - 1);
-  if (line.size() < start) line.resize(start, ' ');
-  line += text;
-}
-
 std::string at(int column, std::string_view text) {
   std::string line;
   placeAt(line, column, text);
