@@ -1,10 +1,10 @@
 // gl demo [--home DIR] [--force]: a complete data home with the demo books.
-// The books are CSV files under the source tree's demo/ folder (or the
-// folder $GL_DEMO_DIR names): demo/shared/ holds the shared files, every
-// other folder is one company named by its code and holds that company's
-// files, one FILE.csv each. They go in through the data tools' own work:
-// initHome, createCompany, importRecords, exactly as gl init, gl company
-// create and gl import would load them.
+// The books are CSV files in the folder $GL_DEMO_DIR names, else in the
+// installed share/gl/demo, else in the source tree's demo/ folder:
+// shared/ holds the shared files, every other folder is one company named by
+// its code and holds that company's files, one FILE.csv each. They go in
+// through the data tools' own work: initHome, createCompany, importRecords,
+// exactly as gl init, gl company create and gl import would load them.
 //
 // An existing data home is left alone unless --force is given; then the
 // demo companies are made again from scratch (their files removed first)
@@ -53,11 +53,15 @@ std::optional<DemoOptions> parseDemo(const Args& args) {
   return o;
 }
 
-// $GL_DEMO_DIR, else demo/ of the source tree: the executable is
-// <tree>/<build>/bin/gl.
+// $GL_DEMO_DIR, else the installed demo books (share/gl/demo beside bin/),
+// else demo/ of the source tree: the executable is <tree>/<build>/bin/gl.
 fs::path demoFolder() {
   if (const char* dir = std::getenv("GL_DEMO_DIR"); dir != nullptr && *dir != '\0') return dir;
-  return (programPath("gl").parent_path() / ".." / ".." / "demo").lexically_normal();
+  const fs::path bin = programPath("gl").parent_path();
+  const fs::path installed = (bin / GL_DEMO_FROM_BIN).lexically_normal();
+  std::error_code ec;
+  if (fs::is_directory(installed / sharedFolder, ec)) return installed;
+  return (bin / ".." / ".." / "demo").lexically_normal();
 }
 
 // The CSV files of a folder, by name, as (file name, path).
@@ -144,8 +148,8 @@ int demoCommand(const Args& args) {
     std::printf("%s", usageText);
     std::printf(
         "Creates a data home with the demo books (docs/demo.md) from the CSV files in\n"
-        "$GL_DEMO_DIR, else in demo/ of the source tree. --force replaces the demo\n"
-        "companies of an existing data home.\n");
+        "$GL_DEMO_DIR, else in the installed share/gl/demo, else in demo/ of the source\n"
+        "tree. --force replaces the demo companies of an existing data home.\n");
     return 0;
   }
   auto options = parseDemo(args);
@@ -157,7 +161,7 @@ int demoCommand(const Args& args) {
   std::error_code ec;
   if (!fs::is_directory(source / sharedFolder, ec)) {
     return refuse("no demo books in " + source.string() +
-                  " (set GL_DEMO_DIR to the demo folder of the source tree)");
+                  " (set GL_DEMO_DIR to a folder of demo books)");
   }
   const std::vector<std::string> companies = demoCompanies(source);
   for (const auto& code : companies) {

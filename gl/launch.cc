@@ -141,6 +141,12 @@ fs::path programPath(std::string_view program) {
   std::error_code ec;
   fs::path self = fs::read_symlink("/proc/self/exe", ec);
   if (ec) return fs::path(program);
+  if (program == "gl") return self;
+  // Installed, the programs sit in libexec/gl beside bin/; in the build tree
+  // they sit beside gl.
+  const fs::path installed =
+      (self.parent_path() / GL_PROGRAMS_FROM_BIN / program).lexically_normal();
+  if (fs::exists(installed, ec)) return installed;
   return self.parent_path() / program;
 }
 

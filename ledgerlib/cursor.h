@@ -91,7 +91,7 @@ class KeyCursor {
 
 // A walk that also takes each record apart into its typed record.
 template <typename Record>
-class Cursor : public KeyCursor {
+class Cursor final : public KeyCursor {
  public:
   using KeyCursor::KeyCursor;
 

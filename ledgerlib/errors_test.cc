@@ -202,7 +202,7 @@ TEST(RecordManagerError, FullAndCompactScreens) {
                                     "The file is damaged: run gl check, then restore a backup."},
         {46, "The data home is read-only: nothing can be written to it."}}) {
     TestProgram r("trial-balance", "<Enter>");
-    r.run([&] { recordManagerError(r.fw, status, "CHART"); });
+    r.run([&, code = status] { recordManagerError(r.fw, code, "CHART"); });
     EXPECT_EQ(shownRow(r, 0, 14), rowWith(centreColumn(hint, 80), hint));
   }
 

@@ -193,7 +193,8 @@ int Engine::call(int operation, std::unique_ptr<PositionBlock>& block, std::stri
       break;
   }
   // Only blocks this store made are open files (typeid is the cheap test).
-  if (!block || typeid(*block) != typeid(OpenFile)) return storeStatus::notOpen;
+  const auto* opened = block.get();
+  if (!opened || typeid(*opened) != typeid(OpenFile)) return storeStatus::notOpen;
   auto* f = static_cast<OpenFile*>(block.get());
   if (f->engine.get() != this) return storeStatus::notOpen;
   if (transactionLost_ && operation != opcode::close) return storeStatus::ioError;
