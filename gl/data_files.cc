@@ -695,7 +695,7 @@ std::string describeLayout(const Layout& layout) {
       out += "shared file in the data home";
       break;
     case Placement::work:
-      out += "work file of the programs (plain fixed-length records, not a data file)";
+      out += "work file of the programs, not a data file";
       break;
   }
   out += "\nrecord length " + std::to_string(layout.recordLength);

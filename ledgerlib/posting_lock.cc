@@ -54,8 +54,21 @@ PostingLock::PostingLock(Framework& fw) : fw_(fw), name_(postingLockName(fw.comp
       held_ = true;
       return;
     }
+    // Refused while nobody holds it: the lock files cannot be written.
+    if (!holder && !locks.holderOf(name_)) lockServiceFailed();
     if (isEscape(fw_, pollKey(fw_))) return;
   }
+}
+
+void PostingLock::lockServiceFailed() {
+  fw_.exitStatus = exitAfterError;
+  fw_.msg.title = true;
+  showMessageAt(fw_, "The company's lock cannot be taken:", 12, 0);
+  showMessageAt(fw_, "the data home's .locks directory cannot be written.", 13, 0);
+  fw_.msg.wait = true;
+  showMessageAt(fw_, "Press <Enter> to return to the menu.", 15, 0,
+                fw_.profile.compactScreens ? 0 : 1);
+  exitToMenu(fw_);
 }
 
 PostingLock::~PostingLock() {

@@ -41,6 +41,7 @@ class PostingLock {
 
  private:
   void showWaiting(const platform::LockHolder& holder);
+  [[noreturn]] void lockServiceFailed();
 
   Framework& fw_;
   std::string name_;

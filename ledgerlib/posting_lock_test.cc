@@ -83,5 +83,17 @@ TEST(PostingLock, WaitsShowingWhoHoldsIt) {
   }
 }
 
+// A lock that nobody holds but that cannot be taken (the lock files cannot
+// be written) is no reason to wait: the screen says so and the program ends.
+TEST(PostingLock, LockFilesThatCannotBeWrittenEndTheProgram) {
+  test::TestProgram p{"posting-prep", "<Enter>"};
+  test::writeFile(p.host.home() / ".locks", "not a directory");
+  p.start();
+  EXPECT_EQ(p.run([&] { PostingLock lock(p.fw); }), exitAfterError);
+  EXPECT_NE(p.row(13).find("the data home's .locks directory cannot be written."),
+            std::string::npos)
+      << p.row(13);
+}
+
 }  // namespace
 }  // namespace gl

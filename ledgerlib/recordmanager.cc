@@ -8,6 +8,7 @@
 #include <cctype>
 
 #include "ledgerlib/errors.h"
+#include "ledgerlib/files/layout.h"
 #include "ledgerlib/screen.h"
 #include "ledgerlib/shell.h"
 
@@ -184,6 +185,37 @@ void openDataFile(Framework& fw, int slot, std::string_view name, int recordLeng
   s.recordLength = recordLength;
   d.fileDrive = isSharedFile(name) ? fw.sharedDrive : dataDrive(fw, fileCode);
   openDataFile(fw);
+}
+
+bool openKeyedWorkFile(Framework& fw, int slot, std::string_view name, const files::Layout& layout,
+                       bool create) {
+  auto& d = fw.data;
+  d.fileSlot = slot;
+  auto& s = requestSlot(fw);
+  s.name = std::string(name);
+  s.recordLength = layout.recordLength;
+  s.recordBuffer.assign(static_cast<std::size_t>(s.recordLength), ' ');
+  d.fileDrive = dataDrive(fw, 0);
+  enterCompanyDirectory(fw);
+  // Straight to the record manager: a missing or unusable file is an
+  // answer here, not an error screen.
+  auto& manager = fw.platform.recordManager;
+  const std::string path = d.fileDrive + s.name + '\0';
+  std::string key = path;
+  int st = manager.call(op::open, s.controlBlock, s.recordBuffer, key, 0);
+  if (st == status::fileNotFound && create) {
+    std::string specification = files::fileSpecification(layout);
+    std::unique_ptr<platform::PositionBlock> none;
+    key = path;
+    st = manager.call(op::create, none, specification, key, 0);
+    key = path;
+    if (st == status::ok) st = manager.call(op::open, s.controlBlock, s.recordBuffer, key, 0);
+  }
+  leaveCompanyDirectory(fw);
+  if (st == status::ok) return true;
+  s.controlBlock.reset();
+  if (st == status::fileNotFound || st == status::ioError) return false;
+  recordManagerError(fw, st, s.name);
 }
 
 void openWorkFile(Framework& fw, int recordLength) {

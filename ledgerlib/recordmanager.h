@@ -99,4 +99,14 @@ void openDataFile(Framework& fw, int slot, const files::Layout& layout);
 int callRecordManager(Framework& fw, int slot, int operation, std::string_view key = {},
                       int keyNumber = 0);
 
+// A work file kept by the record manager (a keyed file of the program's
+// own, in the company directory on the drive of file code 0, named `name`
+// and laid out as `layout`), opened into `slot` without the progress line.
+// A file that does not exist is created when `create` is set; otherwise,
+// and when it cannot be opened at all (it is another program's kind of
+// file), the answer is false with the slot left closed. Other failures end
+// the program with the record-manager error screen.
+bool openKeyedWorkFile(Framework& fw, int slot, std::string_view name, const files::Layout& layout,
+                       bool create);
+
 }  // namespace gl

@@ -56,24 +56,33 @@ Layout makeName() {
   return l;
 }
 
+// The entry session's work file as journal entry keeps it: a private
+// record-manager file (so a saved screen and a recorded line are each
+// written whole), one record per saved line under its line number, and the
+// session record under line 0.
 Layout makeEntryWork() {
   using namespace table;
   Layout l;
   l.name = "TRAN.TMP";
-  l.recordLength = 60;
+  l.recordLength = 65;
   l.placement = Placement::work;
   l.fileCode = 0;
-  l.fields = {text("journal", 1, 2),
-              text("month", 3, 2),
-              text("day", 5, 2),
-              text("year", 7, 2),
-              text("description", 9, 20),
-              text("reference", 29, 5),
-              text("account", 34, 4),
-              text("sub", 38, 4),
-              mbf("debit", 42),
-              mbf("credit", 50),
-              unused(58, 3)};
+  l.fields = {number("line", 1, 5),     text("journal", 6, 2),  text("month", 8, 2),
+              text("day", 10, 2),       text("year", 12, 2),    text("description", 14, 20),
+              text("reference", 34, 5), text("account", 39, 4), text("sub", 43, 4),
+              mbf("debit", 47),         mbf("credit", 55),      unused(63, 3)};
+  l.keys = {key({{1, 5}})};
+  return l;
+}
+
+// The session record (line 0) of the same file: how many lines are saved,
+// how many of them are recorded, when the last screen was saved and by whom.
+Layout makeEntrySession() {
+  using namespace table;
+  Layout l = makeEntryWork();
+  l.fields = {number("line", 1, 5),        number("lines", 6, 5),       number("recorded", 11, 5),
+              digits("saved_date", 16, 6), digits("saved_time", 22, 4), text("user", 26, 20),
+              text("host", 46, 20)};
   return l;
 }
 
@@ -93,6 +102,10 @@ const Layout& journalNameLayout() {
 }
 const Layout& entryWorkLayout() {
   static const Layout layout = makeEntryWork();
+  return layout;
+}
+const Layout& entrySessionLayout() {
+  static const Layout layout = makeEntrySession();
   return layout;
 }
 
@@ -130,12 +143,23 @@ const RecordCodec<JournalName>& codecOf<JournalName>() {
 }
 
 template <>
+const RecordCodec<EntrySession>& codecOf<EntrySession>() {
+  using T = EntrySession;
+  static const RecordCodec<T> codec(
+      entrySessionLayout(),
+      {bind<&T::line>("line"), bind<&T::lines>("lines"), bind<&T::recorded>("recorded"),
+       bind<&T::savedDate>("saved_date"), bind<&T::savedTime>("saved_time"), bind<&T::user>("user"),
+       bind<&T::host>("host")});
+  return codec;
+}
+
+template <>
 const RecordCodec<EntryLine>& codecOf<EntryLine>() {
   using T = EntryLine;
   static const RecordCodec<T> codec(
       entryWorkLayout(),
-      {bind<&T::journal>("journal"), bind<&T::month>("month"), bind<&T::day>("day"),
-       bind<&T::year>("year"), bind<&T::description>("description"),
+      {bind<&T::line>("line"), bind<&T::journal>("journal"), bind<&T::month>("month"),
+       bind<&T::day>("day"), bind<&T::year>("year"), bind<&T::description>("description"),
        bind<&T::reference>("reference"), bind<&T::account>("account"), bind<&T::sub>("sub"),
        bind<&T::debit>("debit"), bind<&T::credit>("credit")});
   return codec;

@@ -1,7 +1,8 @@
 // The journal files: JOURTRAN (current transactions, 59 bytes), JOURHIST
 // (journal history, 49 bytes), JOURNAME (journal names, 27 bytes) and the
-// entry session's work file TRAN.TMP (60 bytes). Dates are YYMMDD in
-// JOURTRAN and JOURHIST, month, day, year in TRAN.TMP.
+// entry session's work file TRAN.TMP (65 bytes: the line number, then the
+// line). Dates are YYMMDD in JOURTRAN and JOURHIST, month, day, year in
+// TRAN.TMP.
 #pragma once
 
 #include <string>
@@ -15,7 +16,8 @@ namespace gl::files {
 const Layout& journalTransactionLayout();  // JOURTRAN
 const Layout& journalHistoryLayout();      // JOURHIST
 const Layout& journalNameLayout();         // JOURNAME
-const Layout& entryWorkLayout();           // TRAN.TMP
+const Layout& entryWorkLayout();           // TRAN.TMP, a saved line
+const Layout& entrySessionLayout();        // TRAN.TMP, the session record (line 0)
 
 // JOURTRAN keys (key numbers as passed to the record manager).
 namespace jourtranKey {
@@ -88,6 +90,22 @@ inline std::string encodeJournalName(const JournalName& n) {
   return encode(n);
 }
 
+// The session record of TRAN.TMP: lines 1 to `lines` are saved, lines 1 to
+// `recorded` of them are in JOURTRAN (recorded with that line, in the same
+// transaction); saved at MMDDYY HHMM by the user on the host.
+struct EntrySession {
+  int line = 0;  // always 0: the session record's key
+  int lines = 0;
+  int recorded = 0;
+  std::string savedDate, savedTime;
+  std::string user, host;
+
+  int unrecorded() const { return lines > recorded ? lines - recorded : 0; }
+};
+
+template <>
+const RecordCodec<EntrySession>& codecOf<EntrySession>();
+
 // One line of an entry session in TRAN.TMP.
 struct EntryLine {
   std::string journal;           // 2
@@ -96,6 +114,7 @@ struct EntryLine {
   std::string reference;         // 5
   std::string account, sub;      // 4 each
   double debit = 0, credit = 0;  // zero or positive
+  int line = 0;                  // its number in the session (from 1)
 
   // The date as JOURTRAN holds it.
   std::string yymmdd() const { return year + month + day; }

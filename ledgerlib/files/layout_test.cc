@@ -81,7 +81,7 @@ TEST(LayoutTables, RecordLengthsAndFileCodes) {
       {"JOURTRAN", 59, 3, Placement::company},  {"JOURHIST", 49, 4, Placement::company},
       {"JOURNAME", 27, 13, Placement::company}, {"CHKXREF", 119, 0, Placement::shared},
       {"CHKACCT", 229, 0, Placement::shared},   {"CHKTRAN", 122, 0, Placement::shared},
-      {"TRAN.TMP", 60, 0, Placement::work},     {"PORT1.TMP", 87, 1, Placement::work},
+      {"TRAN.TMP", 65, 0, Placement::work},     {"PORT1.TMP", 87, 1, Placement::work},
   };
   for (const auto& c : cases) {
     const Layout* l = findLayout(c.name);
@@ -277,13 +277,31 @@ TEST(JournalRecords, EntryLineKeepsTheScreensDateOrder) {
   e.account = "5010";
   e.sub = "0000";
   e.debit = 0.5;
+  e.line = 12;
+  // The line number (the key), then the line as the entry screen has it.
   const std::string r = encodeEntryLine(e);
-  ASSERT_EQ(r.size(), 60u);
-  EXPECT_EQ(r.substr(0, 8), "GJ031588");
-  EXPECT_EQ(r.substr(33, 8), "50100000");
-  EXPECT_EQ(r.substr(41, 8), std::string("\0\0\0\0\0\0\0\x80", 8));
-  EXPECT_EQ(r.substr(57), "   ");
+  ASSERT_EQ(r.size(), 65u);
+  EXPECT_EQ(r.substr(0, 13), "00012GJ031588");
+  EXPECT_EQ(r.substr(38, 8), "50100000");
+  EXPECT_EQ(r.substr(46, 8), std::string("\0\0\0\0\0\0\0\x80", 8));
+  EXPECT_EQ(r.substr(62), "   ");
   EXPECT_EQ(decodeEntryLine(r).yymmdd(), "880315");
+  EXPECT_EQ(decodeEntryLine(r).line, 12);
+
+  // The session record under line 0 of the same file.
+  EntrySession session;
+  session.lines = 16;
+  session.recorded = 3;
+  session.savedDate = "031591";
+  session.savedTime = "1030";
+  session.user = "anna";
+  const std::string s = encode(session);
+  ASSERT_EQ(s.size(), 65u);
+  EXPECT_EQ(s.substr(0, 25),
+            "000000001600003031591"
+            "1030");
+  EXPECT_EQ(decode<EntrySession>(s).unrecorded(), 13);
+  EXPECT_EQ(decode<EntrySession>(s).user.substr(0, 5), "anna ");
 }
 
 TEST(CompanyRecord, PositionsAndOptions) {

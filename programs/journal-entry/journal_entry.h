@@ -46,6 +46,10 @@ struct JournalEntry {
   double divisor = 100;         // 1: amounts typed with their point; 100: in cents
   bool incrementReference = false;
 
+  // A session of this user's that an earlier run left unrecorded (found
+  // at start-up in the work file).
+  files::EntrySession leftSession;
+
   // Session.
   int lineCount = 0;
   double debitTotal = 0, creditTotal = 0, hashTotal = 0;
@@ -88,10 +92,20 @@ void checkAccount(JournalEntry& je, int line);
 void showInformation(JournalEntry& je, std::string_view text);
 void showError(JournalEntry& je, std::string_view text);
 
-// The work file.
+// The work file: a file of this session's own, holding its saved lines and
+// the session record. openEntryWorkFile finds it, and with it any session
+// of this user's left unrecorded (leftSession).
 void openEntryWorkFile(JournalEntry& je);
 EntryLine readLine(JournalEntry& je, int number);
 void writeLine(JournalEntry& je, int number, const EntryLine& line);
+files::EntrySession readSession(JournalEntry& je);
+// The session record: `lines` saved, `recorded` of them in JOURTRAN, saved
+// now by this user. Inside a transaction it is written with the rest.
+void writeSession(JournalEntry& je, int lines, int recorded);
+// The left session becomes the current one (without the lines it had
+// recorded already), or is given up.
+void takeBackLeftSession(JournalEntry& je);
+void discardLeftSession(JournalEntry& je);
 
 // Recording (menu choice 4). False when the session was refused and nothing
 // was recorded.

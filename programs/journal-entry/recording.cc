@@ -75,10 +75,12 @@ void markEntriesChanged(JournalEntry& je) {
   if (company && company->status != '1') writeProcessingStatus(je.fw, slot::namegl, '1');
 }
 
-// Records one line in its own transaction; the insert's status (0: the
-// line was committed). `markStatus`: the transaction also sets the
-// processing status on file.
-int recordLine(JournalEntry& je, const EntryLine& line, int& next, bool markStatus) {
+// Records line `number` in its own transaction, which also counts it as
+// recorded in the work file; the insert's status (0: the line was
+// committed). `markStatus`: the transaction also sets the processing
+// status on file.
+int recordLine(JournalEntry& je, int number, int& next, bool markStatus) {
+  const EntryLine line = readLine(je, number);
   Framework& fw = je.fw;
   const std::optional<std::string> bank =
       je.checking ? bankAccountOf(je, line) : std::optional<std::string>();
@@ -89,10 +91,12 @@ int recordLine(JournalEntry& je, const EntryLine& line, int& next, bool markStat
   if (markStatus) markEntriesChanged(je);
   if (bank) postToBank(je, *bank, line);
   const int st = insertTransaction(fw, line, next);
-  if (st == status::ok)
+  if (st == status::ok) {
+    writeSession(je, je.lineCount, number);
     transaction.commit();
-  else
+  } else {
     transaction.abort();
+  }
   return st;
 }
 
@@ -116,7 +120,7 @@ bool recordSession(JournalEntry& je) {
     next = files::decodeJournalTransaction(fw.data.files[slot::jourtran].recordBuffer).sequence + 1;
   bool statusOnFile = false;
   for (int number = 1; number <= je.lineCount; ++number) {
-    const int st = recordLine(je, readLine(je, number), next, !statusOnFile);
+    const int st = recordLine(je, number, next, !statusOnFile);
     if (st == status::ok) statusOnFile = true;
     if (st != status::duplicateKey) continue;
     // The numbers ran out while recording. With nothing recorded the

@@ -24,13 +24,42 @@ void showLine(Framework& fw, std::string_view text, int row, int column, bool br
   showMessage(fw);
 }
 
-void startSession(JournalEntry& je) {
-  je.lineCount = 0;
-  je.debitTotal = je.creditTotal = 0;
+void askIncrementReference(JournalEntry& je) {
   const auto increment = askYesNo(je.fw, "Increment Reference field? (Y/N)", 13, 0, true);
   if (!increment) exitToMenu(je.fw);
   je.incrementReference = *increment;
   for (auto& line : je.lines) line = blankLine();
+}
+
+void startSession(JournalEntry& je) {
+  je.lineCount = 0;
+  je.debitTotal = je.creditTotal = 0;
+  writeSession(je, 0, 0);
+  askIncrementReference(je);
+}
+
+// A session of this user's that an earlier run left unrecorded is offered
+// back; only "N" gives it up. True when it is taken back.
+bool offerLeftSession(JournalEntry& je) {
+  const files::EntrySession& left = je.leftSession;
+  const int lines = left.unrecorded();
+  if (lines == 0) return false;
+  const std::string& d = left.savedDate;
+  const std::string& t = left.savedTime;
+  const std::string text = std::to_string(lines) +
+                           (lines == 1 ? " unrecorded line" : " unrecorded lines") + " from " +
+                           d.substr(0, 2) + "/" + d.substr(2, 2) + "/" + d.substr(4, 2) + " " +
+                           t.substr(0, 2) + ":" + t.substr(2, 2) + ". Resume? (Y/N)";
+  // Esc leaves the program with the lines still kept.
+  const auto resume = askYesNo(je.fw, text, 13, 0, true);
+  if (!resume) exitToMenu(je.fw);
+  if (!*resume) {
+    discardLeftSession(je);
+    return false;
+  }
+  takeBackLeftSession(je);
+  askIncrementReference(je);
+  return true;
 }
 
 void resumeAdding(JournalEntry& je) {
@@ -108,7 +137,10 @@ void sessionMenu(JournalEntry& je) {
     } else if (choice == 5) {
       std::optional<bool> cancel;
       while (!cancel) cancel = askYesNo(fw, "Cancel Batch?  (Y/N)", 11, 32, true);
-      if (*cancel) return;
+      if (*cancel) {
+        writeSession(je, 0, 0);  // the lines are given up: nothing is kept of them
+        return;
+      }
     } else {
       fw.platform.console.beep();
     }
@@ -142,9 +174,13 @@ void startUp(JournalEntry& je) {
 }
 
 void runSessions(JournalEntry& je) {
+  bool resumed = offerLeftSession(je);
   for (;;) {
-    startSession(je);
-    resumeAdding(je);
+    if (!resumed) {
+      startSession(je);
+      resumeAdding(je);
+    }
+    resumed = false;
     sessionMenu(je);
     if (!continueQuestion(je)) {
       writeStatusIfRecorded(je);

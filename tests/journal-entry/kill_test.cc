@@ -1,6 +1,9 @@
 // A journal entry run killed (SIGKILL) in the middle of recording a long
 // session with the checking interface on: every line must be recorded whole
-// (JOURTRAN record, bank balance, register record) or not at all.
+// (JOURTRAN record, bank balance, register record) or not at all, and the
+// next run offers back exactly the lines not yet recorded, so that resuming
+// records every line once. A run killed while lines are being typed keeps
+// the screens saved before.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -52,11 +55,15 @@ std::string sessionKeys(int lines) {
 }
 
 // The lines in JOURTRAN are the session's first ones, each once and in
-// order, and exactly those reached the bank: register and balance.
-void expectWholeLines(const Books& books, int lines) {
+// order, and exactly those reached the bank: register and balance. With
+// `all`, every one of the session's `lines` is there.
+void expectWholeLines(const Books& books, int lines, bool all = false) {
   const auto journal = books.journal();
   const auto register_ = books.register_();
-  ASSERT_LT(journal.size(), static_cast<std::size_t>(lines)) << "the kill came too late";
+  if (all)
+    ASSERT_EQ(journal.size(), static_cast<std::size_t>(lines));
+  else
+    ASSERT_LT(journal.size(), static_cast<std::size_t>(lines)) << "the kill came too late";
 
   // The lines recorded are the first ones, each once, in order.
   double sum = 0;
@@ -78,6 +85,32 @@ void expectWholeLines(const Books& books, int lines) {
   // The company starts at "5" (posting allowed): once a line is in, the
   // status says the entries changed.
   EXPECT_EQ(books.company().status, journal.empty() ? '5' : '1');
+}
+
+const std::string resumeAndRecord = "Y<Enter>N<Enter>4<Enter>N<Enter>";
+
+// The next run after a kill: it offers the lines not yet recorded, if any
+// (the first question is then the offer); taken back and recorded, the
+// whole session of `lines` is in JOURTRAN once.
+void resumeAfterKill(Books& books, int lines) {
+  const std::size_t recorded = books.journal().size();
+  const RunResult look = books.enterFindingLeftWork("", true);
+  ASSERT_EQ(look.status, 3) << look.err;
+  const int left = lines - static_cast<int>(recorded);
+  const std::string offer =
+      std::to_string(left) + (left == 1 ? " unrecorded line from " : " unrecorded lines from ");
+  const bool offered = books.screen.find(offer) != std::string::npos;
+  if (!offered) {
+    // Nothing left to take back: the kill came before the session's lines
+    // were saved, or after all were recorded.
+    EXPECT_TRUE(recorded == 0 || recorded == static_cast<std::size_t>(lines)) << books.screen;
+    EXPECT_NE(books.screen.find("Increment Reference field?"), std::string::npos) << books.screen;
+    return;
+  }
+  const RunResult resumed = books.enterFindingLeftWork(resumeAndRecord, true);
+  ASSERT_EQ(resumed.status, 0) << resumed.err << books.screen;
+  expectWholeLines(books, lines, true);
+  EXPECT_TRUE(books.workFiles().empty()) << "nothing left to record: the work file is gone";
 }
 
 // One run killed once `killAfter` lines are in JOURTRAN.
@@ -150,7 +183,7 @@ TEST(JournalEntryKill, KilledAtWritePointsOfTheCommits) {
   if (!hasStrace()) GTEST_SKIP() << "strace is not installed";
   constexpr int lines = 6;
   int killedMidway = 0;
-  for (int n = 1; n < 200; n += 3) {
+  for (int n = 1; n < 300; n += 4) {
     SCOPED_TRACE("killed at fdatasync " + std::to_string(n));
     Books books;
     books.addBankAccounts();
@@ -166,8 +199,48 @@ TEST(JournalEntryKill, KilledAtWritePointsOfTheCommits) {
     EXPECT_NE(run.status, 0) << "the run was not killed";
     expectWholeLines(books, lines + 1);
     if (recorded > 0 && recorded < lines) ++killedMidway;
+    resumeAfterKill(books, lines);
   }
   EXPECT_GT(killedMidway, 0);
+}
+
+// Killed while the third screen is being typed: the two screens saved
+// before come back, and only they.
+TEST(JournalEntryKill, KilledWhileTypingKeepsTheSavedScreens) {
+  Books books;
+  books.addBankAccounts();
+  std::string keys = "N<Enter>";
+  for (int i = 1; i <= 16; ++i) keys += typed(lineNumber(i)) + (i % 8 == 0 ? "<F10>" : "");
+  keys += typed(lineNumber(17));
+  // The help panel, opened and closed over and over, keeps the program busy
+  // on the third screen until it is killed.
+  for (int i = 0; i < 40000; ++i) keys += "<F1><F1>";
+  const fs::path keyFile = fs::path(books.home()) / "typing.txt";
+  writeFile(keyFile, keys);
+  const pid_t gl =
+      spawn({binary("gl").string(), "run", "journal-entry", "--home", books.home(), "--company",
+             "ACME", "--date", "03/15/91", "--checking", "--keys", keyFile.string()},
+            {"GL_TIME=10:30:00"});
+  ASSERT_GT(gl, 0);
+
+  // The session record of the work file tells how many lines are saved.
+  bool killed = false;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+  while (!killed && std::chrono::steady_clock::now() < deadline) {
+    if (books.workSession("TRAN.TMP").lines == 16) {
+      const pid_t program = childOf(gl);
+      ASSERT_GT(program, 0) << "the program ended by itself";
+      ASSERT_EQ(kill(program, SIGKILL), 0);
+      killed = true;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  int status = 0;
+  waitpid(gl, &status, 0);
+  ASSERT_TRUE(killed) << "the screens were never saved";
+  EXPECT_TRUE(books.journal().empty());
+
+  resumeAfterKill(books, 16);
 }
 
 }  // namespace
