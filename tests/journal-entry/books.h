@@ -16,9 +16,8 @@
 #include "ledgerlib/files/checking.h"
 #include "ledgerlib/files/company.h"
 #include "ledgerlib/files/journal.h"
-#include "platform/drives.h"
-#include "platform/sqlite_store.h"
 #include "tests/support/books.h"
+#include "tests/support/entry_work.h"
 #include "tests/support/screen_text.h"
 
 namespace gl::test::je {
@@ -68,34 +67,14 @@ class Books : public test::Books {
     return run("journal-entry", keys, "03/15/91",
                checking ? std::vector<std::string>{"--checking"} : std::vector<std::string>{});
   }
-  // The entry work files of ACME (TRAN.TMP, TRAN2.TMP, ...).
-  std::vector<fs::path> workFiles() const {
-    std::vector<fs::path> found;
-    for (const auto& entry : fs::directory_iterator(test::Books::home() / "ACME")) {
-      const std::string name = entry.path().filename().string();
-      if (name.rfind("TRAN", 0) == 0 && name.size() >= 8 &&
-          name.compare(name.size() - 4, 4, ".TMP") == 0)
-        found.push_back(entry.path());
-    }
-    return found;
-  }
+  // The entry work files of ACME (TRAN.TMP, TRAN2.TMP, ...), and the
+  // session record of one of them.
+  std::vector<fs::path> workFiles() const { return entryWorkFiles(*this); }
   void removeLeftWork() const {
     for (const fs::path& file : workFiles()) fs::remove(file);
   }
-  // The session record of ACME's work file `name` ("TRAN.TMP", ...); empty
-  // while the file holds none.
   files::EntrySession workSession(const std::string& name) const {
-    if (!fs::exists(companyDirectory() / name)) return {};
-    auto drives = platform::makeDrives({{'C', test::Books::home()}}, 'C');
-    auto store = platform::makeSqliteRecordManager(*drives);
-    std::unique_ptr<platform::PositionBlock> block;
-    std::string data(static_cast<std::size_t>(files::entrySessionLayout().recordLength), ' ');
-    std::string key = "C:\\ACME\\" + name + '\0';
-    if (store->call(0, block, data, key, 0) != 0) return {};
-    key = "00000";
-    const bool found = store->call(5, block, data, key, 0) == 0;
-    store->call(1, block, data, key, 0);
-    return found ? files::decode<files::EntrySession>(data) : files::EntrySession{};
+    return entryWorkSession(*this, name);
   }
 
   std::vector<files::JournalTransaction> journal() const {

@@ -11,6 +11,8 @@
 #include <thread>
 
 #include "ledgerlib/files/encoding.h"
+#include "platform/drives.h"
+#include "platform/sqlite_store.h"
 #include "tests/journal-entry/books.h"
 #include "tests/journal-entry/keys.h"
 #include "tests/support/tmux.h"

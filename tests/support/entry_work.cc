@@ -1,0 +1,38 @@
+#include "tests/support/entry_work.h"
+
+#include <memory>
+
+#include "platform/drives.h"
+#include "platform/sqlite_store.h"
+
+namespace gl::test {
+
+namespace fs = std::filesystem;
+
+std::vector<fs::path> entryWorkFiles(const Books& books) {
+  std::vector<fs::path> found;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(books.companyDirectory(), ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind("TRAN", 0) == 0 && name.size() >= 8 &&
+        name.compare(name.size() - 4, 4, ".TMP") == 0)
+      found.push_back(entry.path());
+  }
+  return found;
+}
+
+files::EntrySession entryWorkSession(const Books& books, const std::string& name) {
+  if (!fs::exists(books.companyDirectory() / name)) return {};
+  auto drives = platform::makeDrives({{'C', books.home()}}, 'C');
+  auto store = platform::makeSqliteRecordManager(*drives);
+  std::unique_ptr<platform::PositionBlock> block;
+  std::string data(static_cast<std::size_t>(files::entrySessionLayout().recordLength), ' ');
+  std::string key = "C:\\" + books.company() + "\\" + name + '\0';
+  if (store->call(0, block, data, key, 0) != 0) return {};
+  key = "00000";
+  const bool found = store->call(5, block, data, key, 0) == 0;
+  store->call(1, block, data, key, 0);
+  return found ? files::decode<files::EntrySession>(data) : files::EntrySession{};
+}
+
+}  // namespace gl::test
