@@ -218,9 +218,10 @@ TEST(JournalEntryKill, KilledWhileTypingKeepsTheSavedScreens) {
   const fs::path keyFile = fs::path(books.home()) / "typing.txt";
   writeFile(keyFile, keys);
   const pid_t gl =
-      spawn({binary("gl").string(), "run", "journal-entry", "--home", books.home(), "--company",
-             "ACME", "--date", "03/15/91", "--checking", "--keys", keyFile.string()},
-            {"GL_TIME=10:30:00"});
+      startProcess(binary("gl"),
+                   {"run", "journal-entry", "--home", books.home(), "--company", "ACME", "--date",
+                    "03/15/91", "--checking", "--keys", keyFile.string()},
+                   {{"GL_TIME", "10:30:00"}});
   ASSERT_GT(gl, 0);
 
   // The session record of the work file tells how many lines are saved.
@@ -228,7 +229,7 @@ TEST(JournalEntryKill, KilledWhileTypingKeepsTheSavedScreens) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
   while (!killed && std::chrono::steady_clock::now() < deadline) {
     if (books.workSession("TRAN.TMP").lines == 16) {
-      const pid_t program = childOf(gl);
+      const pid_t program = firstChildOf(gl);
       ASSERT_GT(program, 0) << "the program ended by itself";
       ASSERT_EQ(kill(program, SIGKILL), 0);
       killed = true;
