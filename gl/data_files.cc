@@ -493,58 +493,67 @@ bool createCompany(const fs::path& home, std::string_view code, std::string_view
   return true;
 }
 
-ImportResult importRecords(const fs::path& home, const ImportRequest& request) {
-  ImportResult result;
-  std::string& error = result.message;
-  const Layout* layout = layoutNamed(request.file, error);
-  if (!layout) return result;
+std::optional<ImportRows> readImportRows(std::string_view file, std::string_view csv,
+                                         std::string& error) {
+  const Layout* layout = layoutNamed(std::string(file), error);
+  if (!layout) return std::nullopt;
   if (layout == &files::importLogLayout()) {
     error = layout->name + " is written by gl import itself";
-    return result;
+    return std::nullopt;
   }
-  auto parsed = parseCsv(request.csv, error);
-  if (!parsed) return result;
+  auto parsed = parseCsv(csv, error);
+  if (!parsed) return std::nullopt;
   if (parsed->rows.empty()) {
     error = "the CSV has no header row";
-    return result;
+    return std::nullopt;
   }
   std::vector<const files::Field*> columns;
   for (const auto& name : parsed->rows[0]) {
     const files::Field* f = layout->findField(name);
     if (!f || !f->visible()) {
       error = "line 1, column " + shown(name, true) + ": unknown column for " + layout->name;
-      return result;
+      return std::nullopt;
     }
     if (std::find(columns.begin(), columns.end(), f) != columns.end()) {
       error = "line 1, column " + shown(name, true) + ": named twice";
-      return result;
+      return std::nullopt;
     }
     columns.push_back(f);
   }
-  std::vector<std::string> records;
-  std::vector<int> lines;
+  ImportRows rows{layout, {}, {}};
   for (std::size_t r = 1; r < parsed->rows.size(); ++r) {
     const CsvRow& row = parsed->rows[r];
     const int line = parsed->lines[r];
     if (row.size() != columns.size()) {
       error = "line " + std::to_string(line) + ": " + std::to_string(row.size()) +
               " values, the header names " + std::to_string(columns.size());
-      return result;
+      return std::nullopt;
     }
     try {
-      records.push_back(recordOf(*layout, columns, row));
+      rows.records.push_back(recordOf(*layout, columns, row));
     } catch (const files::FieldError& e) {
       error = "line " + std::to_string(line) + ", field " + e.fieldName() + ": " + e.reason();
-      return result;
+      return std::nullopt;
     }
-    lines.push_back(line);
+    rows.lines.push_back(line);
   }
-  if (layout->singleRecord && records.size() != 1) {
+  if (layout->singleRecord && rows.records.size() != 1) {
     error = layout->name + " holds a single record: give exactly one row (the CSV has " +
-            std::to_string(records.size()) + ")";
-    return result;
+            std::to_string(rows.records.size()) + ")";
+    return std::nullopt;
   }
-  if (!refuseRepeatedKeys(*layout, records, lines, error)) return result;
+  if (!refuseRepeatedKeys(*layout, rows.records, rows.lines, error)) return std::nullopt;
+  return rows;
+}
+
+ImportResult importRecords(const fs::path& home, const ImportRequest& request) {
+  ImportResult result;
+  std::string& error = result.message;
+  auto rows = readImportRows(request.file, request.csv, error);
+  if (!rows) return result;
+  const Layout* layout = rows->layout;
+  const std::vector<std::string>& records = rows->records;
+  const std::vector<int>& lines = rows->lines;
   auto h = openHome(home, error);
   if (!h) return result;
   auto location = locate(*h, *layout, request.company, error);

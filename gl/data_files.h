@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "ledgerlib/files/layout.h"
 
@@ -34,6 +35,20 @@ struct ImportRequest {
   bool again = false;                  // load a CSV already loaded into the file
   std::string source;                  // the CSV's name, for the import log
 };
+
+// The records a CSV makes for a file, each with the CSV line it came from.
+struct ImportRows {
+  const files::Layout* layout = nullptr;
+  std::vector<std::string> records;
+  std::vector<int> lines;
+};
+
+// Everything an import checks before it writes: the file, the header, every
+// value of every row, a single-record file's one row, no two rows with the
+// same unique key. Nothing, with `error` naming the line, field and reason,
+// when the CSV is refused.
+std::optional<ImportRows> readImportRows(std::string_view file, std::string_view csv,
+                                         std::string& error);
 
 enum class ImportOutcome { written, notWritten, unknown };
 
