@@ -43,6 +43,18 @@ std::string compactError(Framework& fw, std::string_view text) {
   exitToMenu(fw);
 }
 
+}  // namespace
+
+void programError(Framework& fw, std::string_view message) {
+  fw.msg.error = true;
+  fw.msg.text = std::string(message);
+  showMessage(fw);
+  fw.msg.lastKey.clear();
+  endAfterError(fw);
+}
+
+namespace {
+
 [[noreturn]] void endWithoutClosing(Framework& fw) {
   // The journal-entry work file stays (its flag is cleared before exit).
   fw.data.files[1].workFileOpen = false;

@@ -37,4 +37,9 @@ void withRetry(Framework& fw, bool printerOutput,
 // The record-manager error screen for a status on a file; ends the program.
 [[noreturn]] void recordManagerError(Framework& fw, int status, std::string_view fileName);
 
+// A program's own failure ("Type 20 Account Not Found."): the message in the
+// error box, then the end after an error. The key that closes the box is no
+// Esc that marks a report as aborted.
+[[noreturn]] void programError(Framework& fw, std::string_view message);
+
 }  // namespace gl

@@ -171,6 +171,15 @@ TEST(ErrorTrap, CompactScreens) {
   }
 }
 
+TEST(ProgramError, ShowsTheMessageAndEndsAfterAnError) {
+  TestProgram p("special-income", "<Esc>");
+  EXPECT_EQ(p.run([&] { programError(p.fw, "Type 20 Account Not Found."); }), exitAfterError);
+  EXPECT_EQ(shownRow(p, 0, 23), rowWith(29, "Property/Company ACME"));
+  EXPECT_EQ(shownRow(p, 0, 25), rowWith(27, "Type 20 Account Not Found."));
+  // The Esc that closed the box is not taken for one that aborted a report.
+  EXPECT_EQ(p.fw.msg.lastKey, "");
+}
+
 TEST(ErrorTrap, WithRetryRepeatsTheFailedOperation) {
   TestProgram p("trial-balance", "<Enter>");
   std::vector<std::string> calls;

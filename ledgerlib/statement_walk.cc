@@ -1,11 +1,17 @@
 #include "ledgerlib/statement_walk.h"
 
+#include <cmath>
+
 #include "ledgerlib/shell.h"
 
 namespace gl {
 
 std::string accountKeyOf(int account) {
   return zeroPad(std::to_string(account), 4) + "0000";
+}
+
+std::string referencedKey(double account, double sub) {
+  return zeroPad(plainDecimal(std::trunc(account)), 4) + zeroPad(plainDecimal(std::trunc(sub)), 4);
 }
 
 const files::ChartRecord* StatementWalk::next() {

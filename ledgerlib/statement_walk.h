@@ -38,6 +38,10 @@ inline bool suppressedFormatRecord(std::string_view sub) {
 // The chart key of an account given as a number (a type-20 account, a
 // subtotal's range start): four digits and sub-account "0000".
 std::string accountKeyOf(int account);
+// The chart key of a record named by two amounts of another (account and
+// sub-account as numbers, an inventory line's group base): "13000000" from
+// 1300 and 0.
+std::string referencedKey(double account, double sub);
 
 class StatementWalk {
  public:

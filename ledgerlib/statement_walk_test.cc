@@ -65,5 +65,13 @@ TEST_F(StatementWalkTest, NoType20AccountAndNothingAfterIt) {
   EXPECT_EQ(accountKeyOf(17), "00170000");
 }
 
+TEST(AccountKeys, FromNumbers) {
+  EXPECT_EQ(accountKeyOf(3900), "39000000");
+  EXPECT_EQ(accountKeyOf(17), "00170000");
+  EXPECT_EQ(referencedKey(1300, 0), "13000000");
+  EXPECT_EQ(referencedKey(17, 12), "00170012");
+  EXPECT_EQ(referencedKey(1300.7, 0.2), "13000000");  // whole parts
+}
+
 }  // namespace
 }  // namespace gl

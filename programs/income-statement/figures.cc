@@ -65,10 +65,6 @@ void setComparisonFigures(StatementRecord& record, const files::HistoryRecord* c
   if (record.type == statementType::closingInventory) record.c2 = period(rules.periodBefore);
 }
 
-std::string referencedKey(double account, double sub) {
-  return zeroPad(plainDecimal(std::trunc(account)), 4) + zeroPad(plainDecimal(std::trunc(sub)), 4);
-}
-
 const InventoryGroup* InventoryGroups::find(const std::string& key) const {
   auto it = groups_.find(key);
   return it == groups_.end() ? nullptr : &it->second;

@@ -78,10 +78,6 @@ StatementRecord decodeStatementRecord(const files::ChartRecord& chart, const Fig
 void setComparisonFigures(StatementRecord& record, const files::HistoryRecord* comparison,
                           const FigureRules& rules);
 
-// The chart key of an account named by two amounts (account and
-// sub-account as numbers): "1300" and "0000" from 1300 and 0.
-std::string referencedKey(double account, double sub);
-
 // The groups of the inventory lines, by the key of their type-21 base
 // record: the base amount B0 and the amounts of the type-22 record that
 // opened the group.

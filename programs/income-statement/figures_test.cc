@@ -102,8 +102,6 @@ TEST(ComparisonFigures, PeriodAndYearToDate) {
 TEST(InventoryLines, TheGroupOfTheBaseRecord) {
   FigureRules rules;
   rules.unposted = false;
-  EXPECT_EQ(referencedKey(1300, 0), "13000000");
-  EXPECT_EQ(referencedKey(17, 12), "00170012");
 
   const files::ChartRecord stock = chart(21, {1482.74, 72.53, -130.93, 13.33, 0}, "1300");
   InventoryGroups groups;

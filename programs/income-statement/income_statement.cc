@@ -5,6 +5,7 @@
 
 #include "ledgerlib/company_access.h"
 #include "ledgerlib/dates.h"
+#include "ledgerlib/errors.h"
 #include "ledgerlib/files/company.h"
 #include "ledgerlib/files/history.h"
 #include "ledgerlib/files/journal.h"
@@ -39,14 +40,7 @@ void mainPart(Framework& fw) {
 }
 
 [[noreturn]] void runError(IncomeStatement& is, std::string_view message) {
-  Framework& fw = is.fw;
-  fw.msg.error = true;
-  fw.msg.text = std::string(message);
-  showMessage(fw);
-  // The key that closed the box is no Esc that aborts the report.
-  fw.msg.lastKey.clear();
-  fw.exitStatus = exitAfterError;
-  exitToMenu(fw);
+  programError(is.fw, message);
 }
 
 void startUp(IncomeStatement& is) {
