@@ -38,7 +38,7 @@ std::string underline(char stroke) {
 
 std::string expectedReport(const std::string& title, const std::string& label,
                            const Scenario& figures) {
-  Pages pages(wide, 60, footingLines(wide));
+  Pages pages(60, footingLines(wide));
   pages.lines(headingLines(wide, title))
       .line(at("", 27,
                "----------------- Current Period -------------------  "

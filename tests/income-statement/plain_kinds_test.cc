@@ -86,7 +86,7 @@ std::vector<std::string> columnHeadings(const Choice& c) {
 // figures for, footing.
 std::string expectedReport(const Choice& c, const Scenario& figures, const std::string& title,
                            const std::string& squareFeet = {}) {
-  Pages pages(c.width, 60, footingLines(c.width));
+  Pages pages(60, footingLines(c.width));
   pages.lines(headingLines(c.width, title, squareFeet)).lines(columnHeadings(c));
   for (const Entry& e : fixtureBody(c.width)) {
     switch (e.what) {

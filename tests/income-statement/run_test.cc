@@ -92,7 +92,7 @@ TEST_F(IncomeStatementRun, PageBreaksOnThePrinterAfterSixtyLines) {
   loadCompany("NAMEGL.csv", "CHART_long.csv");
   // Page 1: nine heading lines and 51 accounts reach the page length; the
   // footing follows at once. Page 2: the other nine, "$" again.
-  Pages expected(80, 60, footingLines(80));
+  Pages expected(60, footingLines(80));
   expected.lines(heading());
   for (int a = 4001; a <= 4051; ++a) expected.line(longAccount(a, a == 4001));
   expected.endPage().lines(heading());
@@ -126,7 +126,7 @@ TEST_F(IncomeStatementRun, NewPageRecordsAndBlankLinesThatStartAPage) {
   loadCompany("NAMEGL.csv", "CHART_pages.csv");
   // Revenue with two blank lines; a new-page record; a subtotal whose 99
   // blank lines exceed the page and start a new one instead.
-  Pages expected(80, 60, footingLines(80));
+  Pages expected(60, footingLines(80));
   expected.lines(heading())
       .line(description("Revenue"))
       .line(" ")
@@ -147,12 +147,12 @@ TEST_F(IncomeStatementRun, ChartsThatEndEarly) {
   // Nothing after the type-20 account: the heading and the page's end.
   loadCompany("NAMEGL.csv", "CHART_bare.csv");
   EXPECT_TRUE(sameReport(report({"posted=1"}),
-                         Pages(80, 60, footingLines(80)).lines(heading()).endPage().text()));
+                         Pages(60, footingLines(80)).lines(heading()).endPage().text()));
   // No closing type 20: the end of the chart ends the statement, the
   // waiting account line printed first.
   load({{"CHART", "CHART_open.csv"}});
   EXPECT_TRUE(sameReport(report({"posted=1"}),
-                         Pages(80, 60, footingLines(80))
+                         Pages(60, footingLines(80))
                              .lines(heading())
                              .line(description("Revenue"))
                              .line(plainRow("Rent", Col{"$", " 1,000.00 "}, Col{"$", " 4,000.00 "}))

@@ -106,41 +106,6 @@ inline std::vector<Entry> fixtureBody(int width) {
   };
 }
 
-// The pages of a report: lines counted on each page, the footing (lines
-// holding one blank up to the page length, then footing lines 4 and 5) and
-// a form feed after each page.
-class Pages {
- public:
-  Pages(int width, int pageLength, std::vector<std::string> footing)
-      : width_(width), pageLength_(pageLength), footing_(std::move(footing)) {}
-
-  Pages& line(const std::string& text) {
-    current_.push_back(text);
-    return *this;
-  }
-  Pages& lines(const std::vector<std::string>& texts) {
-    for (const auto& t : texts) line(t);
-    return *this;
-  }
-  // Ends the page: its footing and a form feed.
-  Pages& endPage() {
-    while (static_cast<int>(current_.size()) < pageLength_) current_.push_back(" ");
-    for (const auto& f : footing_) current_.push_back(f);
-    for (const auto& l : current_) text_ += l + crlf;
-    text_ += "\f";
-    current_.clear();
-    return *this;
-  }
-  const std::string& text() const { return text_; }
-  int width() const { return width_; }
-
- private:
-  int width_, pageLength_;
-  std::vector<std::string> footing_;
-  std::vector<std::string> current_;
-  std::string text_;
-};
-
 // The heading lines of a page of ACME: company, blank, title, the square
 // feet line (when given), period line, title lines 2 and 3 (the fixture's
 // line 3 is "Unaudited"), blank.

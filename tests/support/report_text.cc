@@ -31,6 +31,30 @@ ReportText& ReportText::raw(std::string_view text) {
   return *this;
 }
 
+Pages& Pages::line(const std::string& text) {
+  current_.push_back(text);
+  return *this;
+}
+
+Pages& Pages::lines(const std::vector<std::string>& texts) {
+  for (const auto& t : texts) line(t);
+  return *this;
+}
+
+Pages& Pages::endPage() {
+  while (static_cast<int>(current_.size()) < fillTo_) current_.push_back(" ");
+  for (const auto& f : footing_) current_.push_back(f);
+  for (const auto& l : current_) text_ += l + crlf;
+  text_ += '\f';
+  current_.clear();
+  return *this;
+}
+
+Pages& Pages::raw(std::string_view text) {
+  text_ += text;
+  return *this;
+}
+
 std::string columns(const std::vector<std::pair<int, std::string>>& parts) {
   std::string out;
   for (const auto& [column, text] : parts) {

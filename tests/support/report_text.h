@@ -33,6 +33,32 @@ class ReportText {
   std::string text_;
 };
 
+// The pages of a statement: the lines of each page, then its footing (lines
+// holding one blank until the page holds `fillTo` lines, then the footing
+// lines) and a form feed.
+//
+//   Pages expected(60, {"Prepared for the owners", ""});
+//   expected.lines(heading).line(total).endPage();
+class Pages {
+ public:
+  Pages(int fillTo, std::vector<std::string> footing)
+      : fillTo_(fillTo), footing_(std::move(footing)) {}
+
+  Pages& line(const std::string& text);
+  Pages& lines(const std::vector<std::string>& texts);
+  // Ends the page: its footing and a form feed.
+  Pages& endPage();
+  // Text before the first page (a printer's setup sequence).
+  Pages& raw(std::string_view text);
+  const std::string& text() const { return text_; }
+
+ private:
+  int fillTo_;
+  std::vector<std::string> footing_;
+  std::vector<std::string> current_;
+  std::string text_;
+};
+
 // The text placed at columns (counted from 1) of one line: each part starts
 // at its column, blanks fill the gaps; a part that reaches past the next
 // column pushes it on.

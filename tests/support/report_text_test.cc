@@ -13,6 +13,12 @@ TEST(ReportText, LinesEndInCrLfAndPagesInFormFeeds) {
   EXPECT_EQ(columns({{3, "x"}}), "  x");
 }
 
+TEST(Pages, EachPageFilledToItsFootingThenAFormFeed) {
+  Pages pages(3, {"foot"});
+  pages.raw("SETUP").line("a").endPage().lines({"b", "c", "d"}).endPage();
+  EXPECT_EQ(pages.text(), "SETUPa\r\n \r\n \r\nfoot\r\n\fb\r\nc\r\nd\r\nfoot\r\n\f");
+}
+
 TEST(SameReport, SaysWhereTheReportsDiffer) {
   ReportText expected;
   expected.line("Title").line("one").line("two").formFeed().line("Title").line("three");
