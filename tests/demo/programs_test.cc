@@ -108,6 +108,37 @@ Case incomeStatement(const std::string& name, const std::vector<std::string>& op
           }};
 }
 
+// The special income statement of a company to SPECINC.OUT with the options
+// given: for each statement (one, or one per department), in page order, a
+// text of its heading (the company's name, or the department's) and its NET
+// INCOME figures after the description (trailing blanks aside).
+Case specialIncome(const std::string& name, const std::string& company,
+                   const std::vector<std::string>& options,
+                   const std::vector<std::pair<std::string, std::string>>& statements) {
+  std::vector<std::string> args{"--dest", "disk", "--file", "SPECINC"};
+  args.insert(args.end(), options.begin(), options.end());
+  return {name,
+          {{"special-income", company, args, "", "SPECINC"}},
+          [company, statements](const fs::path& home) {
+            const std::vector<std::string> lines = reportLines(home / company / "SPECINC.OUT");
+            const std::string description = " NET INCOME" + std::string(15, ' ');
+            auto at = lines.begin();
+            for (const auto& [title, figures] : statements) {
+              SCOPED_TRACE(title);
+              at = std::find_if(at, lines.end(), [&](const std::string& l) {
+                return l.find(title) != std::string::npos;
+              });
+              ASSERT_NE(at, lines.end());
+              at = std::find_if(at, lines.end(),
+                                [&](const std::string& l) { return l.rfind(description, 0) == 0; });
+              ASSERT_NE(at, lines.end());
+              std::string shown = at->substr(description.size());
+              shown.erase(shown.find_last_not_of(' ') + 1);
+              EXPECT_EQ(shown, figures);
+            }
+          }};
+}
+
 std::vector<Case> cases() {
   return {
       {"JournalEntryRecordsABalancedSession",
@@ -271,8 +302,32 @@ std::vector<Case> cases() {
       incomeStatement("IncomeStatementLastYearUnlabelled", {"--set", "kind=6"},
                       "      $ 3,438        $ 4,288          $ 850    24.7        $ 7,718  "
                       "     $ 10,457        $ 2,739    35.5"),
-      {"SpecialIncomeStatement",
-       {{"special-income", "MILL", {"--dest", "disk", "--file", "SPECINC"}, "", "SPECINC"}}},
+      // Millbrook's SPECIAL: Year to Date, Budget YTD and Last Year YTD, each
+      // with its percent of Total Revenue. The year to date is the income
+      // statement's (10,022.96 with every unposted line) without the PY
+      // lines, which count in last year's periods: 1,450.00 of revenue less
+      // 275.00 of utilities.
+      specialIncome(
+          "SpecialIncomeStatement", "MILL", {},
+          {{"Millbrook Shopping Centre",
+            " $       8,847.96      6.6 $      10,550.00      7.8 $       6,473.33      5.1"}}),
+      // Elm Street's departments in the two-digit form (DP10, DP20): each
+      // tower's own rent, vacancy, utilities and repairs, with the format
+      // records every department prints, one page each.
+      specialIncome("SpecialIncomeByDepartment", "ELM", {"--set", "departmental=y"},
+                    {{"North Tower",
+                      " $      12,318.98  $      45,616.68  $      47,600.00  "
+                      "$      44,443.15  $     144,300.00"},
+                     {"South Tower",
+                      " $      12,768.39  $      44,988.00  $      45,170.00  "
+                      "$      42,143.36  $     137,390.00"}}),
+      // Millbrook's departments in the four-digit form (0100, 0200).
+      specialIncome(
+          "SpecialIncomeByFourDigitDepartment", "MILL", {"--set", "departmental=y"},
+          {{"Retail Shops",
+            " $      72,353.10     97.7 $      72,950.00     97.3 $      68,732.29     97.2"},
+           {"Restaurants",
+            " $      33,201.69     92.2 $      35,130.00     94.4 $      33,016.12     94.1"}}),
       {"BalanceSheetBalances",
        {{"balance-sheet", "ELM", {"--dest", "disk", "--file", "BAL"}, "", "BAL"}},
        [](const fs::path& home) {

@@ -1,0 +1,105 @@
+// The run of the special income statement: page breaks and the footing
+// that fills each page to its 61st line, a subtotal whose 99 blank lines
+// start a new page, Esc, and the screen with its closing prompt.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "ledgerlib/files/statement.h"
+#include "tests/special-income/special_run.h"
+#include "tests/support/records.h"
+
+namespace gl::test::si {
+namespace {
+
+// One column, Year (periods 1-12 of this year): 45 columns.
+const std::string oneColumn =
+    "percent_flag,column1_heading,column1_first_period,column1_last_period,column1_source\n"
+    "N,Year,01,12,C\n";
+
+std::vector<std::string> heading() {
+  return {blanks(15) + "Acme Properties",
+          " ",
+          blanks(11) + "Statement of Operations",
+          blanks(6) + periodLine,
+          blanks(23),
+          blanks(18) + "Unaudited",
+          " ",
+          headingRow({blanks(6) + "Year"}, false)};
+}
+std::vector<std::string> footing() {
+  return {blanks(11) + "Prepared for the owners", blanks(23)};
+}
+
+std::string screenRow(const std::string& screen, int row) {
+  std::istringstream lines(screen);
+  std::string line;
+  for (int r = 1; r <= row; ++r) std::getline(lines, line);
+  return line;
+}
+
+class RunOfTheStatement : public SpecialIncomeRun {
+ protected:
+  void SetUp() override {
+    load({{"NAMEGL", "NAMEGL.csv"}, {"INCTITL", "INCTITL.csv"}});
+    books_.importText("SPECIAL", oneColumn, {.shared = false, .replace = true});
+  }
+};
+
+TEST_F(RunOfTheStatement, PageBreaksAndASubtotalThatEndsItsPage) {
+  // 55 accounts of 1.00 in the year, a subtotal of them with 99 blank lines,
+  // a title after it.
+  std::vector<files::ChartRecord> chart{test::chartRecord("3900", 20)};
+  std::vector<files::HistoryRecord> history;
+  for (int a = 4001; a <= 4055; ++a) {
+    files::ChartRecord r = test::chartRecord(std::to_string(a), 9);
+    r.statementCode = 1;
+    chart.push_back(r);
+    history.push_back(test::historyRecord(r.key(), {1}));
+  }
+  files::ChartRecord total = test::chartRecord("4090", 17, {4000, 4089, 99}, "Total");
+  total.statementCode = 1;
+  chart.push_back(total);
+  chart.push_back(test::chartRecord("4095", 12, {}, "After the break"));
+  chart.push_back(test::chartRecord("9990", 20));
+  books_.importRecords("CHART", chart);
+  books_.importRecords("CHARTHST", history);
+
+  auto account = [](int a, bool dollars) {
+    return row("Account " + std::to_string(a), {{" 1.00 "}}, dollars);
+  };
+  // Page 1: eight heading lines and 52 accounts reach 60 lines; the next
+  // account starts page 2, whose first line has the dollar sign again.
+  Pages expected(61, footing());
+  expected.lines(heading());
+  for (int a = 4001; a <= 4052; ++a) expected.line(account(a, a == 4001));
+  expected.endPage().lines(heading());
+  for (int a = 4053; a <= 4055; ++a) expected.line(account(a, a == 4053));
+  expected.line(row("Total", {{" 55.00 "}}))
+      .endPage()
+      .lines(heading())
+      .line(description("After the break"))
+      .endPage();
+  EXPECT_TRUE(sameReport(report({"posted=1"}), expected.text()));
+}
+
+TEST_F(RunOfTheStatement, EscAtThePageStartAbortsTheReport) {
+  load({{"CHART", "CHART_short.csv"}});
+  const RunResult r = run({"posted=1"}, {"--dest", "disk", "--file", "SI"}, "<Poll><Esc>");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(books_.report("SI"), "** PRINTING ABORTED **\r\n\f");
+}
+
+TEST_F(RunOfTheStatement, OnTheScreenTheLastPageWaitsForEnter) {
+  load({{"CHART", "CHART_short.csv"}});
+  const RunResult r = run({"posted=1"}, {"--dest", "screen"}, "x<Enter>");
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::vector<std::string> lines = heading();
+  for (int i = 0; i < 8; ++i)
+    EXPECT_EQ(screenRow(screen(), i + 1), lines[i] + blanks(80 - lines[i].size())) << i;
+  EXPECT_EQ(screenRow(screen(), 9), description("Revenue") + blanks(55));
+  EXPECT_EQ(screenRow(screen(), 25), blanks(27) + "Press <ENTER> to continue." + blanks(27));
+}
+
+}  // namespace
+}  // namespace gl::test::si
