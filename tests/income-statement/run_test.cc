@@ -128,7 +128,7 @@ TEST_F(IncomeStatementRun, NewPageRecordsAndBlankLinesThatStartAPage) {
   // blank lines exceed the page and start a new one instead.
   Pages expected(60, footingLines(80));
   expected.lines(heading())
-      .line(description("Revenue"))
+      .line(chartDescription("Revenue"))
       .line(" ")
       .line(" ")
       .line(plainRow("Rent", Col{"$", " 1,000.00 "}, Col{"$", " 4,000.00 "}))
@@ -138,7 +138,7 @@ TEST_F(IncomeStatementRun, NewPageRecordsAndBlankLinesThatStartAPage) {
       .line(plainRow("Total", Col{" ", " 1,200.00 "}, Col{" ", " 4,800.00 "}))
       .endPage()
       .lines(heading())
-      .line(description("Later"))
+      .line(chartDescription("Later"))
       .endPage();
   EXPECT_TRUE(sameReport(report({"posted=1"}), expected.text()));
 }
@@ -154,7 +154,7 @@ TEST_F(IncomeStatementRun, ChartsThatEndEarly) {
   EXPECT_TRUE(sameReport(report({"posted=1"}),
                          Pages(60, footingLines(80))
                              .lines(heading())
-                             .line(description("Revenue"))
+                             .line(chartDescription("Revenue"))
                              .line(plainRow("Rent", Col{"$", " 1,000.00 "}, Col{"$", " 4,000.00 "}))
                              .endPage()
                              .text()));

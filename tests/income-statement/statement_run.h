@@ -23,9 +23,6 @@ namespace fs = std::filesystem;
 
 inline const std::string periodLine = "For the Month Ended April 30, 1988";
 
-inline std::string blanks(std::size_t n) {
-  return std::string(n, ' ');
-}
 // `text` at column `column` of `line` (from 1), the line padded with blanks.
 inline std::string at(std::string line, int column, const std::string& text) {
   if (line.size() < static_cast<std::size_t>(column - 1)) line.resize(column - 1, ' ');
@@ -34,13 +31,6 @@ inline std::string at(std::string line, int column, const std::string& text) {
 // A text centred on a width: the whole part of half the difference in blanks.
 inline std::string centre(const std::string& text, int width) {
   return blanks(static_cast<std::size_t>((width - static_cast<int>(text.size())) / 2)) + text;
-}
-inline std::string right(const std::string& text, std::size_t width) {
-  return text.size() >= width ? text : blanks(width - text.size()) + text;
-}
-// A description as the chart holds it: 25 characters.
-inline std::string description(const std::string& text) {
-  return text + blanks(25 - text.size());
 }
 
 // One amount column of a plain statement: the dollar sign (or blank), the
@@ -55,8 +45,8 @@ struct Col {
 // year-to-date column at 55 (either may be absent).
 inline std::string plainRow(const std::string& text, const std::optional<Col>& current,
                             const std::optional<Col>& yearToDate) {
-  std::string line = " " + description(text);
-  auto column = [](const Col& c) { return c.sign + right(c.amount, 16) + " " + c.percent; };
+  std::string line = " " + chartDescription(text);
+  auto column = [](const Col& c) { return c.sign + rightAligned(c.amount, 16) + " " + c.percent; };
   if (current) line = at(line, 28, column(*current));
   if (yearToDate) line = at(line, 55, column(*yearToDate));
   return line;
@@ -77,7 +67,7 @@ inline std::vector<Entry> fixtureBody(int width) {
   return {
       {'T', centre("STATEMENT OF INCOME", width)},
       {' ', ""},
-      {'T', description("Revenue")},
+      {'T', chartDescription("Revenue")},
       {' ', ""},
       {'A', "Rent", true},
       {'A', "Fees"},
@@ -86,14 +76,14 @@ inline std::vector<Entry> fixtureBody(int width) {
       {'-', ""},
       {'A', "Total Revenue"},
       {' ', ""},
-      {'T', description("Cost of Sales")},
+      {'T', chartDescription("Cost of Sales")},
       {'A', "Opening Stock"},
       {'A', "Purchases"},
       {'A', "Closing Stock"},
       {'-', ""},
       {'A', "Gross Profit"},
       {' ', ""},
-      {'T', description("Expenses")},
+      {'T', chartDescription("Expenses")},
       {'A', "Repairs"},
       {'A', "Cash Increase"},
       {'-', ""},

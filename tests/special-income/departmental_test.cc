@@ -13,9 +13,8 @@
 // the department's own revenue.
 #include <gtest/gtest.h>
 
-#include <sstream>
-
 #include "tests/special-income/special_run.h"
+#include "tests/support/screen_text.h"
 
 namespace gl::test::si {
 namespace {
@@ -49,12 +48,12 @@ std::string expectedReport(const std::vector<Department>& departments) {
     pages.lines(heading(d.name))
         .line(blanks(29) + "DEPARTMENTAL STATEMENT")
         .line(" ")
-        .line(description("Revenue"))
+        .line(chartDescription("Revenue"))
         .lines(d.revenue)
         .line(underline('-', 2, true))
         .line(d.totalRevenue)
         .line(" ")
-        .line(description("Expenses"))
+        .line(chartDescription("Expenses"))
         .lines(d.expenses)
         .line(underline('-', 2, true))
         .line(d.totalExpenses)
@@ -121,18 +120,15 @@ TEST_F(DepartmentalRun, DivisionsByTheFirstTwoCharacters) {
   EXPECT_TRUE(sameReport(report({"departmental=y"}), expectedReport(expected)));
 }
 
-// A row of the screen with a text centred on it: the text from column
-// (80 - length) / 2.
-std::string onScreen(const std::string& text) {
-  const std::size_t before = (80 - text.size()) / 2 - 1;
-  return blanks(before) + text + blanks(80 - before - text.size());
-}
-
-std::string screenRow(const std::string& screen, int row) {
-  std::istringstream lines(screen);
-  std::string line;
-  for (int r = 1; r <= row; ++r) std::getline(lines, line);
-  return line;
+// Rows 23 and 25 of the compact error box: the company label and the
+// message, each centred.
+std::vector<std::string> errorBox(const std::string& message) {
+  const std::vector<std::string> rows =
+      screenRows(Screen()
+                     .centred(23, U"Property/Company ACME")
+                     .centred(25, std::u32string(message.begin(), message.end()))
+                     .text());
+  return {rows[22], rows[24]};
 }
 
 TEST(SpecialIncomeErrors, MessagesThatEndTheRunInTheErrorBox) {
@@ -172,8 +168,9 @@ TEST(SpecialIncomeErrors, MessagesThatEndTheRunInTheErrorBox) {
     const RunResult r = books.run({c.departmental ? "departmental=y" : "departmental=n"},
                                   {"--dest", "disk", "--file", "SI"}, "<Esc>");
     EXPECT_EQ(r.status, 1) << r.err;
-    EXPECT_EQ(screenRow(books.screen(), 23), onScreen("Property/Company ACME"));
-    EXPECT_EQ(screenRow(books.screen(), 25), onScreen(c.message));
+    const std::vector<std::string> shown = screenRows(books.screen());
+    ASSERT_EQ(shown.size(), 25u);
+    EXPECT_EQ((std::vector<std::string>{shown[22], shown[24]}), errorBox(c.message));
     EXPECT_EQ(books.books_.report("SI"), "");
   }
 }

@@ -56,8 +56,8 @@ std::string expectedStatement(bool dormant) {
   pages.raw("<W>").lines(heading());
   pages.line(blanks(59) + "SPECIAL STATEMENT")
       .line(" ")
-      .line(description("Company Only"))  // sub-account 0002: the plain statement's only
-      .line(description("Revenue"))
+      .line(chartDescription("Company Only"))  // sub-account 0002: the plain statement's only
+      .line(chartDescription("Revenue"))
       .line(row("Rent",
                 {{" 1,120.00 ", "100.0"},
                  {" 3,825.00 ", "83.6"},
@@ -78,7 +78,7 @@ std::string expectedStatement(bool dormant) {
                                   {" 4,640.00 ", "100.0"},
                                   {" 907.00 ", "100.0"}}))
       .line(" ")
-      .line(description("Cost of Sales"))
+      .line(chartDescription("Cost of Sales"))
       // Debit lines: a percent of a credit base has one blank in front, or
       // parentheses for a credit.
       .line(row("Opening Stock", {{" 1,200.00 ", " 107.1"},
@@ -99,7 +99,7 @@ std::string expectedStatement(bool dormant) {
                                  {" 3,120.00 ", "67.2"},
                                  {" 532.00 ", "58.7"}}))
       .line(" ")
-      .line(description("Expenses"))
+      .line(chartDescription("Expenses"))
       .line(row("Repairs", {{" 100.00 ", " 8.9"},
                             {" 700.00 ", " 15.3"},
                             {" 800.00 ", " 17.2"},
@@ -161,7 +161,7 @@ TEST_F(SpecialIncomeRun, OneColumnIsNarrowAndTwelveAreWide) {
       .lines({blanks(15) + "Acme Properties", " ", blanks(11) + "Statement of Operations",
               blanks(6) + periodLine, blanks(23), blanks(18) + "Unaudited", " ",
               headingRow({blanks(6) + "Year"}, false)})
-      .line(description("Revenue"))
+      .line(chartDescription("Revenue"))
       .line(row("Rent", {{" 7,800.00 "}}, true))
       .line(underline('-', 1, false))
       .line(row("Total Revenue", {{" 7,800.00 "}}))
@@ -186,7 +186,7 @@ TEST_F(SpecialIncomeRun, OneColumnIsNarrowAndTwelveAreWide) {
       .lines({blanks(120) + "Acme Properties", " ", blanks(116) + "Statement of Operations",
               blanks(110) + periodLine, blanks(128), blanks(123) + "Unaudited", " ",
               headingRow(headings, false)})
-      .line(description("Revenue"))
+      .line(chartDescription("Revenue"))
       .line(row("Rent", rent, true))
       .line(underline('-', 12, false))
       .line(row("Total Revenue", rent))

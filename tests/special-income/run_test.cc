@@ -3,11 +3,10 @@
 // start a new page, Esc, and the screen with its closing prompt.
 #include <gtest/gtest.h>
 
-#include <sstream>
-
 #include "ledgerlib/files/statement.h"
 #include "tests/special-income/special_run.h"
 #include "tests/support/records.h"
+#include "tests/support/screen_text.h"
 
 namespace gl::test::si {
 namespace {
@@ -29,13 +28,6 @@ std::vector<std::string> heading() {
 }
 std::vector<std::string> footing() {
   return {blanks(11) + "Prepared for the owners", blanks(23)};
-}
-
-std::string screenRow(const std::string& screen, int row) {
-  std::istringstream lines(screen);
-  std::string line;
-  for (int r = 1; r <= row; ++r) std::getline(lines, line);
-  return line;
 }
 
 class RunOfTheStatement : public SpecialIncomeRun {
@@ -78,7 +70,7 @@ TEST_F(RunOfTheStatement, PageBreaksAndASubtotalThatEndsItsPage) {
   expected.line(row("Total", {{" 55.00 "}}))
       .endPage()
       .lines(heading())
-      .line(description("After the break"))
+      .line(chartDescription("After the break"))
       .endPage();
   EXPECT_TRUE(sameReport(report({"posted=1"}), expected.text()));
 }
@@ -94,11 +86,13 @@ TEST_F(RunOfTheStatement, OnTheScreenTheLastPageWaitsForEnter) {
   load({{"CHART", "CHART_short.csv"}});
   const RunResult r = run({"posted=1"}, {"--dest", "screen"}, "x<Enter>");
   ASSERT_EQ(r.status, 0) << r.err;
+  const std::vector<std::string> shown = screenRows(screen());
+  ASSERT_EQ(shown.size(), 25u);
   const std::vector<std::string> lines = heading();
-  for (int i = 0; i < 8; ++i)
-    EXPECT_EQ(screenRow(screen(), i + 1), lines[i] + blanks(80 - lines[i].size())) << i;
-  EXPECT_EQ(screenRow(screen(), 9), description("Revenue") + blanks(55));
-  EXPECT_EQ(screenRow(screen(), 25), blanks(27) + "Press <ENTER> to continue." + blanks(27));
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    EXPECT_EQ(shown[i], lines[i] + blanks(80 - lines[i].size())) << i;
+  EXPECT_EQ(shown[8], chartDescription("Revenue") + blanks(55));
+  EXPECT_EQ(shown[24], blanks(27) + "Press <ENTER> to continue." + blanks(27));
 }
 
 }  // namespace

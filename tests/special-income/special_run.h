@@ -25,17 +25,6 @@ namespace fs = std::filesystem;
 
 inline const std::string periodLine = "For the Month Ended April 30, 1988";
 
-inline std::string blanks(std::size_t n) {
-  return std::string(n, ' ');
-}
-inline std::string right(const std::string& text, std::size_t width) {
-  return text.size() >= width ? text : blanks(width - text.size()) + text;
-}
-// A description as the chart holds it: 25 characters.
-inline std::string description(const std::string& text) {
-  return text + blanks(25 - text.size());
-}
-
 // One column of a line as printed: the amount with its enclosure
 // (" 1,120.00 ", "(50.00)") and, with percent columns, the percent text
 // ("100.0", " 12.3", "(5.0)").
@@ -48,10 +37,10 @@ struct Col {
 // percent, a blank and the percent in 7.
 inline std::string row(const std::string& text, const std::vector<Col>& columns,
                        bool dollars = false) {
-  std::string line = " " + description(text);
+  std::string line = " " + chartDescription(text);
   for (const Col& c : columns) {
-    line += std::string(" ") + (dollars ? "$" : " ") + right(c.amount, 16);
-    if (c.percent) line += " " + right(*c.percent, 7);
+    line += std::string(" ") + (dollars ? "$" : " ") + rightAligned(c.amount, 16);
+    if (c.percent) line += " " + rightAligned(*c.percent, 7);
   }
   return line;
 }

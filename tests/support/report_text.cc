@@ -55,6 +55,18 @@ Pages& Pages::raw(std::string_view text) {
   return *this;
 }
 
+std::string blanks(std::size_t n) {
+  return std::string(n, ' ');
+}
+
+std::string rightAligned(const std::string& text, std::size_t width) {
+  return text.size() >= width ? text : blanks(width - text.size()) + text;
+}
+
+std::string chartDescription(const std::string& text) {
+  return text.size() >= 25 ? text : text + blanks(25 - text.size());
+}
+
 std::string columns(const std::vector<std::pair<int, std::string>>& parts) {
   std::string out;
   for (const auto& [column, text] : parts) {

@@ -59,6 +59,14 @@ class Pages {
   std::string text_;
 };
 
+// n blanks.
+std::string blanks(std::size_t n);
+// The text right-aligned in `width` characters (kept whole when longer).
+std::string rightAligned(const std::string& text, std::size_t width);
+// A chart record's description as the chart holds it and the statements
+// print it: 25 characters.
+std::string chartDescription(const std::string& text);
+
 // The text placed at columns (counted from 1) of one line: each part starts
 // at its column, blanks fill the gaps; a part that reaches past the next
 // column pushes it on.
