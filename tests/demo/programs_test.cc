@@ -304,13 +304,13 @@ std::vector<Case> cases() {
                       "     $ 10,457        $ 2,739    35.5"),
       // Millbrook's SPECIAL: Year to Date, Budget YTD and Last Year YTD, each
       // with its percent of Total Revenue. The year to date is the income
-      // statement's (10,022.96 with every unposted line) without the PY
+      // statement's (9,689.63 with every unposted line) without the PY
       // lines, which count in last year's periods: 1,450.00 of revenue less
       // 275.00 of utilities.
       specialIncome(
           "SpecialIncomeStatement", "MILL", {},
           {{"Millbrook Shopping Centre",
-            " $       8,847.96      6.6 $      10,550.00      7.8 $       6,473.33      5.1"}}),
+            " $       8,514.63      6.4 $      10,550.00      7.8 $       6,473.33      5.1"}}),
       // Elm Street's departments in the two-digit form (DP10, DP20): each
       // tower's own rent, vacancy, utilities and repairs, with the format
       // records every department prints, one page each.
