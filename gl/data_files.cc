@@ -11,6 +11,7 @@
 #include <unordered_map>
 
 #include "gl/csv.h"
+#include "gl/session_setup.h"
 #include "gl/sha256.h"
 #include "ledgerlib/files/chart.h"
 #include "ledgerlib/files/company.h"
@@ -431,7 +432,106 @@ bool initHome(const fs::path& home, std::string& created, std::string& error) {
   return true;
 }
 
-bool createCompany(const fs::path& home, std::string_view code, std::string_view name,
+namespace {
+
+bool digitsOnly(std::string_view s) {
+  return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// A date typed M/D/YY, MM/DD/YY or MMDDYY as the stored MMDDYY; nothing
+// when it is not a real date (years 70-99 are 19xx, 00-69 20xx).
+std::optional<std::string> storedDate(std::string_view text) {
+  int m = 0, d = 0, y = 0;
+  if (text.size() == 6 && digitsOnly(text)) {
+    m = std::stoi(std::string(text.substr(0, 2)));
+    d = std::stoi(std::string(text.substr(2, 2)));
+    y = std::stoi(std::string(text.substr(4, 2)));
+  } else {
+    std::vector<std::string> parts(1);
+    for (char c : text) {
+      if (c == '/')
+        parts.emplace_back();
+      else
+        parts.back() += c;
+    }
+    if (parts.size() != 3 || parts[2].size() != 2) return std::nullopt;
+    for (const auto& part : parts)
+      if (!digitsOnly(part) || part.size() > 2) return std::nullopt;
+    m = std::stoi(parts[0]);
+    d = std::stoi(parts[1]);
+    y = std::stoi(parts[2]);
+  }
+  const int year = y >= 70 ? 1900 + y : 2000 + y;
+  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (m < 1 || m > 12 || d < 1 || d > days[m - 1] + (m == 2 && leap ? 1 : 0)) return std::nullopt;
+  char out[24];
+  std::snprintf(out, sizeof out, "%02d%02d%02d", m, d, y);
+  return std::string(out);
+}
+
+}  // namespace
+
+bool applyCompanyValues(files::CompanyRecord& c, const CompanyValues& values, std::string& error) {
+  for (const auto& [field, text] : values) {
+    const std::string upper = [&] {
+      std::string u = text;
+      for (char& ch : u) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+      return u;
+    }();
+    auto bad = [&](const std::string& rule) {
+      error = field + " \"" + text + "\": " + rule;
+      return false;
+    };
+    if (field == "name") {
+      std::string reason;
+      const auto pcName = platform::utf8ToCp437(text, reason);
+      if (!pcName) return bad(reason);
+      if (pcName->size() > 50) return bad("the company name is longer than 50 characters");
+      c.name = *pcName;
+    } else if (field == "period") {
+      if (!digitsOnly(text) || text.size() > 2 || std::stoi(text) < 1 || std::stoi(text) > 13)
+        return bad("the period is a number from 1 to 13");
+      c.period = (std::stoi(text) < 10 ? "0" : "") + std::to_string(std::stoi(text));
+    } else if (field == "current_date" || field == "fiscal_year_end") {
+      const auto date = storedDate(text);
+      if (!date) return bad("not a real date in the form MM/DD/YY");
+      (field == "current_date" ? c.currentDate : c.fiscalYearEnd) = *date;
+    } else if (field.rfind("option", 0) == 0 && field.size() == 7) {
+      if (upper != "Y" && upper != "N") return bad("an option is Y or N");
+      std::string* options[] = {&c.option1, &c.option2, &c.option3, &c.option4};
+      *options[field[6] - '1'] = upper;
+    } else if (field == "type20_account" || field == "comparison_account") {
+      if (!digitsOnly(text) || text.size() > 4) return bad("an account number is up to 4 digits");
+      const std::string account = std::to_string(10000 + std::stoi(text)).substr(1);
+      (field == "type20_account" ? c.type20Account : c.comparisonAccount) = account;
+    } else if (field == "prior_period_journal") {
+      if (upper.size() != 2 || upper == "PY")
+        return bad("a journal code is 2 characters, not PY (the prior-year journal)");
+      c.priorPeriodJournal = upper;
+    } else if (field == "status") {
+      if (upper != "1" && upper != "5" && upper != "A")
+        return bad("the status is 1 (entries to prepare), 5 (prepared) or A");
+      c.status = upper[0];
+    } else {
+      error = "there is no company value " + field;
+      return false;
+    }
+  }
+  if (!c.currentDate.empty() && !c.fiscalYearEnd.empty()) {
+    auto yymmdd = [](const std::string& d) {
+      const std::string yy = d.substr(4, 2);
+      return (yy >= "70" ? "19" : "20") + yy + d.substr(0, 4);
+    };
+    if (yymmdd(c.currentDate) > yymmdd(c.fiscalYearEnd)) {
+      error = "the current date is after the fiscal year end";
+      return false;
+    }
+  }
+  return true;
+}
+
+bool createCompany(const fs::path& home, std::string_view code, const files::CompanyRecord& values,
                    std::string& error) {
   const std::string company(code);
   if (!platform::isSafeCompanyCode(company)) {
@@ -440,14 +540,9 @@ bool createCompany(const fs::path& home, std::string_view code, std::string_view
   }
   std::string record;
   try {
-    std::string reason;
-    const auto pcName = platform::utf8ToCp437(name, reason);
-    if (!pcName) throw files::FieldError("name", reason);
-    files::CompanyRecord c;
-    c.name = *pcName;
-    record = files::encodeCompany(c);
+    record = files::encodeCompany(values);
   } catch (const files::FieldError& e) {
-    error = "the company name: " + e.reason();
+    error = "the company record: " + e.reason();
     return false;
   }
   auto h = openHome(home, error);
@@ -488,6 +583,51 @@ bool createCompany(const fs::path& home, std::string_view code, std::string_view
   if (status != 0) {
     error = "cannot write the NAMEGL record (status " + std::to_string(status) + ")";
     undo();
+    return false;
+  }
+  return true;
+}
+
+bool listCompanyNames(const fs::path& home,
+                      std::vector<std::pair<std::string, std::string>>& companies,
+                      std::string& error) {
+  auto h = openHome(home, error);
+  if (!h) return false;
+  for (const auto& c : listCompanies(h->config))
+    companies.emplace_back(c.code, platform::cp437ToUtf8(c.name));
+  return true;
+}
+
+bool setCompany(const fs::path& home, std::string_view code, const CompanyValues& values,
+                files::CompanyRecord& company, std::string& error) {
+  auto h = openHome(home, error);
+  if (!h) return false;
+  auto location = locate(*h, files::companyLayout(), std::string(code), error);
+  if (!location) return false;
+  OpenFile file(*h->store);
+  int status = file.open(location->dosPath);
+  if (status == st::fileNotFound) {
+    error = "there is no company " + std::string(code) + " (gl company list shows them)";
+    return false;
+  }
+  std::string data(static_cast<std::size_t>(files::companyLayout().recordLength), ' ');
+  std::string key(files::onerecKeyText);
+  if (status == 0) status = file.call(op::getEqual, data, key, 0);
+  if (status != 0) {
+    error = "cannot read the NAMEGL record: " + statusText(status);
+    return false;
+  }
+  company = files::decodeCompany(data);
+  if (!applyCompanyValues(company, values, error)) return false;
+  try {
+    data = files::encodeCompany(company);
+  } catch (const files::FieldError& e) {
+    error = "the company record: " + e.reason();
+    return false;
+  }
+  status = file.call(op::update, data, key, 0);
+  if (status != 0) {
+    error = "cannot write the NAMEGL record: " + statusText(status);
     return false;
   }
   return true;

@@ -10,8 +10,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "ledgerlib/files/company.h"
 #include "ledgerlib/files/layout.h"
 
 namespace gl::front {
@@ -21,11 +23,31 @@ namespace gl::front {
 // lists what was made, one name a line.
 bool initHome(const std::filesystem::path& home, std::string& created, std::string& error);
 
+// Values of a company record as a user types them, by NAMEGL field name
+// ("name", "period", "current_date" as MM/DD/YY, "option1", ...).
+using CompanyValues = std::vector<std::pair<std::string, std::string>>;
+
+// Checks each value and sets it in the record: a period 1-13, real dates
+// typed MM/DD/YY (or MMDDYY), options Y or N, accounts of up to four
+// digits, a status "1", "5" or "A". False with a message naming the value.
+bool applyCompanyValues(files::CompanyRecord& company, const CompanyValues& values,
+                        std::string& error);
+
 // Creates company CODE: its directory on each file's drive, every company
-// file empty with its keys, and the NAMEGL record ("ONEREC") with the name.
+// file empty with its keys, and the NAMEGL record ("ONEREC") `company`.
 // Refuses an unsafe code and a company that already has files.
-bool createCompany(const std::filesystem::path& home, std::string_view code, std::string_view name,
-                   std::string& error);
+bool createCompany(const std::filesystem::path& home, std::string_view code,
+                   const files::CompanyRecord& company, std::string& error);
+
+// Reads company CODE's record, applies `values` and writes it back; the
+// record as written in `company`.
+bool setCompany(const std::filesystem::path& home, std::string_view code,
+                const CompanyValues& values, files::CompanyRecord& company, std::string& error);
+
+// The companies of the home, code and name, in code order.
+bool listCompanyNames(const std::filesystem::path& home,
+                      std::vector<std::pair<std::string, std::string>>& companies,
+                      std::string& error);
 
 struct ImportRequest {
   std::optional<std::string> company;  // none: a shared file

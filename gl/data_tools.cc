@@ -15,7 +15,10 @@
 #include "gl/commands.h"
 #include "gl/data_files.h"
 #include "gl/home.h"
+#include "gl/session_setup.h"
 #include "ledgerlib/files/layout.h"
+#include "platform/clock.h"
+#include "platform/cp437.h"
 #include "platform/input_file.h"
 
 namespace gl::front {
@@ -89,16 +92,134 @@ int initCommand(const Args& args) {
   return 0;
 }
 
+namespace {
+
+// The company values' options, each with the NAMEGL field it sets.
+const std::vector<std::pair<std::string, std::string>> companyOptions = {
+    {"--name", "name"},
+    {"--period", "period"},
+    {"--current-date", "current_date"},
+    {"--fiscal-year-end", "fiscal_year_end"},
+    {"--option1", "option1"},
+    {"--option2", "option2"},
+    {"--option3", "option3"},
+    {"--option4", "option4"},
+    {"--type20-account", "type20_account"},
+    {"--comparison-account", "comparison_account"},
+    {"--prior-period-journal", "prior_period_journal"},
+    {"--status", "status"},
+};
+
+const char* companyHelp =
+    "usage: gl company create CODE [--home DIR] [VALUES]\n"
+    "       gl company set CODE [--home DIR] VALUES\n"
+    "       gl company list [--home DIR]\n"
+    "values (create's default in brackets):\n"
+    "  --name TEXT                  the company name, up to 50 characters [blank]\n"
+    "  --period N                   the current period, 1 to 13 [the period of the current date]\n"
+    "  --current-date MM/DD/YY      the current period's date [today]\n"
+    "  --fiscal-year-end MM/DD/YY   the fiscal year end [12/31 of the current date's year]\n"
+    "  --option1 Y|N                amounts are typed with a decimal point (Y) or in cents [Y]\n"
+    "  --option2 Y|N                reports show whole units (Y) or cents (N) [N]\n"
+    "  --option3 Y|N                the period update keeps the chart history [Y]\n"
+    "  --option4 Y|N                the period update keeps the journal history [Y]\n"
+    "  --type20-account NNNN        the first type-20 account of the chart [blank]\n"
+    "  --comparison-account NNNN    the account that is 100% on the income statement [blank]\n"
+    "  --prior-period-journal JJ    the journal code of prior-period entries [PP]\n"
+    "  --status 1|5|A               the processing status [1]\n"
+    "Company codes are kept in upper case.\n";
+
+int companyUsage() {
+  std::fputs(companyHelp, stderr);
+  return 2;
+}
+
+std::string upperCode(std::string code) {
+  for (char& c : code) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return code;
+}
+
+std::string shownDate(const std::string& mmddyy) {
+  if (mmddyy.size() != 6) return mmddyy;
+  return mmddyy.substr(0, 2) + "/" + mmddyy.substr(2, 2) + "/" + mmddyy.substr(4, 2);
+}
+
+std::string orNone(const std::string& text) {
+  return text.find_first_not_of(' ') == std::string::npos ? "(none)" : text;
+}
+
+void showCompany(const std::string& code, const files::CompanyRecord& c) {
+  std::printf("company %s  %s\n", code.c_str(), platform::cp437ToUtf8(c.companyName()).c_str());
+  std::printf("  period %s  current date %s  fiscal year end %s\n", c.period.c_str(),
+              shownDate(c.currentDate).c_str(), shownDate(c.fiscalYearEnd).c_str());
+  std::printf("  options %s %s %s %s  type-20 account %s  comparison account %s\n",
+              c.option1.c_str(), c.option2.c_str(), c.option3.c_str(), c.option4.c_str(),
+              orNone(c.type20Account).c_str(), orNone(c.comparisonAccount).c_str());
+  std::printf("  prior-period journal %s  status %c\n", orNone(c.priorPeriodJournal).c_str(),
+              c.status);
+}
+
+}  // namespace
+
 int companyCommand(const Args& args) {
-  const char* text = "company create CODE [--name TEXT] [--home DIR]";
-  auto p = parse("company", args, {"--home", "--name"});
-  if (!p || p->positional.size() != 2 || p->positional[0] != "create") return usage(text);
-  const std::string& code = p->positional[1];
+  if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
+    std::fputs(companyHelp, stdout);
+    return 0;
+  }
+  std::set<std::string> valued = {"--home"};
+  for (const auto& [option, field] : companyOptions) valued.insert(option);
+  auto p = parse("company", args, valued);
+  if (!p || p->positional.empty()) return companyUsage();
+  const std::string& verb = p->positional[0];
+  const auto home = resolveDataHome(value(*p, "--home"));
+  CompanyValues values;
+  for (const auto& [option, field] : companyOptions)
+    if (auto v = value(*p, option)) values.emplace_back(field, *v);
   std::string error;
-  if (!createCompany(resolveDataHome(value(*p, "--home")), code, value(*p, "--name").value_or(""),
-                     error))
+  if (verb == "list" && p->positional.size() == 1) {
+    if (!values.empty()) return companyUsage();
+    std::vector<std::pair<std::string, std::string>> companies;
+    if (!listCompanyNames(home, companies, error)) return failed("company list", error);
+    if (companies.empty()) std::printf("no company yet: add one with gl company create CODE\n");
+    for (const auto& [code, name] : companies)
+      std::printf("%-6s  %s\n", code.c_str(), name.c_str());
+    return 0;
+  }
+  if (p->positional.size() != 2 || (verb != "create" && verb != "set")) return companyUsage();
+  const std::string code = upperCode(p->positional[1]);
+  files::CompanyRecord company;
+  if (verb == "set") {
+    if (values.empty()) return companyUsage();
+    if (!setCompany(home, code, values, company, error)) return failed("company set", error);
+    showCompany(code, company);
+    return 0;
+  }
+  // A new company's defaults: amounts with a decimal point, a year ending
+  // 12/31, today's date and its period, both histories kept, status 1.
+  const std::string today = todayRunDate(*platform::makeHostClock(std::nullopt));
+  CompanyValues defaults = {{"current_date", today}, {"option1", "Y"},
+                            {"option2", "N"},        {"option3", "Y"},
+                            {"option4", "Y"},        {"prior_period_journal", "PP"},
+                            {"status", "1"}};
+  auto given = [&](const std::string& field) {
+    for (const auto& v : values)
+      if (v.first == field) return std::optional<std::string>(v.second);
+    return std::optional<std::string>();
+  };
+  if (!applyCompanyValues(company, defaults, error) || !applyCompanyValues(company, values, error))
     return failed("company create", error);
+  // The fiscal year end and the period follow the current date unless given.
+  if (!given("fiscal_year_end")) company.fiscalYearEnd = "1231" + company.currentDate.substr(4, 2);
+  if (!given("period")) {
+    const int month = std::stoi(company.currentDate.substr(0, 2));
+    const int endMonth = std::stoi(company.fiscalYearEnd.substr(0, 2));
+    const int period = (month - endMonth - 1 + 24) % 12 + 1;
+    company.period = (period < 10 ? "0" : "") + std::to_string(period);
+  }
+  if (!applyCompanyValues(company, {}, error)) return failed("company create", error);
+  if (!createCompany(home, code, company, error)) return failed("company create", error);
   std::printf("company %s created\n", code.c_str());
+  showCompany(code, company);
   return 0;
 }
 

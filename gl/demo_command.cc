@@ -204,7 +204,9 @@ int demoCommand(const Args& args) {
     for (const auto& code : companies) removeCompanyFiles(*config, code);
   }
   for (const auto& code : companies) {
-    if (!createCompany(home, code, code, error)) return fail(error);
+    files::CompanyRecord record;
+    record.name = code;
+    if (!createCompany(home, code, record, error)) return fail(error);
     if (!importFolder(home, source / code, code, false, error)) return fail(error);
   }
   if (!importFolder(home, source / sharedFolder, std::nullopt, !fresh, error)) return fail(error);

@@ -17,7 +17,10 @@ class DataTools : public ::testing::Test {
   void SetUp() override {
     home_ = dir_.path() / "home";
     ASSERT_EQ(gl({"init"}).status, 0);
-    ASSERT_EQ(gl({"company", "create", "ACME", "--name", "Acme Properties"}).status, 0);
+    ASSERT_EQ(
+        gl({"company", "create", "ACME", "--name", "Acme Properties", "--current-date", "03/31/88"})
+            .status,
+        0);
   }
 
   // Runs gl with --home of the test's data home after the subcommand.
@@ -66,7 +69,8 @@ TEST_F(DataTools, InitAndCompanyCreateMakeEveryFile) {
        {"CHART", "NAMEGL", "JOURTRAN", "JOURHIST", "JOURNAME", "CHARTHST", "LASTYEAR", "BUDGL",
         "INCTITL", "BALTITL", "CNGTITL", "SPECIAL", "DEPTNAME", "SCHEDULE", "GRSSCALC"})
     EXPECT_TRUE(fs::is_regular_file(home_ / "ACME" / name)) << name;
-  const std::string company = nameglHeader + "Acme Properties,,,,,,,,,,,,,,,,\r\n";
+  const std::string company =
+      nameglHeader + "Acme Properties,,,,,03,033188,123188,Y,N,Y,Y,,,,PP,1\r\n";
   EXPECT_EQ(exported("NAMEGL"), company);
   EXPECT_EQ(exported("CHART"), chartHeader);
 
@@ -78,6 +82,53 @@ TEST_F(DataTools, InitAndCompanyCreateMakeEveryFile) {
   EXPECT_EQ(again.status, 1);
   EXPECT_NE(again.err.find("already exists"), std::string::npos) << again.err;
   EXPECT_EQ(exported("NAMEGL"), company);
+}
+
+// A new company takes its values from the command line, with defaults that
+// work (amounts typed with a decimal point, status 1); gl company set
+// changes single values, checked, and shows the record back.
+TEST_F(DataTools, CompanyValuesAreSetAndChecked) {
+  RunResult r = gl({"company", "create", "palm", "--name", "Palm Court", "--current-date",
+                    "4/30/88", "--fiscal-year-end", "06/30/88", "--type20-account", "3900",
+                    "--comparison-account", "4000", "--option2", "y"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("company PALM created"), std::string::npos) << r.out;
+  EXPECT_EQ(exported("NAMEGL", "PALM"),
+            nameglHeader + "Palm Court,,,,,10,043088,063088,Y,Y,Y,Y,3900,4000,,PP,1\r\n");
+  EXPECT_EQ(gl({"company", "create", "Palm"}).status, 1);
+
+  r = gl({"company", "set", "palm", "--period", "11", "--current-date", "053188", "--status", "5"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("period 11  current date 05/31/88"), std::string::npos) << r.out;
+  EXPECT_EQ(exported("NAMEGL", "PALM"),
+            nameglHeader + "Palm Court,,,,,11,053188,063088,Y,Y,Y,Y,3900,4000,,PP,5\r\n");
+
+  const std::vector<std::pair<std::vector<std::string>, std::string>> refused = {
+      {{"--period", "14"}, "1 to 13"},
+      {{"--period", "0"}, "1 to 13"},
+      {{"--current-date", "02/30/88"}, "not a real date in the form MM/DD/YY"},
+      {{"--current-date", "13/01/88"}, "not a real date"},
+      {{"--current-date", "07/31/88"}, "after the fiscal year end"},
+      {{"--option1", "X"}, "Y or N"},
+      {{"--status", "7"}, "the status is 1"},
+      {{"--type20-account", "12345"}, "up to 4 digits"},
+  };
+  for (const auto& [values, message] : refused) {
+    std::vector<std::string> args = {"company", "set", "PALM"};
+    args.insert(args.end(), values.begin(), values.end());
+    r = gl(args);
+    EXPECT_EQ(r.status, 1) << values[0];
+    EXPECT_NE(r.err.find(message), std::string::npos) << values[0] << ": " << r.err;
+  }
+  EXPECT_EQ(exported("NAMEGL", "PALM"),
+            nameglHeader + "Palm Court,,,,,11,053188,063088,Y,Y,Y,Y,3900,4000,,PP,5\r\n");
+  EXPECT_EQ(gl({"company", "set", "NONE", "--period", "2"}).status, 1);
+
+  r = gl({"company", "list"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "ACME    Acme Properties\nPALM    Palm Court\n");
+  r = gl({"company", "--help"});
+  EXPECT_NE(r.out.find("--option1 Y|N"), std::string::npos) << r.out;
 }
 
 TEST_F(DataTools, UnsafeCompanyCodesAreRefused) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <memory>
 #include <stdexcept>
 
@@ -50,6 +51,11 @@ Books::Books(std::string company, std::string name)
   EXPECT_EQ(init.status, 0) << "gl init: " << init.err;
   const RunResult created = gl({"company", "create", company_, "--name", name});
   EXPECT_EQ(created.status, 0) << "gl company create: " << created.err;
+  // gl keeps new codes in upper case; a lower-case code is a company of an
+  // older home, made here by renaming its directory.
+  std::string upper = company_;
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  if (upper != company_) fs::rename(home_ / upper, home_ / company_);
 }
 
 RunResult Books::gl(std::vector<std::string> args) const {
