@@ -218,11 +218,11 @@ bool openKeyedWorkFile(Framework& fw, int slot, std::string_view name, const fil
   recordManagerError(fw, st, s.name);
 }
 
-void openWorkFile(Framework& fw, int recordLength) {
+void openWorkFile(Framework& fw, int recordLength, int fileCode) {
   auto& d = fw.data;
   auto& slot = requestSlot(fw);
   slot.workFile.reset();
-  d.fileDrive = dataDrive(fw, 0);
+  d.fileDrive = dataDrive(fw, fileCode);
   enterCompanyDirectory(fw);
   const std::string path = d.fileDrive + slot.name;
   withTrap(fw, [&]() -> std::optional<platform::IoError> {
@@ -236,10 +236,10 @@ void openWorkFile(Framework& fw, int recordLength) {
   slot.recordBuffer.assign(static_cast<std::size_t>(recordLength), ' ');
 }
 
-void deleteWorkFile(Framework& fw) {
+void deleteWorkFile(Framework& fw, int fileCode) {
   auto& d = fw.data;
   auto& slot = requestSlot(fw);
-  d.fileDrive = dataDrive(fw, 0);
+  d.fileDrive = dataDrive(fw, fileCode);
   enterCompanyDirectory(fw);
   slot.workFile.reset();
   const std::string path = d.fileDrive + slot.name;

@@ -24,7 +24,8 @@ namespace op {
 inline constexpr int open = 0, close = 1, insert = 2, update = 3, erase = 4, getEqual = 5,
                      getNext = 6, getPrevious = 7, getGreaterOrEqual = 9, getFirst = 12,
                      getLast = 13, create = 14, setDirectory = 17, getDirectory = 18,
-                     beginTransaction = 19, endTransaction = 20, abortTransaction = 21;
+                     beginTransaction = 19, endTransaction = 20, abortTransaction = 21,
+                     replaceFile = 24;  // key: "X:FILE", 0, "X:NEWFILE", 0 (our store)
 }
 
 // Record-manager statuses the programs test.
@@ -67,8 +68,10 @@ void getDirectory(Framework& fw, int driveNumber);
 void setDirectory(Framework& fw, std::string_view path);
 void enterCompanyDirectory(Framework& fw);
 void leaveCompanyDirectory(Framework& fw);
-void openWorkFile(Framework& fw, int recordLength);
-void deleteWorkFile(Framework& fw);
+// Work files lie in the company directory on the drive of file code 0, or
+// of `fileCode` (the consolidation's work files are on the chart's drive).
+void openWorkFile(Framework& fw, int recordLength, int fileCode = 0);
+void deleteWorkFile(Framework& fw, int fileCode = 0);
 bool isSharedFile(std::string_view name);
 
 // The directory error screen (full or compact style); ends the program.

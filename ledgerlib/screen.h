@@ -97,6 +97,10 @@ void showBackupWarning(Framework& fw);
 void waitForEnter(Framework& fw, std::string_view text, int row, int column);
 
 std::string getKey(Framework& fw);
+// Waits for one key and returns it as the keyboard delivers it, without
+// getKey's translation (an extended key is a zero character and its scan
+// code).
+std::string keyAsTyped(Framework& fw);
 std::string getKeyShowingCursor(Framework& fw);
 // A key if one is pending, else an empty text (the reports' Esc checks).
 std::string pollKey(Framework& fw);

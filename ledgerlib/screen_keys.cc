@@ -57,6 +57,10 @@ std::string getKey(Framework& fw) {
   }
 }
 
+std::string keyAsTyped(Framework& fw) {
+  return waitForKey(fw);
+}
+
 std::string getKeyShowingCursor(Framework& fw) {
   showCursor(fw, true);
   return getKey(fw);

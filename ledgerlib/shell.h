@@ -86,6 +86,10 @@ class Framework {
   std::string companyLabel;     // compact screens only
   int exitStatus = exitNormal;  // exitAfterError once an error screen was shown
   int exitStep = 0;             // last step of the exit sequence begun (0 = none)
+  // A program's own end of run, which the exit sequence runs (once) after
+  // closing the files, on every way out: the consolidation deletes its work
+  // files there.
+  std::function<void(Framework&)> atExit;
 
   DataAccess data;     // file table and record-manager request fields
   ScreenState screen;  // video buffer, colours, keyTable

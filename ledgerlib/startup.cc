@@ -43,6 +43,11 @@ std::string directoryText(std::string_view answer) {
           fw.data.fileSlot = 1;
           deleteWorkFile(fw);
         }
+        if (fw.atExit) {
+          const auto programEnd = std::move(fw.atExit);
+          fw.atExit = nullptr;
+          programEnd(fw);
+        }
         break;
       case 5:
         if (!fw.homePath.empty()) setDirectory(fw, fw.homePath);

@@ -31,7 +31,7 @@ const std::string anchorPrefix = ".glstore-";
 namespace opcode {
 constexpr int open = 0, close = 1, insert = 2, update = 3, erase = 4, getEqual = 5, getNext = 6,
               getPrevious = 7, getGreaterOrEqual = 9, getFirst = 12, getLast = 13, create = 14,
-              setDirectory = 17, getDirectory = 18, begin = 19, end = 20, abort = 21;
+              setDirectory = 17, getDirectory = 18, begin = 19, end = 20, abort = 21, replace = 24;
 }
 
 // Text of a key buffer up to its zero byte.
@@ -170,8 +170,8 @@ int Engine::call(int operation, std::unique_ptr<PositionBlock>& block, std::stri
     ~GiveBackTurns() { turns.release(); }
   } giveBack{turns_};
   if (readOnly_ &&
-      (operation == opcode::create || operation == opcode::begin || operation == opcode::insert ||
-       operation == opcode::update || operation == opcode::erase)) {
+      (operation == opcode::create || operation == opcode::replace || operation == opcode::begin ||
+       operation == opcode::insert || operation == opcode::update || operation == opcode::erase)) {
     return storeStatus::readOnly;
   }
   switch (operation) {
@@ -179,6 +179,8 @@ int Engine::call(int operation, std::unique_ptr<PositionBlock>& block, std::stri
       return open(block, untilZero(key));
     case opcode::create:
       return create(untilZero(key), data);
+    case opcode::replace:
+      return replace(key);
     case opcode::setDirectory:
       return setDirectory(untilZero(key));
     case opcode::getDirectory:
@@ -314,6 +316,26 @@ int Engine::create(std::string_view name, std::string_view specBytes) {
   std::error_code ec;
   if (files_.count(std::filesystem::weakly_canonical(*path, ec))) return storeStatus::fileInUse;
   return createDataFile(*path, fileSpec, options_);
+}
+
+int Engine::replace(std::string_view key) {
+  // The key buffer: the file replaced, a zero byte, the file that replaces
+  // it, a zero byte.
+  const std::string_view targetName = untilZero(key);
+  const std::string_view rest =
+      targetName.size() < key.size() ? key.substr(targetName.size() + 1) : std::string_view{};
+  const std::string_view sourceName = untilZero(rest);
+  auto target = drives_.resolve(targetName);
+  auto source = drives_.resolve(sourceName);
+  if (!target || !source || targetName.empty() || sourceName.empty()) {
+    return storeStatus::invalidFileName;
+  }
+  std::error_code ec;
+  if (files_.count(std::filesystem::weakly_canonical(*target, ec)) ||
+      files_.count(std::filesystem::weakly_canonical(*source, ec))) {
+    return storeStatus::fileInUse;
+  }
+  return replaceDataFile(*target, *source, options_);
 }
 
 int Engine::setDirectory(std::string_view path) {

@@ -129,4 +129,14 @@ struct SnapshotCopy {
 int snapshotDataFiles(const std::vector<SnapshotCopy>& copies, std::chrono::milliseconds wait,
                       std::string& error);
 
+// Makes the data file at `target` (existing or not) an exact copy of the
+// data file at `source` in one write transaction of the target, then
+// deletes `source`: readers, and a process killed at any moment, see the
+// old target whole or the new one whole. Returns a status: 0; 12 when
+// `source` or the target's directory is missing; 2 when `source` is no data
+// file of the store (or another failure); 85 when another process holds
+// the target.
+int replaceDataFile(const std::filesystem::path& target, const std::filesystem::path& source,
+                    const StoreOptions& options = {});
+
 }  // namespace gl::platform

@@ -270,6 +270,35 @@ int tryCreate(const std::filesystem::path& path, const FileSpec& fileSpec,
   return rc;
 }
 
+// One attempt at copying `source` over `target` with SQLite's backup:
+// every page in one write transaction of the target, so that readers and a
+// kill see the old file or the new one, never a mix.
+int tryReplace(const std::filesystem::path& target, const std::filesystem::path& source,
+               const StoreOptions& options) {
+  store::Turns turns;
+  if (!options.anchor.empty()) turns.start(options.anchor);
+  std::error_code ec;
+  store::BusyWait wait{&turns,
+                       store::WaitClock::now() + options.busyTimeout,
+                       {store::Turns::byteOf(std::filesystem::weakly_canonical(target, ec))}};
+  if (!turns.pass(wait.files, wait.deadline)) return SQLITE_BUSY;
+  Database from;
+  int rc = from.open(source.string(), SQLITE_OPEN_READONLY);
+  if (rc != SQLITE_OK) return rc;
+  Database to;
+  rc = to.open(target.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+  if (rc != SQLITE_OK) return rc;
+  sqlite3_busy_handler(to.get(), &store::BusyWait::onBusy, &wait);
+  rc = configureSchema(to, "main");
+  if (rc != SQLITE_OK) return rc;
+  sqlite3_backup* backup = sqlite3_backup_init(to.get(), "main", from.get(), "main");
+  if (!backup) return sqlite3_errcode(to.get());
+  rc = sqlite3_backup_step(backup, -1);
+  const int finished = sqlite3_backup_finish(backup);
+  if (rc == SQLITE_DONE) rc = finished;
+  return rc;
+}
+
 }  // namespace
 
 }  // namespace gl::platform::sqlite
@@ -291,6 +320,30 @@ int createDataFile(const std::filesystem::path& path, const FileSpec& fileSpec,
   }
   return sqlite::statusOf(rc) == storeStatus::duplicateKey ? storeStatus::ioError
                                                            : sqlite::statusOf(rc);
+}
+
+int replaceDataFile(const std::filesystem::path& target, const std::filesystem::path& source,
+                    const StoreOptions& options) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(source, ec)) return storeStatus::fileNotFound;
+  auto parent = target.parent_path().empty() ? std::filesystem::path(".") : target.parent_path();
+  if (!std::filesystem::is_directory(parent, ec)) return storeStatus::fileNotFound;
+  {
+    // Only a data file of the store replaces another.
+    sqlite::Database from;
+    if (from.open(source.string(), SQLITE_OPEN_READONLY) != SQLITE_OK) return storeStatus::ioError;
+    FileSpec spec;
+    const int status = sqlite::readFileSpec(from, "main", spec);
+    if (status != storeStatus::ok) return status;
+  }
+  int rc = sqlite::tryReplace(target, source, options);
+  if ((rc & 0xff) == SQLITE_NOTADB) {
+    // The file replaced is no database at all: it goes outright.
+    if (::unlink(target.c_str()) != 0) return storeStatus::ioError;
+    rc = sqlite::tryReplace(target, source, options);
+  }
+  if (rc != SQLITE_OK) return sqlite::statusOf(rc);
+  return ::unlink(source.c_str()) == 0 ? storeStatus::ok : storeStatus::ioError;
 }
 
 }  // namespace gl::platform

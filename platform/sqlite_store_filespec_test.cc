@@ -160,5 +160,57 @@ TEST(RecordStoreCreate, ReplacesAFileThatIsNoDatabase) {
   EXPECT_EQ(manager->call(2, f, data, key, 0), 0);
 }
 
+// Replace (24): CHART becomes a copy of CHART.NEW, which goes; the old
+// records are gone, the new ones read back in key order; a missing source,
+// a source that is no data file and a file this process holds are refused
+// and leave CHART as it was.
+TEST(RecordStoreReplace, MakesTheFileACopyOfTheNewOneAndRemovesIt) {
+  test::TempDir home;
+  FileSpec fileSpec{10, 1024, {KeySpec{{{1, 2}}}}};
+  ASSERT_EQ(createDataFile(home.path() / "CHART", fileSpec), 0);
+  ASSERT_EQ(createDataFile(home.path() / "CHART.NEW", fileSpec), 0);
+  auto drives = makeDrives({{'C', home.path()}}, 'C');
+  auto manager = makeSqliteRecordManager(*drives);
+  std::unique_ptr<PositionBlock> none;
+  const auto fill = [&](const std::string& name, const std::vector<std::string>& records) {
+    std::unique_ptr<PositionBlock> f;
+    std::string data(10, ' '), key = "C:" + name + '\0';
+    ASSERT_EQ(manager->call(0, f, data, key, 0), 0);
+    for (const std::string& r : records) {
+      data = r;
+      ASSERT_EQ(manager->call(2, f, data, key, 0), 0);
+    }
+    ASSERT_EQ(manager->call(1, f, data, key, 0), 0);
+  };
+  const auto contents = [&]() {
+    std::unique_ptr<PositionBlock> f;
+    std::string data(10, ' '), key("C:CHART\0", 8);
+    EXPECT_EQ(manager->call(0, f, data, key, 0), 0);
+    std::vector<std::string> out;
+    for (int st = manager->call(12, f, data, key, 0); st == 0;
+         st = manager->call(6, f, data, key, 0))
+      out.push_back(data);
+    manager->call(1, f, data, key, 0);
+    return out;
+  };
+  fill("CHART", {"O1........", "O2........"});
+  fill("CHART.NEW", {"N2........", "N1........", "N3........"});
+  std::string data, key("C:CHART\0C:CHART.NEW\0", 20);
+  ASSERT_EQ(manager->call(24, none, data, key, 0), 0);
+  EXPECT_EQ(contents(), (std::vector<std::string>{"N1........", "N2........", "N3........"}));
+  EXPECT_FALSE(std::filesystem::exists(home.path() / "CHART.NEW"));
+
+  EXPECT_EQ(manager->call(24, none, data, key, 0), 12);  // CHART.NEW is gone
+  test::writeFile(home.path() / "CHART.NEW", "not a data file\n");
+  EXPECT_EQ(manager->call(24, none, data, key, 0), 2);
+  ASSERT_EQ(createDataFile(home.path() / "CHART.NEW", fileSpec), 0);
+  std::unique_ptr<PositionBlock> held;
+  std::string heldKey("C:CHART\0", 8), heldData(10, ' ');
+  ASSERT_EQ(manager->call(0, held, heldData, heldKey, 0), 0);
+  EXPECT_EQ(manager->call(24, none, data, key, 0), 85);
+  manager->call(1, held, heldData, heldKey, 0);
+  EXPECT_EQ(contents(), (std::vector<std::string>{"N1........", "N2........", "N3........"}));
+}
+
 }  // namespace
 }  // namespace gl::platform
