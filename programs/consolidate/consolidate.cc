@@ -101,6 +101,7 @@ void openWorkFiles(Consolidation& c) {
   }
   c.workFiles = true;
   c.portfolioKey = endMarker;
+  c.inputEnd = true;
   c.outputSlot = port1Slot;
   c.inputSlot = port2Slot;
   c.writtenByLastPass = 0;

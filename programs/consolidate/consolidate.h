@@ -60,6 +60,9 @@ struct Consolidation {
   int companyCount = 0;
   std::string portfolioRecord;  // the input record read last (87 bytes)
   std::string portfolioKey = endMarker;
+  // The input is exhausted: the portfolio sorts after every company
+  // account, whatever bytes that account's key holds.
+  bool inputEnd = true;
   std::string companyRecord;  // the company's chart record read last
   bool differences = false;
   bool workFiles = false;

@@ -51,6 +51,7 @@ FileSlot& slotOf(Consolidation& c, int slot) {
 void readInput(Consolidation& c) {
   if (c.readPosition > c.inputCount) {
     c.portfolioKey = endMarker;
+    c.inputEnd = true;
     return;
   }
   FileSlot& input = slotOf(c, c.inputSlot);
@@ -58,6 +59,7 @@ void readInput(Consolidation& c) {
   withRetry(c.fw, false, [&] { return input.workFile->read(c.readPosition, record); });
   c.portfolioRecord = record;
   c.portfolioKey = accountKeyOf(record);
+  c.inputEnd = false;
   ++c.readPosition;
 }
 
@@ -97,6 +99,7 @@ void mergeCompany(Consolidation& c) {
   c.writePosition = 1;
   c.inputCount = c.writtenByLastPass;
   ++c.companyCount;
+  c.inputEnd = true;
   if (c.companyCount > 1) readInput(c);
   const double share = c.relation.share;
   bool more = true;
@@ -105,12 +108,12 @@ void mergeCompany(Consolidation& c) {
     writeDirect(fw, accountText(companyKey), accountRow, accountColumn, attribute(7, 0));
     const Amounts company = amountsOf(c.companyRecord);
     const int type = typeOf(c.companyRecord);
-    if (c.portfolioKey == companyKey) {
+    if (!c.inputEnd && c.portfolioKey == companyKey) {
       writeOutput(c, withAmounts(c.companyRecord,
                                  mergeAmounts(amountsOf(c.portfolioRecord), company, type, share)));
       readInput(c);
       more = nextCompanyRecord(c);
-    } else if (c.portfolioKey > companyKey) {
+    } else if (c.inputEnd || c.portfolioKey > companyKey) {
       exceptionLine(c, Exception::added, companyKey);
       writeOutput(c, withAmounts(c.companyRecord, mergeAmounts(Amounts{}, company, type, share)));
       more = nextCompanyRecord(c);
@@ -118,7 +121,7 @@ void mergeCompany(Consolidation& c) {
       keepPortfolioRecord(c);
     }
   }
-  while (c.portfolioKey != endMarker) keepPortfolioRecord(c);
+  while (!c.inputEnd) keepPortfolioRecord(c);
   c.writtenByLastPass = c.writePosition - 1;
   std::swap(c.inputSlot, c.outputSlot);
 }
