@@ -89,8 +89,7 @@ class Consolidate : public ::testing::Test {
     return r;
   }
   static std::string added(const std::string& account, const std::string& company) {
-    return "    Account # " + account + " was added to the portfolio from company " + company +
-           ".";
+    return "    Account # " + account + " was added to the portfolio from company " + company + ".";
   }
   static std::string notFound(const std::string& account, const std::string& company) {
     return "    Account # " + account + " was not found in company " + company +
@@ -267,8 +266,7 @@ TEST_F(Consolidate, ARerunReplacesThePreviousConsolidation) {
 // An unknown portfolio: the message, Enter asks again; a portfolio without
 // member companies: its message, Esc returns to the menu. Nothing is written.
 TEST_F(Consolidate, UnknownPortfolioAndPortfolioWithoutRelations) {
-  books_.importRecords("PORT", std::vector{files::Portfolio{"PG", "Empty Fund"}},
-                       {.shared = true});
+  books_.importRecords("PORT", std::vector{files::Portfolio{"PG", "Empty Fund"}}, {.shared = true});
   company("AAA", firstChart());
   members({{"PF", "AAA", 10000}});
   RunResult r = consolidate("XX<Enter>");
