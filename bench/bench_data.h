@@ -51,10 +51,9 @@ inline platform::FileSpec specOf(const files::Layout& layout, bool allDuplicates
   return fileSpec;
 }
 
-// Inserts records into one data file of a company through the record
-// manager, in one transaction. `allDuplicates` lets every key hold
-// duplicates (a million JOURTRAN lines cannot have unique four-digit
-// sequence numbers).
+// Inserts records into one data file of a company (an empty code: a shared
+// file of the home) through the record manager, in one transaction. `allDuplicates` lets every key
+// hold duplicates (a million JOURTRAN lines cannot have unique four-digit sequence numbers).
 class Loader {
  public:
   Loader(const fs::path& home, const std::string& company, const files::Layout& layout,
@@ -65,7 +64,7 @@ class Loader {
           "create " + layout.name);
     drives_ = platform::makeDrives({{'C', home}}, 'C');
     store_ = platform::makeSqliteRecordManager(*drives_);
-    call(0, "C:\\" + company + "\\" + layout.name);
+    call(0, "C:\\" + (company.empty() ? "" : company + "\\") + layout.name);
     call(19, "");
   }
   ~Loader() {
