@@ -122,6 +122,14 @@ std::vector<files::ChartRecord> secondChart() {
           chartRecord("5010", 15, {1, 2, 3, 4, 5}, "Subtotal")};
 }
 
+// The portfolio chart of the two members, the second with half its amounts.
+std::vector<Row> twoCompanyChart() {
+  return {{"10000000", 11, {2, 0, 0, 0, 0}},         {"10100000", 1, {130, 50, -25, 12, -6}},
+          {"10200000", 2, {12.13, -12.13, 0, 0, 0}}, {"10300000", 3, {15, 5, 0, 0, 0}},
+          {"20000000", 20, {0, 0, 0, 0, 0}},         {"40100000", 8, {-65, -195, 1, 2, 3}},
+          {"50100000", 15, {1, 2, 3, 4, 5}},         {"60100000", 9, {20, 80, 0, 0, 0}}};
+}
+
 // Two members: amounts of types 1-7 weighted and summed, of types 8-10
 // weighted in 1-2 and the last company's in 3-5, layout records the last
 // company's, the section end's zero; an account missing in the second (also
@@ -134,21 +142,11 @@ TEST_F(Consolidate, TwoCompaniesWithDifferentShares) {
   members({{"PF", "AAA", 10000}, {"PF", "BBB", 5000}});
   const RunResult r = consolidate();
   ASSERT_EQ(r.status, 0) << r.err;
-  expectChart({{"10000000", 11, {2, 0, 0, 0, 0}},
-               {"10100000", 1, {130, 50, -25, 12, -6}},
-               {"10200000", 2, {12.13, -12.13, 0, 0, 0}},
-               {"10300000", 3, {15, 5, 0, 0, 0}},
-               {"20000000", 20, {0, 0, 0, 0, 0}},
-               {"40100000", 8, {-65, -195, 1, 2, 3}},
-               {"50100000", 15, {1, 2, 3, 4, 5}},
-               {"60100000", 9, {20, 80, 0, 0, 0}}});
+  expectChart(twoCompanyChart());
   ReportText expected = header();
-  expected.line(notFound("1020-0000", "BBB"))
-      .emptyLines(1)
-      .line(added("1030-0000", "BBB"))
-      .emptyLines(1)
-      .line(notFound("6010-0000", "BBB"))
-      .emptyLines(1);
+  for (const std::string& line :
+       {notFound("1020-0000", "BBB"), added("1030-0000", "BBB"), notFound("6010-0000", "BBB")})
+    expected.line(line).emptyLines(1);
   EXPECT_TRUE(sameReport(books_.report("CONS"), expected.text()));
   expectNothingLeft();
 }
@@ -252,14 +250,7 @@ TEST_F(Consolidate, ARerunReplacesThePreviousConsolidation) {
                        {.shared = true, .replace = true});
   members({{"PF", "BBB", 5000}});
   ASSERT_EQ(consolidate().status, 0);
-  expectChart({{"10000000", 11, {2, 0, 0, 0, 0}},
-               {"10100000", 1, {130, 50, -25, 12, -6}},
-               {"10200000", 2, {12.13, -12.13, 0, 0, 0}},
-               {"10300000", 3, {15, 5, 0, 0, 0}},
-               {"20000000", 20, {0, 0, 0, 0, 0}},
-               {"40100000", 8, {-65, -195, 1, 2, 3}},
-               {"50100000", 15, {1, 2, 3, 4, 5}},
-               {"60100000", 9, {20, 80, 0, 0, 0}}});
+  expectChart(twoCompanyChart());
   expectNothingLeft();
 }
 

@@ -3,13 +3,11 @@
 // the next run completes and leaves nothing behind.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <thread>
 
 #include "ledgerlib/files/chart.h"
@@ -17,32 +15,12 @@
 #include "tests/support/books.h"
 #include "tests/support/records.h"
 
-extern char** environ;
-
 namespace gl::test {
 namespace {
 
 namespace fs = std::filesystem;
 
 constexpr int accounts = 20000;
-
-pid_t spawn(const std::vector<std::string>& args) {
-  std::vector<char*> argv;
-  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  EXPECT_EQ(posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ), 0);
-  return pid;
-}
-
-// The program process that `gl run` started.
-pid_t childOf(pid_t parent) {
-  std::ifstream in("/proc/" + std::to_string(parent) + "/task/" + std::to_string(parent) +
-                   "/children");
-  pid_t child = 0;
-  in >> child;
-  return child;
-}
 
 // Accounts 1 to n, type 1, amount 1 of `amount`.
 std::vector<files::ChartRecord> chartOf(int n, double amount) {
@@ -89,10 +67,9 @@ TEST(ConsolidateKill, ThePortfolioChartIsTheOldOneOrTheNewOneWhole) {
   load("AAA", 3, 1);
   const fs::path keys = books.scratch() / "keys.txt";
   writeFile(keys, "PF<Enter>D<Enter>CONS<Enter>");
-  const std::vector<std::string> run = {
-      binary("gl").string(), "run", "consolidate", "--home",   books.home().string(),
-      "--company",           "PF",  "--date",      "03/15/91", "--keys",
-      keys.string()};
+  const std::vector<std::string> run = {"run",       "consolidate", "--home", books.home().string(),
+                                        "--company", "PF",          "--date", "03/15/91",
+                                        "--keys",    keys.string()};
   ASSERT_EQ(books.run("consolidate", "PF<Enter>D<Enter>CONS<Enter>").status, 0);
   ASSERT_EQ(portfolioChart(books), Whole::oldChart);
 
@@ -109,16 +86,16 @@ TEST(ConsolidateKill, ThePortfolioChartIsTheOldOneOrTheNewOneWhole) {
     // (the runs below replace it themselves).
     fs::remove(aside);
     fs::remove(fs::path(aside.string() + "-journal"));
-    const pid_t gl = spawn(run);
+    const pid_t gl = startProcess(binary("gl"), run);
     ASSERT_GT(gl, 0);
     pid_t program = 0;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (!fs::exists(aside) && std::chrono::steady_clock::now() < deadline) {
-      if (!program) program = childOf(gl);
+      if (!program) program = firstChildOf(gl);
       std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
-    if (!program) program = childOf(gl);
+    if (!program) program = firstChildOf(gl);
     ASSERT_GT(program, 0);
     if (fs::exists(aside)) ++killedBeforeTheSwap;
     ::kill(program, SIGKILL);
