@@ -245,21 +245,33 @@ int writeSchema(Database& db, const FileSpec& fileSpec) {
   return db.exec(sql);
 }
 
+// The same bounded wait, in turn, as the store's own calls, for one file
+// written outside the store's connection.
+struct FileTurn {
+  FileTurn(const std::filesystem::path& path, const StoreOptions& options) {
+    if (!options.anchor.empty()) turns.start(options.anchor);
+    std::error_code ec;
+    wait.turns = &turns;
+    wait.deadline = store::WaitClock::now() + options.busyTimeout;
+    wait.files = {store::Turns::byteOf(std::filesystem::weakly_canonical(path, ec))};
+  }
+  FileTurn(const FileTurn&) = delete;
+  FileTurn& operator=(const FileTurn&) = delete;
+  bool pass() { return turns.pass(wait.files, wait.deadline); }
+
+  store::Turns turns;
+  store::BusyWait wait;
+};
+
 // One attempt; SQLITE_NOTADB when the existing file is no database.
 int tryCreate(const std::filesystem::path& path, const FileSpec& fileSpec,
               const StoreOptions& options) {
-  // The same bounded wait, in turn, as the store's own calls.
-  store::Turns turns;
-  if (!options.anchor.empty()) turns.start(options.anchor);
-  std::error_code ec;
-  store::BusyWait wait{&turns,
-                       store::WaitClock::now() + options.busyTimeout,
-                       {store::Turns::byteOf(std::filesystem::weakly_canonical(path, ec))}};
-  if (!turns.pass(wait.files, wait.deadline)) return SQLITE_BUSY;
+  FileTurn turn(path, options);
+  if (!turn.pass()) return SQLITE_BUSY;
   Database db;
   int rc = db.open(path.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
   if (rc != SQLITE_OK) return rc;
-  sqlite3_busy_handler(db.get(), &store::BusyWait::onBusy, &wait);
+  sqlite3_busy_handler(db.get(), &store::BusyWait::onBusy, &turn.wait);
   rc = configureSchema(db, "main");
   if (rc == SQLITE_OK) rc = db.exec("BEGIN IMMEDIATE");
   if (rc != SQLITE_OK) return rc;
@@ -275,20 +287,15 @@ int tryCreate(const std::filesystem::path& path, const FileSpec& fileSpec,
 // kill see the old file or the new one, never a mix.
 int tryReplace(const std::filesystem::path& target, const std::filesystem::path& source,
                const StoreOptions& options) {
-  store::Turns turns;
-  if (!options.anchor.empty()) turns.start(options.anchor);
-  std::error_code ec;
-  store::BusyWait wait{&turns,
-                       store::WaitClock::now() + options.busyTimeout,
-                       {store::Turns::byteOf(std::filesystem::weakly_canonical(target, ec))}};
-  if (!turns.pass(wait.files, wait.deadline)) return SQLITE_BUSY;
+  FileTurn turn(target, options);
+  if (!turn.pass()) return SQLITE_BUSY;
   Database from;
   int rc = from.open(source.string(), SQLITE_OPEN_READONLY);
   if (rc != SQLITE_OK) return rc;
   Database to;
   rc = to.open(target.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
   if (rc != SQLITE_OK) return rc;
-  sqlite3_busy_handler(to.get(), &store::BusyWait::onBusy, &wait);
+  sqlite3_busy_handler(to.get(), &store::BusyWait::onBusy, &turn.wait);
   rc = configureSchema(to, "main");
   if (rc != SQLITE_OK) return rc;
   sqlite3_backup* backup = sqlite3_backup_init(to.get(), "main", from.get(), "main");
