@@ -21,12 +21,6 @@ constexpr int titleColumn = 25, dateColumn = 72;
 constexpr int accountRow = 13, accountColumn = 48;
 const std::string newChartName = "CHART.NEW";
 
-// The text placed at a column (from 1) of a line.
-void placeAt(std::string& line, int column, std::string_view text) {
-  line.resize(static_cast<std::size_t>(column - 1), ' ');
-  line += text;
-}
-
 // The record as the portfolio chart keeps it: the amounts of accounts
 // rounded to cents.
 std::string roundedForChart(std::string record) {
