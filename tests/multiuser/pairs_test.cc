@@ -1,19 +1,24 @@
 // Programs that change a company's books, two at a time on one company:
 // each pair is started together (a program that types a session first is
-// started first, and the other as it goes to record), and the books after
-// must be exact, or one of the pair must have refused clearly; no error
-// screen, nothing half done. A program joins the table with one row per
-// partner.
+// started first, and the other while it types or as it goes to record),
+// and the books after must be exact, or one of the pair must have refused
+// clearly; no error screen, nothing half done. A program joins the table
+// with one row per partner.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <map>
+#include <memory>
 #include <thread>
 
 #include "ledgerlib/files/company.h"
 #include "ledgerlib/files/encoding.h"
 #include "ledgerlib/files/journal.h"
+#include "tests/inventory-adjust/books.h"
+#include "tests/period-close/books.h"
+#include "tests/period-update/books.h"
 #include "tests/support/books.h"
 #include "tests/support/entry_work.h"
 
@@ -26,22 +31,33 @@ std::string fixture(const std::string& name) {
   return sourceFile("tests/posting-prep/fixtures/" + name).string();
 }
 
+char statusOf(const Books& books) {
+  return books.read<files::CompanyRecord>("NAMEGL").at(0).status;
+}
+
 // ACME with the posting preparation fixtures: clean books (a run of
 // posting preparation grants posting) whose JOURTRAN holds entries 1 to 7.
-struct PairBooks : Books {
-  PairBooks() {
-    importCsv("JOURNAME", fixture("journame.csv"));
-    importCsv("NAMEGL", fixture("namegl.csv"), {false, true});
-    importCsv("CHART", fixture("chart.csv"));
-    importCsv("JOURTRAN", fixture("jourtran_clean.csv"));
-  }
-  char status() const { return read<files::CompanyRecord>("NAMEGL").at(0).status; }
-  std::vector<files::JournalTransaction> journal() const {
-    return read<files::JournalTransaction>("JOURTRAN");
-  }
-};
+std::unique_ptr<Books> checkedBooks() {
+  auto books = std::make_unique<Books>();
+  books->importCsv("JOURNAME", fixture("journame.csv"));
+  books->importCsv("NAMEGL", fixture("namegl.csv"), {false, true});
+  books->importCsv("CHART", fixture("chart.csv"));
+  books->importCsv("JOURTRAN", fixture("jourtran_clean.csv"));
+  return books;
+}
 
-const int preloaded = 7;  // entries of jourtran_clean.csv
+// The prior period update's fixture books (late entries to post, status
+// "5"), and the inventory adjustment's (status "5").
+std::unique_ptr<Books> updateBooks() {
+  return std::make_unique<pu::UpdateBooks>();
+}
+std::unique_ptr<Books> adjustBooks() {
+  return std::make_unique<ia::AdjustBooks>();
+}
+// The period close's (status "5").
+std::unique_ptr<Books> closeBooks() {
+  return std::make_unique<pc::CloseBooks>();
+}
 
 // A run of `gl run` with key and screen files of its own.
 RunResult runAlone(const Books& books, const std::string& program, const std::string& tag,
@@ -67,17 +83,17 @@ std::string field(const std::string& text, std::size_t width) {
 constexpr int sessionLines = 24;
 
 // Line i of `who`'s session, dated 04/10/86: cash received (odd i) and the
-// rent income it is for (even i), i dollars each. With `bad`, the lines are
-// notes without amounts (so that every first part of the session balances)
-// and the last one names an account the chart does not have: only a check
-// of the whole session withholds posting.
-std::string sessionKeys(const std::string& who, bool bad) {
+// income it is for (even i, account `income`), i dollars each. With `bad`,
+// the lines are notes without amounts (so that every first part of the
+// session balances) and the last one names an account the chart does not
+// have: only a check of the whole session withholds posting.
+std::string sessionKeys(const std::string& who, const std::string& income, bool bad) {
   std::string keys = "N<Enter>";
   for (int i = 1; i <= sessionLines; ++i) {
     char description[21];
     std::snprintf(description, sizeof description, "%s %02d", who.c_str(), i);
     const int pair = (i + 1) / 2;
-    const std::string account = bad && i == sessionLines ? "9999" : i % 2 ? "1010" : "4000";
+    const std::string account = bad && i == sessionLines ? "9999" : i % 2 ? "1010" : income;
     keys += field("GJ", 2) + field("04", 2) + field("10", 2) + field("86", 2) +
             field(description, 20) + field("", 5) + field(account, 4) + field("0000", 4) +
             field(i % 2 && !bad ? std::to_string(pair) : "", 13) +
@@ -94,30 +110,50 @@ struct Program {
   std::string name;
   // The run; `tag` (four letters) names its files and, for a session, its
   // lines.
-  std::function<RunResult(const PairBooks&, const std::string& tag)> run;
+  std::function<RunResult(const Books&, const std::string& tag)> run;
   // Types a session before it records: the partner starts as it has saved
   // all its lines.
   bool types = false;
 };
 
-Program journalEntry(bool bad = false) {
+Program journalEntry(const std::string& income = "4000", bool bad = false) {
   return {bad ? "journal-entry (a line on a missing account)" : "journal-entry",
-          [bad](const PairBooks& books, const std::string& tag) {
-            return runAlone(books, "journal-entry", tag, sessionKeys(tag, bad));
+          [income, bad](const Books& books, const std::string& tag) {
+            return runAlone(books, "journal-entry", tag, sessionKeys(tag, income, bad));
           },
           true};
 }
 
 Program postingPrep() {
-  return {"posting-prep", [](const PairBooks& books, const std::string& tag) {
+  return {"posting-prep", [](const Books& books, const std::string& tag) {
             return runAlone(books, "posting-prep", tag, "", {"--dest", "disk", "--file", tag});
+          }};
+}
+
+// The update confirmed; the Enter after it closes the end screen, or the
+// refusal's.
+Program periodUpdate() {
+  return {"period-update", [](const Books& books, const std::string& tag) {
+            return runAlone(books, "period-update", tag, "UPDATE<Enter><Enter>");
+          }};
+}
+
+Program periodClose() {
+  return {"period-close", [](const Books& books, const std::string& tag) {
+            return runAlone(books, "period-close", tag, "CLOSE<Enter><Enter>");
+          }};
+}
+
+Program inventoryAdjust() {
+  return {"inventory-adjust", [](const Books& books, const std::string& tag) {
+            return runAlone(books, "inventory-adjust", tag, "COMPUTE<Enter><Enter>");
           }};
 }
 
 // gl import of three entries numbered 8 to 10: the next numbers, which the
 // other program may take meanwhile.
 Program importEntries() {
-  return {"gl import JOURTRAN", [](const PairBooks& books, const std::string& tag) {
+  return {"gl import JOURTRAN", [](const Books& books, const std::string& tag) {
             const fs::path csv = books.scratch() / (tag + ".csv");
             writeFile(csv,
                       "journal,seq,date,reference,description,account,sub,amount\n"
@@ -129,16 +165,17 @@ Program importEntries() {
 }
 
 // What the pair left: the runs in the order of the table's row.
-using Check = std::function<void(const PairBooks&, const RunResult&, const RunResult&)>;
+using Check = std::function<void(const Books&, const RunResult&, const RunResult&)>;
 
-// The descriptions of the entries after the preloaded ones, in entry number
-// order; every number once.
-std::vector<std::string> newEntries(const PairBooks& books) {
+// The descriptions of the journal's entries in entry number order; each
+// number once.
+std::vector<std::string> entryDescriptions(const Books& books) {
   std::vector<std::string> out;
-  int expected = 0;
-  for (const auto& t : books.journal()) {
-    EXPECT_EQ(t.sequence, ++expected) << "entry numbers run on without gaps or doubles";
-    if (t.sequence > preloaded) out.push_back(trimRight(t.description));
+  int last = -1;
+  for (const auto& t : books.read<files::JournalTransaction>("JOURTRAN")) {
+    EXPECT_GT(t.sequence, last) << "each entry number once";
+    last = t.sequence;
+    out.push_back(trimRight(t.description));
   }
   return out;
 }
@@ -153,47 +190,69 @@ std::vector<std::string> sessionOf(const std::string& who) {
   return out;
 }
 
+// The entries of a session (descriptions beginning with `who`), and the
+// others.
+std::vector<std::string> entriesOf(const std::vector<std::string>& entries, const std::string& who,
+                                   bool ofWho = true) {
+  std::vector<std::string> out;
+  for (const auto& d : entries)
+    if ((d.rfind(who + " ", 0) == 0) == ofWho) out.push_back(d);
+  return out;
+}
+
+// The session's entries, one after the other at the end of the journal.
+void sessionAtTheEnd(const std::vector<std::string>& entries, const std::string& who) {
+  ASSERT_GE(entries.size(), static_cast<std::size_t>(sessionLines));
+  EXPECT_EQ(std::vector<std::string>(entries.end() - sessionLines, entries.end()), sessionOf(who));
+  EXPECT_EQ(entriesOf(entries, who).size(), static_cast<std::size_t>(sessionLines));
+}
+
 // Both sessions recorded whole, one after the other.
-void bothSessionsWhole(const PairBooks& books, const RunResult& a, const RunResult& b) {
+void bothSessionsWhole(const Books& books, const RunResult& a, const RunResult& b) {
   ASSERT_EQ(a.status, 0) << a.err;
   ASSERT_EQ(b.status, 0) << b.err;
-  const auto entries = newEntries(books);
-  ASSERT_EQ(entries.size(), 2u * sessionLines);
-  const std::string first = entries[0].substr(0, 4);
-  std::vector<std::string> expected = sessionOf(first);
-  for (const auto& d : sessionOf(first == "ANNA" ? "BERT" : "ANNA")) expected.push_back(d);
-  EXPECT_EQ(entries, expected);
-  EXPECT_EQ(books.status(), '1');
+  const auto entries = entryDescriptions(books);
+  const auto anna = entriesOf(entries, "ANNA");
+  const auto bert = entriesOf(entries, "BERT");
+  EXPECT_EQ(anna, sessionOf("ANNA"));
+  EXPECT_EQ(bert, sessionOf("BERT"));
+  // Whichever recorded second has the last entries.
+  const bool bertLast = !entries.empty() && entries.back().rfind("BERT", 0) == 0;
+  sessionAtTheEnd(entries, bertLast ? "BERT" : "ANNA");
+  sessionAtTheEnd(std::vector<std::string>(entries.begin(), entries.end() - sessionLines),
+                  bertLast ? "ANNA" : "BERT");
+  EXPECT_EQ(statusOf(books), '1');
   EXPECT_TRUE(entryWorkFiles(books).empty());
 }
 
 // The session is recorded whole; posting is granted only if the check saw
 // it, and it holds a line no check passes: the status is "1".
-void sessionRecordedAndPostingWithheld(const PairBooks& books, const RunResult& entry,
+void sessionRecordedAndPostingWithheld(const Books& books, const RunResult& entry,
                                        const RunResult& prep) {
   ASSERT_EQ(entry.status, 0) << entry.err;
   ASSERT_EQ(prep.status, 0) << prep.err;
-  EXPECT_EQ(newEntries(books), sessionOf("ANNA"));
-  EXPECT_EQ(books.status(), '1') << "posting granted over a line the check did not see";
+  sessionAtTheEnd(entryDescriptions(books), "ANNA");
+  EXPECT_EQ(statusOf(books), '1') << "posting granted over a line the check did not see";
 }
 
-void bothChecksGrantPosting(const PairBooks& books, const RunResult& a, const RunResult& b) {
+void bothChecksGrantPosting(const Books& books, const RunResult& a, const RunResult& b) {
   ASSERT_EQ(a.status, 0) << a.err;
   ASSERT_EQ(b.status, 0) << b.err;
-  EXPECT_EQ(books.status(), '5');
+  EXPECT_EQ(statusOf(books), '5');
   EXPECT_EQ(books.report("ANNA"), books.report("BERT"));
   EXPECT_NE(books.report("ANNA").find("Total Errors   ======>     0"), std::string::npos);
 }
 
 // The session is recorded whole; the import went in whole with its own
 // numbers, or was refused whole with a message (its numbers were taken).
-void sessionWholeImportWholeOrRefused(const PairBooks& books, const RunResult& entry,
+void sessionWholeImportWholeOrRefused(const Books& books, const RunResult& entry,
                                       const RunResult& import) {
   ASSERT_EQ(entry.status, 0) << entry.err;
-  const auto entries = newEntries(books);
-  std::vector<std::string> session, imported;
-  for (const auto& d : entries) (d.rfind("Imported", 0) == 0 ? imported : session).push_back(d);
-  EXPECT_EQ(session, sessionOf("ANNA"));
+  const auto entries = entryDescriptions(books);
+  EXPECT_EQ(entriesOf(entries, "ANNA"), sessionOf("ANNA"));
+  std::vector<std::string> imported;
+  for (const auto& d : entries)
+    if (d.rfind("Imported", 0) == 0) imported.push_back(d);
   if (import.status == 0) {
     EXPECT_EQ(imported, (std::vector<std::string>{"Imported 1", "Imported 2", "Imported 3"}));
   } else {
@@ -202,15 +261,73 @@ void sessionWholeImportWholeOrRefused(const PairBooks& books, const RunResult& e
   }
 }
 
+// A program that posts to the books under the posting lock, and how it
+// runs alone: on fresh books of its kind, with the files it changes besides
+// JOURTRAN and NAMEGL.
+struct Posting {
+  std::function<std::unique_ptr<Books>()> books;
+  std::function<RunResult(Books&)> alone;
+  std::vector<std::string> files;
+};
+
+// The posting program ran before the session was recorded (every file as
+// after a run of it alone, the session's entries after the rest of the
+// journal), or the session came first and the program refused (every file
+// as before, the session added); the session is whole either way.
+Check postedWholeOrRefused(const Posting& posting) {
+  return [posting](const Books& books, const RunResult& entry, const RunResult& poster) {
+    ASSERT_EQ(entry.status, 0) << entry.err;
+    ASSERT_EQ(poster.status, 0) << poster.err;
+    const auto alone = posting.books();
+    std::map<std::string, std::string> before, after;
+    for (const auto& f : posting.files) before[f] = alone->exportedText(f);
+    const auto journalBefore = entryDescriptions(*alone);
+    ASSERT_EQ(posting.alone(*alone).status, 0) << alone->screen;
+    for (const auto& f : posting.files) after[f] = alone->exportedText(f);
+    const auto journalAfter = entryDescriptions(*alone);
+
+    const auto entries = entryDescriptions(books);
+    sessionAtTheEnd(entries, "ANNA");
+    const std::vector<std::string> rest(entries.begin(), entries.end() - sessionLines);
+    const bool posted = rest == journalAfter && rest != journalBefore;
+    EXPECT_TRUE(posted || rest == journalBefore) << "the journal is neither as before nor as after";
+    for (const auto& f : posting.files)
+      EXPECT_EQ(books.exportedText(f), (posted ? after : before).at(f))
+          << f << (posted ? " as after the run" : " as before");
+    EXPECT_EQ(statusOf(books), '1');
+  };
+}
+
+const Posting updating{
+    updateBooks,
+    [](Books& b) { return static_cast<pu::UpdateBooks&>(b).update("UPDATE<Enter><Enter>"); },
+    {"CHART", "CHARTHST", "LASTYEAR", "JOURHIST"}};
+const Posting closing{
+    closeBooks,
+    [](Books& b) { return static_cast<pc::CloseBooks&>(b).close("CLOSE<Enter><Enter>"); },
+    {"CHART", "CHARTHST", "LASTYEAR", "JOURHIST"}};
+const Posting adjusting{
+    adjustBooks,
+    [](Books& b) { return static_cast<ia::AdjustBooks&>(b).adjust("COMPUTE<Enter>"); },
+    {}};
+
 struct Pair {
+  std::function<std::unique_ptr<Books>()> books;
   Program first, second;
   Check check;
 };
 
+// When the partner of a program that types a session starts: once the
+// session has `linesSaved` lines saved, and `delay` after that. All its
+// lines saved: as it goes to record.
+struct Start {
+  int linesSaved;
+  std::chrono::milliseconds delay{0};
+};
+
 // Runs the pair: programs that type a session start first, the others as
-// those have saved their sessions (as they go to record); `delay` more.
-std::pair<RunResult, RunResult> runPair(const PairBooks& books, const Pair& pair,
-                                        std::chrono::milliseconds delay) {
+// `start` says.
+std::pair<RunResult, RunResult> runPair(const Books& books, const Pair& pair, Start start) {
   const Program* programs[2] = {&pair.first, &pair.second};
   const std::string tags[2] = {"ANNA", "BERT"};
   RunResult results[2];
@@ -228,12 +345,13 @@ std::pair<RunResult, RunResult> runPair(const PairBooks& books, const Pair& pair
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     auto saved = [&] {
       for (const fs::path& file : entryWorkFiles(books))
-        if (entryWorkSession(books, file.filename().string()).lines == sessionLines) return true;
+        if (entryWorkSession(books, file.filename().string()).lines >= start.linesSaved)
+          return true;
       return false;
     };
     while (!saved() && std::chrono::steady_clock::now() < deadline)
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    std::this_thread::sleep_for(delay);
+    std::this_thread::sleep_for(start.delay);
   }
   for (int i = 0; i < 2; ++i)
     if (!programs[i]->types) launch(i);
@@ -241,23 +359,33 @@ std::pair<RunResult, RunResult> runPair(const PairBooks& books, const Pair& pair
   return {results[0], results[1]};
 }
 
-// Rows for the programs still to come (prior period update, inventory
-// adjustment, consolidation) pair each of them with journal-entry,
-// posting-prep and each other.
+// Rows still to come: consolidation, when it is built, with journal-entry
+// on a member company and with posting-prep; the posting programs with one
+// another (each refuses without a fresh posting preparation, so such a pair
+// needs books that both can run on).
 TEST(PostingProgramPairs, ExactResultsOrAClearRefusal) {
   const std::vector<Pair> pairs = {
-      {journalEntry(), journalEntry(), bothSessionsWhole},
-      {journalEntry(true), postingPrep(), sessionRecordedAndPostingWithheld},
-      {postingPrep(), postingPrep(), bothChecksGrantPosting},
-      {journalEntry(), importEntries(), sessionWholeImportWholeOrRefused},
+      {checkedBooks, journalEntry(), journalEntry(), bothSessionsWhole},
+      {checkedBooks, journalEntry("4000", true), postingPrep(), sessionRecordedAndPostingWithheld},
+      {checkedBooks, postingPrep(), postingPrep(), bothChecksGrantPosting},
+      {checkedBooks, journalEntry(), importEntries(), sessionWholeImportWholeOrRefused},
+      {updateBooks, journalEntry("4010"), periodUpdate(), postedWholeOrRefused(updating)},
+      {closeBooks, journalEntry("4010"), periodClose(), postedWholeOrRefused(closing)},
+      {adjustBooks, journalEntry("4010"), inventoryAdjust(), postedWholeOrRefused(adjusting)},
   };
+  // While the session is typed (the partner goes first), and as it goes to
+  // record (the two at once).
+  const Start starts[] = {{8}, {sessionLines}, {sessionLines, std::chrono::milliseconds(40)}};
   for (const Pair& pair : pairs) {
-    for (const auto delay : {std::chrono::milliseconds(0), std::chrono::milliseconds(40)}) {
-      SCOPED_TRACE(pair.first.name + " with " + pair.second.name + ", " +
-                   std::to_string(delay.count()) + " ms apart");
-      PairBooks books;
-      const auto [a, b] = runPair(books, pair, delay);
-      pair.check(books, a, b);
+    for (const Start& start : starts) {
+      // Two that type, or two that do not, are simply started together.
+      if (pair.first.types == pair.second.types && &start != &starts[0]) continue;
+      SCOPED_TRACE(pair.first.name + " with " + pair.second.name + ", started at " +
+                   std::to_string(start.linesSaved) + " lines saved + " +
+                   std::to_string(start.delay.count()) + " ms");
+      const auto books = pair.books();
+      const auto [a, b] = runPair(*books, pair, start);
+      pair.check(*books, a, b);
     }
   }
 }
