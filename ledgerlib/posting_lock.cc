@@ -47,6 +47,7 @@ PostingLock::PostingLock(Framework& fw) : fw_(fw), name_(postingLockName(fw.comp
     const auto holder = locks.holderOf(name_);
     const std::string text = holder ? holderText(*holder) + holder->purpose : std::string();
     if (holder && text != shown) {
+      waited_ = true;
       showWaiting(*holder);
       shown = text;
     }

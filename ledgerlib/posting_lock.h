@@ -38,6 +38,8 @@ class PostingLock {
   PostingLock& operator=(const PostingLock&) = delete;
 
   bool held() const { return held_; }
+  // The waiting screen was shown (the caller's screen needs drawing again).
+  bool waited() const { return waited_; }
 
  private:
   void showWaiting(const platform::LockHolder& holder);
@@ -46,6 +48,7 @@ class PostingLock {
   Framework& fw_;
   std::string name_;
   bool held_ = false;
+  bool waited_ = false;
 };
 
 }  // namespace gl

@@ -7,6 +7,7 @@
 #include "ledgerlib/errors.h"
 #include "ledgerlib/files/encoding.h"
 #include "ledgerlib/files/schedule.h"
+#include "ledgerlib/posting_lock.h"
 
 namespace gl::consolidate {
 namespace {
@@ -140,6 +141,11 @@ void mainPart(Framework& fw) {
   fw.atExit = [c](Framework& f) { endOfRun(f, *c); };
   startUp(*c);
   askPortfolio(*c);
+  // One consolidation of a portfolio at a time, and nothing else posting
+  // to it: its work files and chart are the run's until it ends.
+  enterPortfolio(*c);
+  PostingLock portfolio(fw);
+  if (!portfolio.held()) exitToMenu(fw);
   openWorkFiles(*c);
   startReport(*c);
   consolidateCompanies(*c);

@@ -6,6 +6,7 @@
 #include "ledgerlib/errors.h"
 #include "ledgerlib/files/chart.h"
 #include "ledgerlib/files/encoding.h"
+#include "ledgerlib/posting_lock.h"
 #include "programs/consolidate/consolidate.h"
 
 namespace gl::consolidate {
@@ -126,6 +127,16 @@ void mergeCompany(Consolidation& c) {
   std::swap(c.inputSlot, c.outputSlot);
 }
 
+// The progress lines again, after the wait for a member's lock showed its
+// own screen.
+void showProgressAgain(Consolidation& c) {
+  Framework& fw = c.fw;
+  fw.msg.title = true;
+  fw.msg.centre = true;
+  showMessageAt(fw, "Consolidating Account No.           ", 13, 0);
+  showMessageAt(fw, "from Property/Company " + c.relation.company, 15, 27);
+}
+
 // One member company: its chart merged, or passed over when it is empty or
 // its share cannot weight anything.
 void passCompany(Consolidation& c) {
@@ -136,6 +147,11 @@ void passCompany(Consolidation& c) {
     return;
   }
   fw.companyCode = trimRight(c.relation.company);
+  // The member's chart is read while no program posts to the member: the
+  // portfolio takes all of one state of it.
+  PostingLock member(fw);
+  if (!member.held()) exitToMenu(fw);
+  if (member.waited()) showProgressAgain(c);
   openDataFile(fw, chartSlot, files::chartLayout());
   const int first = callRecordManager(fw, chartSlot, op::getGreaterOrEqual, std::string(8, ' '), 0);
   if (first != status::ok && first != status::endOfFile)
