@@ -16,11 +16,13 @@
 #include "ledgerlib/files/company.h"
 #include "ledgerlib/files/encoding.h"
 #include "ledgerlib/files/journal.h"
+#include "ledgerlib/files/schedule.h"
 #include "tests/inventory-adjust/books.h"
 #include "tests/period-close/books.h"
 #include "tests/period-update/books.h"
 #include "tests/support/books.h"
 #include "tests/support/entry_work.h"
+#include "tests/support/records.h"
 
 namespace gl::test {
 namespace {
@@ -54,6 +56,31 @@ std::unique_ptr<Books> updateBooks() {
 std::unique_ptr<Books> adjustBooks() {
   return std::make_unique<ia::AdjustBooks>();
 }
+// Portfolio PF of members AAA (the whole share) and BBB (half), each with a
+// small chart.
+std::unique_ptr<Books> portfolioBooks() {
+  auto books = std::make_unique<Books>("PF", "Pine Fund Portfolio");
+  books->importRecords("PORT", std::vector{files::Portfolio{"PF", "Pine Fund"}}, {.shared = true});
+  for (const std::string code : {"AAA", "BBB"}) {
+    const RunResult made = books->gl({"company", "create", code, "--name", "Company " + code});
+    EXPECT_EQ(made.status, 0) << made.err;
+    std::vector<std::string> chart;
+    for (const auto& r : {chartRecord("1010", 1, {100, 40, 0, 0, 0}, "Cash"),
+                          chartRecord("2000", 20, {}, "End of balance sheet"),
+                          chartRecord("4010", 8, {-50, -150, 0, 0, 0}, "Rent")})
+      chart.push_back(files::encode(r));
+    const fs::path csv = books->scratch() / (code + "-chart.csv");
+    writeFile(csv, csvOf(files::chartLayout(), chart));
+    const RunResult loaded = books->gl({"import", "--company", code, "CHART", csv.string()});
+    EXPECT_EQ(loaded.status, 0) << loaded.err;
+  }
+  books->importRecords("PREL",
+                       std::vector{files::PortfolioMember{"PF", "AAA", 10000},
+                                   files::PortfolioMember{"PF", "BBB", 5000}},
+                       {.shared = true});
+  return books;
+}
+
 // The period close's (status "5").
 std::unique_ptr<Books> closeBooks() {
   return std::make_unique<pc::CloseBooks>();
@@ -61,13 +88,14 @@ std::unique_ptr<Books> closeBooks() {
 
 // A run of `gl run` with key and screen files of its own.
 RunResult runAlone(const Books& books, const std::string& program, const std::string& tag,
-                   const std::string& keys, std::vector<std::string> more = {}) {
+                   const std::string& keys, std::vector<std::string> more = {},
+                   const std::string& company = "ACME") {
   const fs::path keyFile = books.scratch() / (tag + "-keys.txt");
   writeFile(keyFile, keys);
   std::vector<std::string> args{"run",       program,
                                 "--home",    books.home().string(),
-                                "--company", "ACME",
-                                "--date",    "05/15/86",
+                                "--company", company,
+                                "--date",    "04/30/86",
                                 "--keys",    keyFile.string(),
                                 "--screen",  (books.scratch() / (tag + "-screen.txt")).string()};
   args.insert(args.end(), more.begin(), more.end());
@@ -114,14 +142,18 @@ struct Program {
   // Types a session before it records: the partner starts as it has saved
   // all its lines.
   bool types = false;
+  // The company it types for, when not the books' own.
+  std::string company;
 };
 
-Program journalEntry(const std::string& income = "4000", bool bad = false) {
-  return {bad ? "journal-entry (a line on a missing account)" : "journal-entry",
-          [income, bad](const Books& books, const std::string& tag) {
-            return runAlone(books, "journal-entry", tag, sessionKeys(tag, income, bad));
+Program journalEntry(const std::string& income = "4000", bool bad = false,
+                     const std::string& company = "ACME") {
+  return {bad ? "journal-entry (a line on a missing account)" : "journal-entry for " + company,
+          [income, bad, company](const Books& books, const std::string& tag) {
+            return runAlone(books, "journal-entry", tag, sessionKeys(tag, income, bad), {},
+                            company);
           },
-          true};
+          true, company};
 }
 
 Program postingPrep() {
@@ -147,6 +179,16 @@ Program periodClose() {
 Program inventoryAdjust() {
   return {"inventory-adjust", [](const Books& books, const std::string& tag) {
             return runAlone(books, "inventory-adjust", tag, "COMPUTE<Enter><Enter>");
+          }};
+}
+
+// The portfolio PF of members AAA (the whole share) and BBB (half),
+// consolidated to the disk file CONS.
+const std::string consolidateKeys = "PF<Enter>D<Enter>CONS<Enter>";
+
+Program consolidate() {
+  return {"consolidate", [](const Books& books, const std::string& tag) {
+            return runAlone(books, "consolidate", tag, consolidateKeys, {}, "PF");
           }};
 }
 
@@ -311,6 +353,30 @@ const Posting adjusting{
     [](Books& b) { return static_cast<ia::AdjustBooks&>(b).adjust("COMPUTE<Enter>"); },
     {}};
 
+// The portfolio chart is the one a consolidation alone makes: each run
+// waited for the other (one portfolio's work files and chart are one run's
+// at a time), and read each member's chart whole.
+void portfolioChartExact(const Books& books, const RunResult& a, const RunResult& b) {
+  ASSERT_EQ(a.status, 0) << a.err;
+  ASSERT_EQ(b.status, 0) << b.err;
+  const auto alone = portfolioBooks();
+  ASSERT_EQ(alone->run("consolidate", consolidateKeys).status, 0) << alone->screen;
+  EXPECT_EQ(books.exportedText("CHART"), alone->exportedText("CHART"));
+  for (const char* left : {"PORT1.TMP", "PORT2.TMP", "CHART.NEW"})
+    EXPECT_FALSE(fs::exists(books.companyDirectory() / left)) << left;
+}
+
+// A session recorded for member AAA beside the consolidation: the session
+// whole in AAA's journal, the portfolio chart exact.
+void memberSessionWholePortfolioExact(const Books& books, const RunResult& entry,
+                                      const RunResult& consolidation) {
+  portfolioChartExact(books, entry, consolidation);
+  std::vector<std::string> journal;
+  for (const CsvRecord& r : csvRecords(books.gl({"export", "--company", "AAA", "JOURTRAN"}).out))
+    journal.push_back(r.at("description"));
+  EXPECT_EQ(journal, sessionOf("ANNA"));
+}
+
 struct Pair {
   std::function<std::unique_ptr<Books>()> books;
   Program first, second;
@@ -344,9 +410,13 @@ std::pair<RunResult, RunResult> runPair(const Books& books, const Pair& pair, St
   if (typing > 0 && typing < 2) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     auto saved = [&] {
-      for (const fs::path& file : entryWorkFiles(books))
-        if (entryWorkSession(books, file.filename().string()).lines >= start.linesSaved)
-          return true;
+      for (const Program* p : programs) {
+        if (!p->types) continue;
+        for (const fs::path& file : entryWorkFiles(books, p->company))
+          if (entryWorkSession(books, file.filename().string(), p->company).lines >=
+              start.linesSaved)
+            return true;
+      }
       return false;
     };
     while (!saved() && std::chrono::steady_clock::now() < deadline)
@@ -359,10 +429,10 @@ std::pair<RunResult, RunResult> runPair(const Books& books, const Pair& pair, St
   return {results[0], results[1]};
 }
 
-// Rows still to come: consolidation, when it is built, with journal-entry
-// on a member company and with posting-prep; the posting programs with one
-// another (each refuses without a fresh posting preparation, so such a pair
-// needs books that both can run on).
+// Rows still to come: the posting programs with one another and with
+// posting-prep (each refuses without a fresh posting preparation, so such a
+// pair needs books that both can run on), and consolidation beside the prior
+// period update or the period close of a member.
 TEST(PostingProgramPairs, ExactResultsOrAClearRefusal) {
   const std::vector<Pair> pairs = {
       {checkedBooks, journalEntry(), journalEntry(), bothSessionsWhole},
@@ -372,6 +442,9 @@ TEST(PostingProgramPairs, ExactResultsOrAClearRefusal) {
       {updateBooks, journalEntry("4010"), periodUpdate(), postedWholeOrRefused(updating)},
       {closeBooks, journalEntry("4010"), periodClose(), postedWholeOrRefused(closing)},
       {adjustBooks, journalEntry("4010"), inventoryAdjust(), postedWholeOrRefused(adjusting)},
+      {portfolioBooks, consolidate(), consolidate(), portfolioChartExact},
+      {portfolioBooks, journalEntry("4010", false, "AAA"), consolidate(),
+       memberSessionWholePortfolioExact},
   };
   // While the session is typed (the partner goes first), and as it goes to
   // record (the two at once).

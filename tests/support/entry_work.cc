@@ -9,10 +9,18 @@ namespace gl::test {
 
 namespace fs = std::filesystem;
 
-std::vector<fs::path> entryWorkFiles(const Books& books) {
+namespace {
+
+std::string codeOf(const Books& books, const std::string& company) {
+  return company.empty() ? books.company() : company;
+}
+
+}  // namespace
+
+std::vector<fs::path> entryWorkFiles(const Books& books, const std::string& company) {
   std::vector<fs::path> found;
   std::error_code ec;
-  for (const auto& entry : fs::directory_iterator(books.companyDirectory(), ec)) {
+  for (const auto& entry : fs::directory_iterator(books.home() / codeOf(books, company), ec)) {
     const std::string name = entry.path().filename().string();
     if (name.rfind("TRAN", 0) == 0 && name.size() >= 8 &&
         name.compare(name.size() - 4, 4, ".TMP") == 0)
@@ -21,13 +29,14 @@ std::vector<fs::path> entryWorkFiles(const Books& books) {
   return found;
 }
 
-files::EntrySession entryWorkSession(const Books& books, const std::string& name) {
-  if (!fs::exists(books.companyDirectory() / name)) return {};
+files::EntrySession entryWorkSession(const Books& books, const std::string& name,
+                                     const std::string& company) {
+  if (!fs::exists(books.home() / codeOf(books, company) / name)) return {};
   auto drives = platform::makeDrives({{'C', books.home()}}, 'C');
   auto store = platform::makeSqliteRecordManager(*drives);
   std::unique_ptr<platform::PositionBlock> block;
   std::string data(static_cast<std::size_t>(files::entrySessionLayout().recordLength), ' ');
-  std::string key = "C:\\" + books.company() + "\\" + name + '\0';
+  std::string key = "C:\\" + codeOf(books, company) + "\\" + name + '\0';
   if (store->call(0, block, data, key, 0) != 0) return {};
   key = "00000";
   const bool found = store->call(5, block, data, key, 0) == 0;

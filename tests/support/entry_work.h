@@ -11,10 +11,13 @@
 
 namespace gl::test {
 
-// The entry work files in the company's directory.
-std::vector<std::filesystem::path> entryWorkFiles(const Books& books);
+// The entry work files in the directory of the books' company (or of
+// `company`).
+std::vector<std::filesystem::path> entryWorkFiles(const Books& books,
+                                                  const std::string& company = {});
 // The session record of work file `name` ("TRAN.TMP", ...); empty while
 // the file holds none (or does not exist).
-files::EntrySession entryWorkSession(const Books& books, const std::string& name);
+files::EntrySession entryWorkSession(const Books& books, const std::string& name,
+                                     const std::string& company = {});
 
 }  // namespace gl::test
