@@ -157,29 +157,41 @@ Program journalEntry(const std::string& income = "4000", bool bad = false,
 }
 
 Program postingPrep() {
-  return {"posting-prep", [](const Books& books, const std::string& tag) {
+  return {"posting-prep",
+          [](const Books& books, const std::string& tag) {
             return runAlone(books, "posting-prep", tag, "", {"--dest", "disk", "--file", tag});
-          }};
+          },
+          false,
+          {}};
 }
 
 // The update confirmed; the Enter after it closes the end screen, or the
 // refusal's.
 Program periodUpdate() {
-  return {"period-update", [](const Books& books, const std::string& tag) {
+  return {"period-update",
+          [](const Books& books, const std::string& tag) {
             return runAlone(books, "period-update", tag, "UPDATE<Enter><Enter>");
-          }};
+          },
+          false,
+          {}};
 }
 
 Program periodClose() {
-  return {"period-close", [](const Books& books, const std::string& tag) {
+  return {"period-close",
+          [](const Books& books, const std::string& tag) {
             return runAlone(books, "period-close", tag, "CLOSE<Enter><Enter>");
-          }};
+          },
+          false,
+          {}};
 }
 
 Program inventoryAdjust() {
-  return {"inventory-adjust", [](const Books& books, const std::string& tag) {
+  return {"inventory-adjust",
+          [](const Books& books, const std::string& tag) {
             return runAlone(books, "inventory-adjust", tag, "COMPUTE<Enter><Enter>");
-          }};
+          },
+          false,
+          {}};
 }
 
 // The portfolio PF of members AAA (the whole share) and BBB (half),
@@ -187,15 +199,19 @@ Program inventoryAdjust() {
 const std::string consolidateKeys = "PF<Enter>D<Enter>CONS<Enter>";
 
 Program consolidate() {
-  return {"consolidate", [](const Books& books, const std::string& tag) {
+  return {"consolidate",
+          [](const Books& books, const std::string& tag) {
             return runAlone(books, "consolidate", tag, consolidateKeys, {}, "PF");
-          }};
+          },
+          false,
+          {}};
 }
 
 // gl import of three entries numbered 8 to 10: the next numbers, which the
 // other program may take meanwhile.
 Program importEntries() {
-  return {"gl import JOURTRAN", [](const Books& books, const std::string& tag) {
+  return {"gl import JOURTRAN",
+          [](const Books& books, const std::string& tag) {
             const fs::path csv = books.scratch() / (tag + ".csv");
             writeFile(csv,
                       "journal,seq,date,reference,description,account,sub,amount\n"
@@ -203,7 +219,9 @@ Program importEntries() {
                       "GJ,9,860411,I1,Imported 2,4000,0000,-7\n"
                       "GJ,10,860411,I1,Imported 3,1010,0000,0\n");
             return books.gl({"import", "--company", "ACME", "JOURTRAN", csv.string()});
-          }};
+          },
+          false,
+          {}};
 }
 
 // What the pair left: the runs in the order of the table's row.
