@@ -6,6 +6,11 @@
 // starts over it (or an in-place edit begins) and put back when the field
 // is left; `pending` remembers that it is out, so that a value is never
 // counted twice (help panel in mid-field, F10 on the last field) nor lost.
+//
+// An amount field is left only holding a number: "1,234.56" is 1234.56, but
+// "12x" or "1.2.3" would count as some other figure without a word, so the
+// cursor stays on such a field, with a beep and a message, until it is typed
+// again or the line erased.
 #include "journal_entry.h"
 #include "ledgerlib/screen.h"
 
@@ -51,6 +56,10 @@ class Editor {
     addToTotal(c_.field, valueOf(c_.line, c_.field));
   }
 
+  // True (after the beep and the message, with the cursor back at the
+  // field's start) when the cursor is on an amount field that does not hold
+  // a number and so may not leave it.
+  bool heldOnAmount();
   void enter(int line, int f, bool byLeftOrUp);
   // Moves to the next field; false when there is none (end of line 8).
   bool next();
@@ -60,6 +69,14 @@ class Editor {
   void repeatField();
   void discardScreen();
 };
+
+bool Editor::heldOnAmount() {
+  if (!field().isAmount() || amountNumber(fieldText(buffer(), c_.field))) return false;
+  putBack();
+  c_.position = 1;
+  showError(je_, "** Amount Not A Number **");
+  return true;
+}
 
 void Editor::enter(int line, int f, bool byLeftOrUp) {
   putBack();
@@ -94,13 +111,13 @@ bool Editor::type(unsigned char ch) {
     writeDirect(fw_, std::string(static_cast<std::size_t>(field().width - 1), '.'), row(),
                 column() + 1, 7);
   }
-  if (c_.position == field().width) putBack();
   if (c_.position < field().width) {
     ++c_.position;
     return false;
   }
-  if (!next()) return true;
-  return false;
+  if (heldOnAmount()) return false;
+  putBack();
+  return !next();
 }
 
 void Editor::erase(int line) {
@@ -136,6 +153,7 @@ void Editor::editInPlace() {
     }
   }
   showFieldOf(je_, c_.line, c_.field);
+  if (heldOnAmount()) return;
   putBack();
   // After the last field of the screen the cursor stays, back at its start.
   if (!next()) c_.position = 1;
@@ -210,22 +228,23 @@ unsigned char Editor::run() {
         if (isBlankLine(fieldText(buffer(), c_.field))) repeatField();
         break;
       case key::f10:
-        if (atLastField() || c_.position == 1) {
+        if ((atLastField() || c_.position == 1) && !heldOnAmount()) {
           putBack();
           return k;
         }
         break;
       case key::up:
-        if (c_.line > 1) enter(c_.line - 1, c_.field, true);
+        if (c_.line > 1 && !heldOnAmount()) enter(c_.line - 1, c_.field, true);
         break;
       case key::down:
-        if (c_.line < screenLines) enter(c_.line + 1, c_.field, false);
+        if (c_.line < screenLines && !heldOnAmount()) enter(c_.line + 1, c_.field, false);
         break;
       case key::right:
       case key::enter:
-        if (!atLastField()) next();
+        if (!atLastField() && !heldOnAmount()) next();
         break;
       case key::left:
+        if (heldOnAmount()) break;
         if (c_.field > 1) {
           enter(c_.line, c_.field - 1, true);
         } else if (c_.line > 1) {

@@ -71,18 +71,57 @@ std::string shownText(std::string_view text) {
   return shown;
 }
 
+std::optional<double> amountNumber(std::string_view text) {
+  std::string typed;
+  for (char c : text) {
+    if (c != ' ') typed += c;
+  }
+  std::string_view rest = typed;
+  std::string number;
+  if (!rest.empty() && (rest.front() == '-' || rest.front() == '+')) {
+    number += rest.front();
+    rest.remove_prefix(1);
+  }
+  const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+  const std::size_t point = std::min(rest.find('.'), rest.size());
+  std::string_view whole = rest.substr(0, point);
+  std::string_view decimals = rest.substr(std::min(point + 1, rest.size()));
+  if (whole.find(',') != std::string_view::npos) {
+    // Groups of three after the first group of one to three digits.
+    const std::size_t first = whole.find(',');
+    if (first == 0 || first > 3) return std::nullopt;
+    for (std::size_t at = first; at < whole.size(); at += 4) {
+      if (whole[at] != ',' || at + 4 > whole.size()) return std::nullopt;
+    }
+  }
+  for (char c : whole) {
+    if (c == ',') continue;
+    if (!isDigit(c)) return std::nullopt;
+    number += c;
+  }
+  if (!std::all_of(decimals.begin(), decimals.end(), isDigit)) return std::nullopt;
+  if (whole.empty() && decimals.empty()) {
+    // A blank field is no amount at all; a sign or point alone is no number.
+    if (rest.empty() && number.empty()) return 0.0;
+    return std::nullopt;
+  }
+  if (point < rest.size()) number += "." + std::string(decimals);
+  return numericValue(number);
+}
+
 double amountValue(std::string_view text, double divisor) {
-  const double value = numericValue(text);
-  // An exponent can type a number no record can hold ("1E99"): it counts as
-  // no number at all.
-  if (std::abs(value) >= 1e38) return 0;
+  const double value = amountNumber(text).value_or(0);
   return value > 0.005 ? value / divisor : value;
 }
 
 std::string normalisedJournalCode(std::string_view code) {
+  std::string upper(code);
+  for (char& c : upper) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
   const bool hasDigit =
-      std::any_of(code.begin(), code.end(), [](char c) { return c >= '0' && c <= '9'; });
-  return hasDigit ? zeroPad(code, 2) : std::string(code);
+      std::any_of(upper.begin(), upper.end(), [](char c) { return c >= '0' && c <= '9'; });
+  return hasDigit ? zeroPad(upper, 2) : upper;
 }
 
 std::string incrementedReference(std::string_view source) {

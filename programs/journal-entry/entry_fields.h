@@ -8,6 +8,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -62,13 +63,20 @@ bool isEmptyLine(std::string_view buffer);
 // A field's text as the screen shows it: trailing blanks as dots.
 std::string shownText(std::string_view text);
 
-// The amount value of a field text: its numeric value, divided by the
-// amount divisor (1 or 100) when above 0.005. A number too large for an
-// amount field of a record (1E38 and beyond) counts as 0.
+// The number an amount field's text holds: blanks anywhere are ignored; a
+// sign may lead; the whole part is plain digits or groups of three
+// separated by commas ("1,234.56"); a point and decimals may follow. A blank
+// text is 0. Nothing when the text is no such number ("12x", "1.2.3",
+// "12,34", "1E5").
+std::optional<double> amountNumber(std::string_view text);
+
+// The amount value of a field text: its number, divided by the amount
+// divisor (1 or 100) when above 0.005; a text that is not a number counts
+// as 0.
 double amountValue(std::string_view text, double divisor);
 
-// The journal code normalised: a code holding a digit becomes its 2-digit
-// numeric value; any other code stays as typed.
+// The journal code normalised: letters in upper case; a code holding a
+// digit becomes its 2-digit numeric value.
 std::string normalisedJournalCode(std::string_view code);
 
 // The reference that the repeat-field key gives after `source` when the

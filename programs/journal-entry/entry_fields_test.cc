@@ -75,12 +75,47 @@ TEST(EntryFields, AmountValueDividesByTheDivisorAboveHalfACent) {
     EXPECT_DOUBLE_EQ(amountValue(c.text, c.divisor), c.value) << '"' << c.text << '"';
 }
 
+// Thousands separators are read where they separate groups of three; any
+// text that is no plain number is refused rather than read as its leading
+// number.
+TEST(EntryFields, AmountNumberReadsSeparatorsAndRefusesOtherTexts) {
+  struct Case {
+    const char* text;
+    std::optional<double> number;
+  };
+  const Case cases[] = {
+      {"1,234.56     ", 1234.56},
+      {"12,345,678   ", 12345678},
+      {"-1,000       ", -1000},
+      {"1 234        ", 1234},
+      {".5           ", 0.5},
+      {"5.           ", 5},
+      {"             ", 0},
+      {"+7           ", 7},
+      {"1.234,56     ", std::nullopt},
+      {"12,34        ", std::nullopt},
+      {"1234,567     ", std::nullopt},
+      {",123         ", std::nullopt},
+      {"1,23,456     ", std::nullopt},
+      {"12x          ", std::nullopt},
+      {"1.2.3        ", std::nullopt},
+      {"1E5          ", std::nullopt},
+      {"-            ", std::nullopt},
+      {".            ", std::nullopt},
+      {"5-           ", std::nullopt},
+      {"$5           ", std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(amountNumber(c.text), c.number) << '"' << c.text << '"';
+  EXPECT_DOUBLE_EQ(amountValue("1,234.56", 1), 1234.56);
+  EXPECT_DOUBLE_EQ(amountValue("123,456", 100), 1234.56);
+}
+
 TEST(EntryFields, JournalCodeWithADigitBecomesTwoDigits) {
   struct Case {
     const char *typed, *normalised;
   };
-  const Case cases[] = {{"7 ", "07"}, {" 3", "03"}, {"G1", "00"},
-                        {"GJ", "GJ"}, {"PY", "PY"}, {"  ", "  "}};
+  const Case cases[] = {{"7 ", "07"}, {" 3", "03"}, {"G1", "00"}, {"GJ", "GJ"},
+                        {"PY", "PY"}, {"  ", "  "}, {"gj", "GJ"}, {"Py", "PY"}};
   for (const Case& c : cases) EXPECT_EQ(normalisedJournalCode(c.typed), c.normalised) << c.typed;
 }
 

@@ -18,11 +18,17 @@ constexpr int reviewTop = 3, reviewRows = 5, reviewColumn = 3;
 constexpr std::uint8_t normal = 7;
 const std::uint8_t reverse = attribute(0, 7);
 
+// The help panel names every key of the screen; its last row says how
+// amounts are typed, which depends on the company's option.
 constexpr std::array<std::string_view, 4> helpLines{
-    " <F1> = Exit this screen  <F6> = Enter view scroll  <F10>= Save entry(s)     ",
-    " <F2> = Erase line         ''  = Exit  view scroll  <AF2>= Clear block       ",
-    " <F5> = Edit view block   <F7> = Edit field         <ESC>= Record entry(s)   ",
-    "                          <F8> = Repeat field       <ARROWS>= Cursor move    "};
+    " <F1> = Exit this screen      <F2> = Erase line     <Alt-F2> = Erase all lines",
+    " <F5> = Edit saved lines      <F6> = View saved lines (F6 again ends)",
+    " <F7> = Edit field in place   <F8> = Repeat the field from the line above",
+    " <F10> = Save this screen     <Enter>, <ARROWS> = Move    <Backspace> = Erase"};
+constexpr std::string_view escapeHelp = " <Esc> at the first field = Session menu    ";
+constexpr std::string_view pointAmounts = "Amounts: 1234.56 or 1,234.56";
+constexpr std::string_view centAmounts = "In cents: 123456 is 1,234.56";
+constexpr int helpWidth = 78;
 
 std::string reviewText(const EntryLine& l) {
   return formatPicture(reviewPicture,
@@ -105,13 +111,20 @@ void drawEntryScreen(JournalEntry& je) {
   const std::string bottom = repeated(200, 1) + repeated(205, 27) + repeated(188, 1);
   writeDirect(fw, bottom, 23, 1, normal);
   writeDirect(fw, bottom, 23, 52, normal);
+  writeDirect(fw, "F1 Help", 25, 3, normal);
   showTotal(je);
 }
 
 void showHelpPanel(JournalEntry& je) {
   Framework& fw = je.fw;
+  const auto padded = [](std::string text) {
+    text.resize(helpWidth, ' ');
+    return text;
+  };
   for (int i = 0; i < 4; ++i)
-    writeDirect(fw, helpLines[static_cast<std::size_t>(i)], 3 + i, 2, reverse);
+    writeDirect(fw, padded(std::string(helpLines[static_cast<std::size_t>(i)])), 3 + i, 2, reverse);
+  const std::string_view amounts = je.divisor == 1 ? pointAmounts : centAmounts;
+  writeDirect(fw, padded(std::string(escapeHelp) + std::string(amounts)), 7, 2, reverse);
   setColour(fw, 7, 0);
   drawBox(fw, 2, 1, 80, 7);
   fw.msg.text = "Exit this screen.";

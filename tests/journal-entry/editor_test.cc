@@ -209,15 +209,91 @@ TEST(JournalEntryEditor, ViewEditingAddsLinesTypedIntoEmptyRows) {
   EXPECT_EQ(descriptions(books), expected);
 }
 
-TEST(JournalEntryEditor, HelpPanelCoversTheReviewWindowUntilF1) {
+// The panel names every key of the screen, and how amounts are typed with
+// the company's option (cents, or with the point).
+TEST(JournalEntryEditor, HelpPanelNamesEveryKeyUntilF1) {
+  const std::u32string keys[] = {
+      U" <F1> = Exit this screen.     <F2> = Erase line     <Alt-F2> = Erase all lines",
+      U" <F5> = Edit saved lines      <F6> = View saved lines (F6 again ends)         ",
+      U" <F7> = Edit field in place   <F8> = Repeat the field from the line above     ",
+      U" <F10> = Save this screen     <Enter>, <ARROWS> = Move    <Backspace> = Erase "};
+  struct Case {
+    std::string company;
+    std::u32string amounts;
+  };
+  const Case cases[] = {
+      {"namegl_cents.csv",
+       U" <Esc> at the first field = Session menu    In cents: 123456 is 1,234.56      "},
+      {"namegl_points.csv",
+       U" <Esc> at the first field = Session menu    Amounts: 1234.56 or 1,234.56      "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.company);
+    Books books(c.company);
+    const RunResult run = books.enter("N<Enter><F1>x");
+    EXPECT_EQ(run.status, 3) << run.err;
+    EXPECT_EQ(screenLine(books.screen, 2), U"╔" + std::u32string(78, U'═') + U"╗");
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(screenLine(books.screen, 3 + i).substr(1, 78), keys[i]);
+    EXPECT_EQ(screenLine(books.screen, 7).substr(1, 78), c.amounts);
+    EXPECT_EQ(screenLine(books.screen, 8), U"╚" + std::u32string(78, U'═') + U"╝");
+  }
+}
+
+// An amount with thousands separators is read as written; a text that is no
+// number holds the cursor on its field with a beep and the message until it
+// is typed again, so no other figure is ever counted or recorded for it.
+TEST(JournalEntryEditor, AmountsWithSeparatorsAreReadAndOtherTextsRefused) {
+  struct Case {
+    std::string name, keys;  // typed from the debit field of line 1
+    std::u32string area;     // the message area, row 22
+    std::u32string total;
+    double amount;
+  };
+  const std::u32string account = U"CASH IN BANK             ";
+  const std::u32string refused = U"** Amount Not A Number **";
+  const Case cases[] = {
+      {"separators", "1,234.56<Enter>", account, U"TOTAL:           1,234.56", 1234.56},
+      {"separators in a credit", "<Enter>12,000<Enter>", account, U"TOTAL:         -12,000.00",
+       -12000},
+      {"letters refused, typed again", "12x<Enter>12<Enter>", refused, U"TOTAL:              12.00",
+       12},
+      {"a second point refused", "1.2.3<Enter>1.23<Enter>", refused, U"TOTAL:               1.23",
+       1.23},
+      {"a comma as decimal point refused", "12,34<Right>1234<Enter>", refused,
+       U"TOTAL:           1,234.00", 1234},
+      {"refused on the way down", "5y<Down>5<Enter>", refused, U"TOTAL:               5.00", 5},
+      {"F10 refused until it is a number", "9z<Enter><F10><F7><Right><Right><Backspace><Enter>",
+       refused, U"TOTAL:               9.00", 9},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Books books("namegl_points.csv");
+    const std::string line = "N<Enter>GJ031591A<Enter><Enter>10000000" + c.keys;
+    RunResult run = books.enter(line);
+    EXPECT_EQ(run.status, 3) << run.err;
+    EXPECT_EQ(screenLine(books.screen, 22).substr(2, 25), c.area);
+    EXPECT_EQ(totalArea(books), c.total);
+    run = books.enter(line + "<F10>" + recordAndStop);
+    ASSERT_EQ(run.status, 0) << run.err;
+    ASSERT_EQ(books.journal().size(), 1u);
+    EXPECT_DOUBLE_EQ(books.journal()[0].amount, c.amount);
+    EXPECT_EQ(books.journal()[0].journal, "GJ");
+  }
+}
+
+// Lower-case letters in the journal field are the upper-case code: checked,
+// shown and recorded so.
+TEST(JournalEntryEditor, LowerCaseJournalCodesAreRecordedInUpperCase) {
   Books books;
-  const RunResult run = books.enter("N<Enter><F1>x");
-  EXPECT_EQ(run.status, 3) << run.err;
-  EXPECT_EQ(screenLine(books.screen, 2), U"╔" + std::u32string(78, U'═') + U"╗");
-  EXPECT_EQ(screenLine(books.screen, 3).substr(1, 77),
-            U" <F1> = Exit this screen. <F6> = Enter view scroll  <F10>= Save entry(s)     ");
-  EXPECT_EQ(screenLine(books.screen, 6).substr(1, 77),
-            U"                          <F8> = Repeat field       <ARROWS>= Cursor move    ");
+  const RunResult run = books.enter(
+      "N<Enter>" + typed({.journal = "cr", .description = "A", .account = "1000", .debit = "5"}) +
+      typed({.journal = "Gj", .description = "B", .account = "4000", .credit = "5"}) + "<F10>" +
+      recordAndStop);
+  ASSERT_EQ(run.status, 0) << run.err;
+  const auto journal = books.journal();
+  ASSERT_EQ(journal.size(), 2u);
+  EXPECT_EQ(journal[0].journal, "CR");
+  EXPECT_EQ(journal[1].journal, "GJ");
 }
 
 }  // namespace

@@ -19,7 +19,8 @@ void box(Screen& s, int top, int height) {
   s.at(top + height - 1, 1, U"╚" + repeat(U'═', 78) + U"╝");
 }
 
-// The entry screen with no saved lines shown and a total of 0.00.
+// The entry screen with no saved lines shown and a total of 0.00; its
+// status row names the help key.
 Screen entryScreen() {
   Screen s;
   s.at(1, 26, U" Enter Journal Transactions ").at(2, 35, U"03/15/91");
@@ -32,6 +33,7 @@ Screen entryScreen() {
   s.at(22, 1, U"║").at(22, 29, U"║").at(22, 52, U"║").at(22, 80, U"║");
   s.at(23, 1, U"╚" + repeat(U'═', 27) + U"╝").at(23, 52, U"╚" + repeat(U'═', 27) + U"╝");
   s.at(22, 54, U"TOTAL:               0.00");
+  s.at(25, 3, U"F1 Help");
   return s;
 }
 
@@ -82,6 +84,9 @@ TEST(JournalEntryScreen, ChecksShowTheirMessages) {
   const std::u32string blank = repeat(U' ', 25);
   const Case cases[] = {
       {"GJ", U"GENERAL JOURNAL          ", U"GJ ../../.. .................... ..... ....-...."},
+      // A code typed in lower case is the upper-case code.
+      {"gj", U"GENERAL JOURNAL          ", U"GJ ../../.. .................... ..... ....-...."},
+      {"py", U"PRIOR YEAR JOURNAL ENTRY ", U"PY ../../.. .................... ..... ....-...."},
       {"7<Enter>", U"SEVENTH JOURNAL          ",
        U"07 ../../.. .................... ..... ....-...."},
       {"G1", U"*** Journal Not Found ***", U"00 ../../.. .................... ..... ....-...."},
