@@ -22,6 +22,10 @@ int statementPeriod(int companyPeriod, PostingState state) {
   return state == PostingState::posted ? periodBefore(companyPeriod) : companyPeriod;
 }
 
+bool showsClosedYear(int companyPeriod, PostingState state) {
+  return state == PostingState::posted && companyPeriod == 1;
+}
+
 PeriodAmounts chartAmounts(const files::ChartRecord& r) {
   if (r.incomeAccount()) return {r.amount[0], r.amount[1]};
   if (r.balanceSheetAccount()) return {r.amount[3] + r.amount[4], r.amount[1] + r.amount[2]};

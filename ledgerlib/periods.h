@@ -39,6 +39,12 @@ PostingState postingStateOf(std::uint8_t sessionByte);
 // yet posted, the period before it once it is.
 int statementPeriod(int companyPeriod, PostingState state);
 
+// A posted statement at company period 1 shows the last period of the
+// fiscal year before, which the year close has closed: its figures are in
+// last year's history (LASTYEAR, with company option 3), while the chart's
+// year amounts have started again at zero.
+bool showsClosedYear(int companyPeriod, PostingState state);
+
 // --- Amounts of a record ----------------------------------------------------
 
 struct PeriodAmounts {

@@ -18,15 +18,19 @@ TEST(StatementPeriod, PostedStatementsShowThePeriodBeforeAndPeriod1FollowsPeriod
     int stored;
     PostingState state;
     int statement;
+    bool closedYear;  // the period shown is the last of the year closed
   } cases[] = {
-      {5, PostingState::unposted, 5},   {5, PostingState::posted, 4},
-      {13, PostingState::unposted, 13}, {13, PostingState::posted, 12},
-      {1, PostingState::unposted, 1},   {1, PostingState::posted, 12},
-      {2, PostingState::posted, 1},
+      {5, PostingState::unposted, 5, false},   {5, PostingState::posted, 4, false},
+      {13, PostingState::unposted, 13, false}, {13, PostingState::posted, 12, false},
+      {1, PostingState::unposted, 1, false},   {1, PostingState::posted, 12, true},
+      {2, PostingState::posted, 1, false},
   };
-  for (const Case& c : cases)
+  for (const Case& c : cases) {
     EXPECT_EQ(statementPeriod(c.stored, c.state), c.statement)
         << c.stored << (c.state == PostingState::posted ? " posted" : " unposted");
+    EXPECT_EQ(showsClosedYear(c.stored, c.state), c.closedYear)
+        << c.stored << (c.state == PostingState::posted ? " posted" : " unposted");
+  }
   EXPECT_EQ(countedPeriod(1), 13);
   EXPECT_EQ(countedPeriod(7), 7);
   EXPECT_EQ(periodBefore(1), 12);

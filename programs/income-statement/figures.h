@@ -27,6 +27,7 @@ struct FigureRules {
   bool compared = false;       // kinds 3 to 6
   int statementPeriod = 1;     // n: the company period, the one before it when posted
   int periodBefore = 12;       // the period before the company period (12 before period 1)
+  bool closedYear = false;     // the statement period is the last of the closed year
 };
 
 // R, R1 and R10: rounding to cents, whole units and tenths, halves away

@@ -24,8 +24,23 @@ double journalSum(IncomeStatement& is, const std::string& accountKey) {
   return unpostedSum(is.fw, journalSlot, accountKey, is.lastJournalDate);
 }
 
-// A record decoded with its unposted journal sum.
+// The history of an account in the closed year.
+files::HistoryRecord closedYearHistory(IncomeStatement& is, const std::string& accountKey) {
+  return readHistory(is.fw, closedYearSlot, accountKey);
+}
+
+// A record decoded with its unposted journal sum. Of a closed year, the
+// period's amount and the year to date are its history's: the year close
+// started the chart's at zero.
 StatementRecord decoded(IncomeStatement& is, const files::ChartRecord& chart) {
+  if (is.rules.closedYear && takesJournalSum(chart.type)) {
+    files::ChartRecord closed = chart;
+    const PeriodAmounts figures =
+        historyAmounts(closedYearHistory(is, chart.key()), is.rules.statementPeriod);
+    closed.amount[0] = figures.current;
+    closed.amount[1] = figures.yearToDate;
+    return decodeStatementRecord(closed, is.rules, 0);
+  }
   const bool withJournal = is.rules.unposted && takesJournalSum(chart.type);
   return decodeStatementRecord(chart, is.rules, withJournal ? journalSum(is, chart.key()) : 0);
 }
@@ -65,6 +80,15 @@ void startUp(IncomeStatement& is) {
   const int companyPeriod = static_cast<int>(numericValue(company.period));
   const PostingState state = is.options.posted ? PostingState::posted : PostingState::unposted;
   FigureRules& r = is.rules;
+  r.closedYear = showsClosedYear(companyPeriod, state);
+  if (r.closedYear) {
+    // The closed year's figures are kept only with the period history, and
+    // the year before it is gone from LASTYEAR.
+    if (!company.option(3)) runError(is, "Closed Year Not Kept - Company Option 3 is Off.");
+    if (is.kind->comparisonFile == "LASTYEAR")
+      runError(is, "Year Before the Closed Year Not Kept.");
+    openDataFile(fw, closedYearSlot, files::historyLayout("LASTYEAR"));
+  }
   r.unposted = state == PostingState::unposted;
   r.perSquareFoot = is.options.perSquareFoot;
   r.squareFeet = is.options.squareFeet;
@@ -145,6 +169,8 @@ void convertReferencingRecord(IncomeStatement& is, StatementRecord& r) {
     makeInventoryLine(r, *group, is.rules);
   } else if (r.type == statementType::periodChange ||
              r.type == statementType::balanceBeforePeriod) {
+    // The year's debits and credits of a closed year are not kept.
+    if (is.rules.closedYear) runError(is, "Balance Sheet Changes of a Closed Year Not Kept.");
     const auto referenced = is.walk.find(referencedKey(r.a[0], r.a[1]));
     makeBalanceSheetChangeLine(r, referenced ? &*referenced : nullptr, is.rules);
   }
@@ -161,8 +187,11 @@ std::array<double, tableFigures> balanceSheetRangeSum(IncomeStatement& is,
     const files::ChartRecord& chart = range.record();
     if (chart.account > type20 || chart.account > last) break;
     if (chart.type < 1 || chart.type > 7) continue;
-    sum +=
-        is.rules.unposted ? cents(chart.amount[0] + journalSum(is, chart.key())) : chart.amount[0];
+    if (is.rules.closedYear)
+      sum += periodFigure(closedYearHistory(is, chart.key()), is.rules.statementPeriod);
+    else
+      sum += is.rules.unposted ? cents(chart.amount[0] + journalSum(is, chart.key()))
+                               : chart.amount[0];
   }
   if (is.rules.perSquareFoot) sum = cents(sum / is.rules.squareFeet);
   return {sum, sum, 0, 0};

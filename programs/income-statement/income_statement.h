@@ -29,6 +29,7 @@ inline constexpr int chartSlot = 1;       // CHART
 inline constexpr int companySlot = 2;     // NAMEGL
 inline constexpr int titleSlot = 3;       // INCTITL
 inline constexpr int comparisonSlot = 4;  // BUDGL or LASTYEAR
+inline constexpr int closedYearSlot = 5;  // LASTYEAR: the figures of a closed year
 inline constexpr int journalSlot = 8;     // JOURTRAN
 
 // Line-table figures: current, year to date, and the comparison pair.

@@ -286,6 +286,25 @@ void closeYear(PeriodClose& pc) {
     putAmounts(record, openYear(account.type, account.amount));
     expectDone(pc, chartSlot, chart.update(record));
   }
+
+  // The journal history is the year's: the closed year's lines give way to
+  // the new year's beginning balances, dated the closed year's end.
+  if (pc.keepJournalHistory) {
+    eraseAll(pc, historySlot);
+    for (const files::ChartRecord& account : scan<files::ChartRecord>(fw, chartSlot, 0)) {
+      if (!account.balanceSheetAccount() || std::fabs(account.amount[0]) < 0.005) continue;
+      files::JournalHistory opening;
+      opening.account = account.account;
+      opening.sub = account.sub;
+      opening.date = toSortableDate(pc.company.fiscalYearEnd);
+      opening.journal = "GJ";
+      opening.description = "Beginning balance";
+      opening.reference = beginningBalanceReference;
+      opening.amount = account.amount[0];
+      buffer(pc, historySlot) = files::encodeJournalHistory(opening);
+      write(pc, historySlot, op::insert, std::string(14, ' '));
+    }
+  }
 }
 
 void moveCompany(PeriodClose& pc) {

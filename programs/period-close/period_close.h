@@ -33,6 +33,8 @@ inline constexpr int companySlot = 6;   // NAMEGL
 inline constexpr int lastYearSlot = 7;  // LASTYEAR (option 3)
 
 inline constexpr std::string_view priorYearJournal = "PY";
+// The reference of a beginning-balance record of the journal history.
+inline constexpr std::string_view beginningBalanceReference = "BEG";
 
 // What the journal holds for the close.
 struct JournalContents {

@@ -122,12 +122,13 @@ TEST(PeriodClose, ClosesTheYear) {
       "4010,0000,-250,-250,-250,-250,-250,-250,-250,-250,-250,-250,-250,-1200,0\n"
       "6010,0000,0,0,0,0,0,0,0,0,0,0,0,90,0\n"
       "6020,0000,0,0,0,0,0,0,0,0,0,0,0,0,0\n";
+  // The new year's journal history opens every balance-sheet account that
+  // has a balance, dated the end of the year closed.
   expected["JOURHIST"] = header(before.at("JOURHIST")) +
-                         "1010,0000,860105,GJ,January rent,R01,40\n"
-                         "1010,0000,861205,GJ,December rent,R12,1200\n"
-                         "1010,0000,861210,GJ,December utility,U12,-90\n"
-                         "4010,0000,861205,GJ,December rent,R12,-1200\n"
-                         "6010,0000,861210,GJ,December utility,U12,90\n";
+                         "1010,0000,861231,GJ,Beginning balance,BEG,6110\n"
+                         "2010,0000,861231,GJ,Beginning balance,BEG,-500\n"
+                         "3100,0000,861231,GJ,Beginning balance,BEG,-3305\n"
+                         "3200,0000,861231,GJ,Beginning balance,BEG,-2305\n";
   expected["JOURTRAN"] = header(before.at("JOURTRAN")) +
                          "GJ,0005,870105,R01,January rent,1010,0000,1200\n"
                          "GJ,0006,870105,R01,January rent,4010,0000,-1200\n";
