@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <sstream>
 
 namespace gl::test {
 
@@ -127,6 +128,29 @@ std::string shown(std::string_view text) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string joinedWords(std::string_view text) {
+  std::istringstream in{std::string(text)};
+  std::string joined;
+  for (std::string word; in >> word;) joined += (joined.empty() ? "" : " ") + word;
+  return joined;
+}
+
+}  // namespace
+
+std::string lineWords(std::string_view report, std::string_view start) {
+  const std::string wanted = joinedWords(start);
+  std::istringstream lines{std::string(report)};
+  for (std::string line; std::getline(lines, line);) {
+    const std::string words = joinedWords(line);
+    if (words.rfind(wanted, 0) == 0 &&
+        (words.size() == wanted.size() || words[wanted.size()] == ' '))
+      return words;
+  }
+  return {};
+}
 
 ::testing::AssertionResult sameReport(std::string_view actual, std::string_view expected) {
   if (actual == expected) return ::testing::AssertionSuccess();

@@ -72,6 +72,11 @@ std::string chartDescription(const std::string& text);
 // column pushes it on.
 std::string columns(const std::vector<std::pair<int, std::string>>& parts);
 
+// The words of the first line of a report whose words begin with those of
+// `start`, joined by one blank ("Cash $ 7,060.00"); empty when no line
+// does. For a figure checked without its exact columns.
+std::string lineWords(std::string_view report, std::string_view start);
+
 // Success when both texts are the same. Otherwise the first line that
 // differs, with its page and line on the page, the column where it
 // differs, the two lines with invisible characters shown (<FF>, <CR>, <0D>
