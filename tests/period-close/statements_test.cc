@@ -1,5 +1,6 @@
 // The statements before and after a close, on books that balance and whose
-// chart agrees with its history (fixtures/cycle): the close of November
+// chart agrees with its history (fixtures/cycle; gl check finds nothing
+// before or after a close): the close of November
 // 1986, then of December, the last period of the fiscal year ending
 // 12/31/86. Each report of the closed period after the close must read as
 // the same report of the still unposted period read before it, and the
@@ -43,13 +44,14 @@ class CycleBooks : public Books {
   explicit CycleBooks(const std::string& runDate)
       : Books("ACME", "Acme Properties"), date_(runDate) {
     setCompany(at("11", "113086"));
-    for (const char* file :
-         {"CHART", "CHARTHST", "LASTYEAR", "BUDGL", "JOURHIST", "JOURTRAN", "SCHEDULE"}) {
+    for (const char* file : {"CHART", "CHARTHST", "LASTYEAR", "BUDGL", "JOURHIST", "JOURTRAN",
+                             "JOURNAME", "SCHEDULE"}) {
       std::string fixture = file;
       for (char& c : fixture) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
       importCsv(file, sourceFile("tests/period-close/fixtures/cycle/" + fixture + ".csv"),
                 replacing);
     }
+    expectSound();
   }
 
   // The company record as a clean posting preparation leaves it.
@@ -65,6 +67,13 @@ class CycleBooks : public Books {
         run("period-close", ProgramRun{"CLOSE<Enter><Enter>", date_, "10:00:00", {}});
     ASSERT_EQ(r.status, 0) << r.err << screen;
     ASSERT_NE(screenRow(screen, 13).find("Period Close Complete."), std::string::npos) << screen;
+    expectSound();
+  }
+
+  // gl check: the chart agrees with its history, every period balances.
+  void expectSound() const {
+    const RunResult check = gl({"check", "--company", company()});
+    EXPECT_EQ(check.status, 0) << check.out << check.err;
   }
 
   // A statement run from the menu's choices (--set NAME=VALUE each) to a
