@@ -17,7 +17,8 @@ struct Subcommand {
 };
 
 constexpr Subcommand subcommands[] = {
-    {"run", gl::front::runCommand, "run PROGRAM [options]   run one program (gl run PROGRAM --help)"},
+    {"run", gl::front::runCommand,
+     "run PROGRAM [options]   run one program (gl run PROGRAM --help)"},
     {"init", gl::front::initCommand, "init [--home DIR]        create a data home"},
     {"company", gl::front::companyCommand,
      "company create CODE [--name TEXT] [--home DIR]   add a company"},

@@ -8,6 +8,7 @@
 
 #include "gl/launch.h"
 #include "gl/session_setup.h"
+#include "ledgerlib/screen.h"
 #include "ledgerlib/session_builder.h"
 #include "platform/config.h"
 
@@ -41,7 +42,7 @@ std::string upper(std::string_view text) {
 
 void drawMain(MenuState& m, std::string_view notice) {
   titleScreen(m);
-  say(m, "Company " + m.companyCode + "   " + m.companyName.substr(0, 60), 4, 5, true);
+  say(m, fitted("Company " + m.companyCode + "   " + m.companyName, 75), 4, 5, true);
   auto programs = sessionPrograms();
   for (std::size_t i = 0; i < programs.size(); ++i) {
     int row = firstProgramRow + static_cast<int>(i);
@@ -52,7 +53,7 @@ void drawMain(MenuState& m, std::string_view notice) {
     say(m, number + "  " + std::string(programs[i].menuTitle), row, 28);
   }
   say(m, "C  Change company    D  Change run date    S  Settings    Q  Quit", 19, 0);
-  if (!notice.empty()) say(m, notice.substr(0, 80), 21, 0, true);
+  if (!notice.empty()) say(m, fitted(notice, 80), 21, 0, true);
   say(m, "Type a number or a letter, then press <Enter>.", hintRow, 0);
 }
 
@@ -75,21 +76,23 @@ bool chooseCompany(MenuState& m) {
     return true;
   }
   constexpr std::size_t shown = 15;
+  titleScreen(m);
+  say(m, "Companies", 4, 0, true);
+  for (std::size_t i = 0; i < companies.size() && i < shown; ++i) {
+    std::string code = companies[i].code + std::string(8 - companies[i].code.size(), ' ');
+    say(m, fitted(code + companies[i].name, 60), 6 + static_cast<int>(i), 15);
+  }
+  if (companies.size() > shown) {
+    say(m, "... and " + std::to_string(companies.size() - shown) + " more: type the code.",
+        6 + static_cast<int>(shown), 15);
+  }
+  say(m,
+      m.companyCode.empty() ? "<Esc> leaves the menu."
+                            : "<Enter> keeps " + m.companyCode + ", <Esc> returns.",
+      hintRow, 0);
+  // A refused code stays on the error row while the code is asked again;
+  // the next key typed is the first of the new answer.
   while (true) {
-    titleScreen(m);
-    say(m, "Companies", 4, 0, true);
-    for (std::size_t i = 0; i < companies.size() && i < shown; ++i) {
-      std::string code = companies[i].code + std::string(8 - companies[i].code.size(), ' ');
-      say(m, code + companies[i].name.substr(0, 50), 6 + static_cast<int>(i), 15);
-    }
-    if (companies.size() > shown) {
-      say(m, "... and " + std::to_string(companies.size() - shown) + " more: type the code.",
-          6 + static_cast<int>(shown), 15);
-    }
-    say(m,
-        m.companyCode.empty() ? "<Esc> leaves the menu."
-                              : "<Enter> keeps " + m.companyCode + ", <Esc> returns.",
-        hintRow, 0);
     std::string answer = ask(m, "Company code ?", selectionRow, 0, 6);
     if (isEscape(answer) || (isEnter(answer) && !m.companyCode.empty())) {
       return !m.companyCode.empty();
@@ -110,22 +113,38 @@ bool chooseCompany(MenuState& m) {
     showError(m, platform::isSafeCompanyCode(answer)
                      ? "There is no company " + answer + " in this data home."
                      : "A company code is 1 to 6 letters, digits, - or _.");
-    waitForKey(m);
   }
 }
 
 void askDate(MenuState& m) {
   titleScreen(m);
   say(m, "<Enter> keeps " + m.date + ", <Esc> returns.", hintRow, 0);
+  say(m, "Type it as 04/30/88, 4/30/88 or 043088.", 14, 0);
   while (true) {
     std::string answer = ask(m, "Run date (MM/DD/YY) ?", 12, 0, 8);
     if (isEscape(answer) || isEnter(answer)) return;
-    if (auto error = checkRunDate(answer); !error.empty()) {
+    auto date = runDateOf(answer);
+    if (!date) {
+      showError(
+          m, "The date \"" + answer + "\" is not a date: type it as MM/DD/YY, M/D/YY or MMDDYY.");
+      continue;
+    }
+    if (auto error = checkRunDate(*date); !error.empty()) {
       showError(m, error);
       continue;
     }
-    m.date = answer;
+    m.date = *date;
     return;
+  }
+}
+
+// Esc on the main menu leaves gl only when the user says so.
+bool confirmLeaving(MenuState& m) {
+  writeDirect(m.fw, std::string(80, ' '), selectionRow, 1, attribute(7, 0));
+  while (true) {
+    std::string answer = upper(ask(m, "Leave gl? (Y/N)", selectionRow, 0, 1));
+    if (answer == "Y") return true;
+    if (answer == "N" || isEscape(answer)) return false;
   }
 }
 
@@ -138,7 +157,8 @@ int runMenu(MenuState& m) {
     drawMain(m, notice);
     notice.clear();
     std::string answer = upper(ask(m, "Enter desired selection ?", selectionRow, 0, 2));
-    if (isEscape(answer) || answer == "Q") return 0;
+    if (answer == "Q" || (isEscape(answer) && confirmLeaving(m))) return 0;
+    if (isEscape(answer)) continue;
     if (answer == "C") {
       chooseCompany(m);
       continue;
@@ -148,7 +168,7 @@ int runMenu(MenuState& m) {
       continue;
     }
     if (answer == "S") {
-      settingsScreen(m);
+      notice = settingsScreen(m);
       continue;
     }
     auto programs = sessionPrograms();

@@ -26,7 +26,9 @@ bool askProgramOptions(MenuState& m, const ProgramSessionOptions& program, Sessi
 std::string startFromMenu(MenuState& m, const ProgramSessionOptions& program,
                           const SessionChoices& choices);
 
-// The settings screen: printers and drive map, saved to gl.conf.
-void settingsScreen(MenuState& m);
+// The settings screen: printers and drive map, changed on a copy that is
+// saved to gl.conf only on request. Returns the line the menu shows
+// afterwards (saved, or left unsaved).
+std::string settingsScreen(MenuState& m);
 
 }  // namespace gl::front

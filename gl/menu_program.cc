@@ -71,15 +71,19 @@ std::optional<std::string> destination(std::string_view typed, std::string& erro
   return std::nullopt;
 }
 
+// The name typed stays in its field above the message, which gives the rule
+// whole within its row.
 std::optional<std::string> diskFile(std::string_view typed, std::string& error) {
-  error = checkDiskFileName(typed);
-  if (!error.empty()) return std::nullopt;
+  if (!checkDiskFileName(typed).empty()) {
+    error = "Not allowed: a file name is 1 to 8 letters, digits, - or _.";
+    return std::nullopt;
+  }
   return std::string(typed);
 }
 
 // Asks one item until its answer passes; false on Esc.
 bool askItem(MenuState& m, Item& item, int row) {
-  say(m, (item.label + "  [" + item.value + "]").substr(0, 78), row, 3);
+  say(m, fitted(item.label + "  [" + item.value + "]", 78), row, 3);
   while (true) {
     std::string answer = ask(m, ":", row + 1, fieldColumn, item.width);
     if (isEscape(answer)) return false;
@@ -136,7 +140,9 @@ bool askProgramOptions(MenuState& m, const ProgramSessionOptions& program,
     const std::string& dest = items[destinationItem].value;
     choices.destination = static_cast<int>(destinationKeys.find(dest[0])) + 1;
     if (choices.destination == 5) {
-      Item file{"Disk file name (.OUT is added)", "REPORT", 8, diskFile};
+      // The field is wider than a name may be, so that a longer name is
+      // refused with the rule instead of being cut to eight characters.
+      Item file{"Disk file name (.OUT is added)", "REPORT", 16, diskFile};
       if (!askItem(m, file, row)) return false;
       choices.diskFile = file.value;
     }

@@ -34,9 +34,17 @@ void titleScreen(MenuState& m);
 // Writes a text at a place (column 0 centres it) in normal or bright colours.
 void say(MenuState& m, std::string_view text, int row, int column, bool bright = false);
 // Asks with an answer field of `length` after the text (column 0 centres
-// text and field). Returns the answer as showMessage gives it: the typed
-// text, or "\r" for Enter and "\x1b" for Esc with nothing typed.
+// text and field), laid out as showMessage lays out its prompts. The keys
+// are the menu's own: Backspace (or Left) erases the last character typed,
+// a key typed into a full field beeps. Returns the typed text, or "\r" for
+// Enter, "\x1b" for Esc and a function key's code with nothing typed; Esc
+// answers Esc even after typing.
 std::string ask(MenuState& m, std::string_view text, int row, int column, int length);
+// The answer is the function key F10 alone.
+bool isF10(std::string_view answer);
+// A text cut to `width` columns, its end replaced by "..." when it was
+// longer, so that it never runs over into the next row.
+std::string fitted(std::string_view text, std::size_t width);
 // A message on the error row, bright, with a beep; an empty text clears it.
 void showError(MenuState& m, std::string_view text);
 // Waits for any key (after a message the user must see).

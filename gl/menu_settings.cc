@@ -1,6 +1,8 @@
 // The settings screen: the three printers (type, setup sequences, where the
 // output goes) and the drive map (default and shared drive, the directory of
-// each drive letter). Every change is saved to gl.conf at once.
+// each drive letter). Changes are made on a copy of the configuration, which
+// S or F10 saves to gl.conf; Esc leaves the settings without saving. Inside
+// one printer or the drive map, Esc drops that part's changes.
 #include <cctype>
 #include <cstdio>
 #include <optional>
@@ -89,60 +91,76 @@ std::optional<std::string> parseSetup(std::string_view text) {
   return out;
 }
 
-void save(MenuState& m) {
-  std::string error;
-  if (platform::saveConfig(m.config, error)) {
-    say(m, "Saved.", errorRow, 0, true);
-  } else {
-    showError(m, "Cannot save gl.conf: " + error);
-  }
-}
+// One answer of a settings form: Esc, the value kept (Enter), or a typed one.
+struct Answer {
+  bool escape = false;
+  std::optional<std::string> typed;
+};
 
-// Asks a value with its current one offered; nothing when the user keeps it.
-std::optional<std::string> askValue(MenuState& m, std::string_view label,
-                                    const std::string& current, int row, int length) {
-  say(m, std::string(label) + "  [" + current.substr(0, 50) + "]", row, 3);
+// Asks a value with its current one shown in brackets (cut with "..." when
+// it is longer than the row).
+Answer askValue(MenuState& m, std::string_view label, const std::string& current, int row,
+                int length) {
+  say(m, std::string(80, ' '), row, 1);
+  say(m, fitted(std::string(label) + "  [" + current + "]", 78), row, 3);
   std::string answer = ask(m, ":", row + 1, 5, length);
-  if (isEscape(answer) || isEnter(answer)) return std::nullopt;
-  return answer;
+  if (isEscape(answer)) return {true, std::nullopt};
+  if (isEnter(answer) || isF10(answer)) return {};
+  return {false, answer};
 }
 
-void editPrinter(MenuState& m, std::size_t p) {
-  auto& printer = m.config.printers[p];
-  titleScreen(m);
-  say(m, "Printer " + std::to_string(p + 1), 3, 0, true);
-  say(m, "<Enter> keeps the value in brackets.", hintRow, 0);
-  while (auto type = askValue(m, "Type (0-9; 0-2 LPT1-3, 3-4 COM1-2, 5 screen, 9 none)",
-                              std::to_string(printer.type), 5, 1)) {
-    if (type->size() == 1 && std::isdigit(static_cast<unsigned char>((*type)[0]))) {
-      printer.type = (*type)[0] - '0';
+// Asks one value until it passes its check; false on Esc.
+template <typename Parse, typename Apply>
+bool askChecked(MenuState& m, std::string_view label, const std::string& current, int row,
+                int length, std::string_view rule, Parse parse, Apply apply) {
+  while (true) {
+    Answer a = askValue(m, label, current, row, length);
+    if (a.escape) return false;
+    if (!a.typed) break;
+    if (auto value = parse(*a.typed)) {
+      apply(*value);
       break;
     }
-    showError(m, "The type is one digit 0 to 9.");
+    showError(m, rule);
   }
   showError(m, "");
+  return true;
+}
+
+std::optional<int> printerType(std::string_view typed) {
+  if (typed.size() == 1 && std::isdigit(static_cast<unsigned char>(typed[0])))
+    return typed[0] - '0';
+  return std::nullopt;
+}
+
+// One printer's form; its values reach the draft only when the form is
+// gone through to the end. True when it was.
+bool editPrinter(MenuState& m, platform::PrinterConfig& draft, std::size_t p) {
+  platform::PrinterConfig printer = draft;
+  titleScreen(m);
+  say(m, "Printer " + std::to_string(p + 1), 3, 0, true);
+  say(m, "<Enter> keeps the value in brackets.   <Esc> drops the changes to this printer.", hintRow,
+      0);
+  if (!askChecked(m, "Type (0-9; 0-2 LPT1-3, 3-4 COM1-2, 5 screen, 9 none)",
+                  std::to_string(printer.type), 5, 1, "The type is one digit 0 to 9.", printerType,
+                  [&](int type) { printer.type = type; }))
+    return false;
   std::string* setups[] = {&printer.setupNormal, &printer.setupWide};
   const char* labels[] = {"Setup for ordinary paper (\\xHH for a byte, at most 19)",
                           "Setup for wide paper (\\xHH for a byte, at most 19)"};
   for (int s = 0; s < 2; ++s) {
-    while (auto typed = askValue(m, labels[s], setupText(*setups[s]), 8 + 3 * s, 60)) {
-      if (auto bytes = parseSetup(*typed)) {
-        *setups[s] = *bytes;
-        break;
-      }
-      showError(m, "Write bytes as \\xHH and a backslash as \\\\; at most 19 bytes.");
-    }
-    showError(m, "");
+    if (!askChecked(m, labels[s], setupText(*setups[s]), 8 + 3 * s, 60,
+                    "Write bytes as \\xHH and a backslash as \\\\; at most 19 bytes.", parseSetup,
+                    [&](const std::string& bytes) { *setups[s] = bytes; }))
+      return false;
   }
-  while (auto typed = askValue(m, "Output (spool FILE, file FILE, device PATH, command PROGRAM)",
-                               outputText(printer.output), 14, 60)) {
-    if (auto output = parseOutput(*typed)) {
-      printer.output = *output;
-      break;
-    }
-    showError(m, "Start with spool, file, device or command, then the target.");
-  }
-  save(m);
+  if (!askChecked(m, "Output (spool FILE, file FILE, device PATH, command PROGRAM)",
+                  outputText(printer.output), 14, 70,
+                  "Start with spool, file, device or command, then the target.", parseOutput,
+                  [&](const PrinterOutput& output) { printer.output = output; }))
+    return false;
+  draft = printer;
+  return true;
 }
 
 std::optional<char> driveLetter(std::string_view typed) {
@@ -152,81 +170,110 @@ std::optional<char> driveLetter(std::string_view typed) {
   return c;
 }
 
-void editDrives(MenuState& m) {
-  while (true) {
-    titleScreen(m);
-    say(m, "Drive map", 3, 0, true);
-    say(m,
-        "Default drive " + std::string(1, m.config.defaultDrive) + "    Shared drive " +
-            std::string(1, m.config.sharedDrive),
-        4, 0);
-    int i = 0;
-    for (const auto& [letter, dir] : m.config.drives) {
-      std::string line = std::string(1, letter) + ": " + dir.string();
-      say(m, line.substr(0, 38), 6 + i % 13, i < 13 ? 3 : 42);
-      ++i;
-    }
-    say(m, "A drive letter changes its directory; * the default and shared drives.", hintRow, 0);
-    std::string answer = ask(m, "Drive to change (<Enter> when done) ?", promptRow, 0, 1);
-    if (isEscape(answer) || isEnter(answer)) return;
-    if (answer == "*") {
-      for (char* drive : {&m.config.defaultDrive, &m.config.sharedDrive}) {
-        bool isDefault = drive == &m.config.defaultDrive;
-        std::string answerDrive =
-            ask(m, isDefault ? "Default drive ?" : "Shared drive ?", promptRow, 0, 1);
-        if (auto letter = driveLetter(answerDrive)) *drive = *letter;
-      }
-      save(m);
-      waitForKey(m);
-      continue;
-    }
-    auto letter = driveLetter(answer);
-    if (!letter) {
-      showError(m, "Type a drive letter A to Z.");
-      waitForKey(m);
-      continue;
-    }
-    std::string current = m.config.drives.count(*letter) ? m.config.drives[*letter].string() : "";
-    auto typed = askValue(m,
-                          "Directory of drive " + std::string(1, *letter) +
-                              " (relative to the data home, or absolute)",
-                          current, 20, 60);
-    if (!typed) continue;
-    std::error_code ec;
-    if (!fs::is_directory(m.home / *typed, ec)) {
-      showError(m, "There is no directory " + *typed);
-      waitForKey(m);
-      continue;
-    }
-    m.config.drives[*letter] = *typed;
-    save(m);
-    waitForKey(m);
+void drawDrives(MenuState& m, const platform::Config& config) {
+  titleScreen(m);
+  say(m, "Drive map", 3, 0, true);
+  say(m,
+      "Default drive " + std::string(1, config.defaultDrive) + "    Shared drive " +
+          std::string(1, config.sharedDrive),
+      4, 0);
+  int i = 0;
+  for (const auto& [letter, dir] : config.drives) {
+    std::string line = std::string(1, letter) + ": " + dir.string();
+    say(m, fitted(line, 38), 6 + i % 13, i < 13 ? 3 : 42);
+    ++i;
   }
+  say(m, "A letter changes its directory, * the default and shared drives; <Esc> drops changes.",
+      hintRow, 0);
+}
+
+// The drive map's form on a copy of the draft; true when it was left with
+// Enter (its changes kept), false on Esc.
+bool editDrives(MenuState& m, platform::Config& draft) {
+  platform::Config config = draft;
+  while (true) {
+    drawDrives(m, config);
+    std::optional<char> letter;
+    while (!letter) {
+      std::string answer = ask(m, "Drive to change (<Enter> when done) ?", promptRow, 0, 1);
+      if (isEscape(answer)) return false;
+      if (isEnter(answer) || isF10(answer)) {
+        draft = config;
+        return true;
+      }
+      if (answer == "*") break;
+      letter = driveLetter(answer);
+      if (!letter) showError(m, "Type a drive letter A to Z, or *.");
+    }
+    showError(m, "");
+    if (!letter) {
+      const auto rule = "Type a drive letter A to Z.";
+      if (askChecked(m, "Default drive", std::string(1, config.defaultDrive), 19, 1, rule,
+                     driveLetter, [&](char c) { config.defaultDrive = c; })) {
+        askChecked(m, "Shared drive", std::string(1, config.sharedDrive), 19, 1, rule, driveLetter,
+                   [&](char c) { config.sharedDrive = c; });
+      }
+      continue;
+    }
+    std::string current = config.drives.count(*letter) ? config.drives[*letter].string() : "";
+    const auto directory = [&](const std::string& typed) -> std::optional<std::string> {
+      std::error_code ec;
+      if (!fs::is_directory(m.home / typed, ec)) return std::nullopt;
+      return typed;
+    };
+    askChecked(m,
+               "Directory of drive " + std::string(1, *letter) +
+                   " (relative to the data home, or absolute)",
+               current, 19, 70, "There is no such directory.", directory,
+               [&](const std::string& typed) { config.drives[*letter] = typed; });
+  }
+}
+
+std::string printerLine(const platform::PrinterConfig& printer, std::size_t p) {
+  return std::to_string(p + 1) + "  Printer " + std::to_string(p + 1) + "   type " +
+         std::to_string(printer.type) + "   " + outputText(printer.output);
 }
 
 }  // namespace
 
-void settingsScreen(MenuState& m) {
+std::string settingsScreen(MenuState& m) {
+  platform::Config draft = m.config;
+  bool changed = false;
+  std::string error;  // shown again over the redrawn screen
   while (true) {
     titleScreen(m);
     say(m, "Settings", 3, 0, true);
-    for (std::size_t p = 0; p < m.config.printers.size(); ++p) {
-      const auto& printer = m.config.printers[p];
-      std::string line = std::to_string(p + 1) + "  Printer " + std::to_string(p + 1) + "   type " +
-                         std::to_string(printer.type) + "   " + outputText(printer.output);
-      say(m, line.substr(0, 70), 6 + static_cast<int>(p), 10);
+    for (std::size_t p = 0; p < draft.printers.size(); ++p)
+      say(m, fitted(printerLine(draft.printers[p], p), 70), 6 + static_cast<int>(p), 10);
+    say(m,
+        "4  Drive map   default " + std::string(1, draft.defaultDrive) + "   shared " +
+            std::string(1, draft.sharedDrive),
+        10, 10);
+    say(m, "S  Save to gl.conf", 12, 10);
+    if (changed) say(m, "Changes not saved yet.", 21, 0, true);
+    say(m, "S or <F10> saves.   <Esc> leaves without saving.", hintRow, 0);
+    if (!error.empty()) showError(m, error);
+    error.clear();
+    char choice = 0;
+    while (true) {
+      std::string answer = ask(m, "Enter desired selection ?", promptRow, 0, 1);
+      if (isEscape(answer)) return changed ? "The settings were not saved." : "";
+      if (isF10(answer)) answer = "S";
+      choice = static_cast<char>(std::toupper(static_cast<unsigned char>(answer[0])));
+      if (answer.size() == 1 && std::string_view("1234S").find(choice) != std::string_view::npos)
+        break;
+      showError(m, "Choose 1 to 4 or S, or press <Esc>.");
     }
-    say(m, "4  Drive map", 10, 10);
-    say(m, "<Esc> returns to the menu.", hintRow, 0);
-    std::string answer = ask(m, "Enter desired selection ?", promptRow, 0, 1);
-    if (isEscape(answer)) return;
-    if (answer == "1" || answer == "2" || answer == "3") {
-      editPrinter(m, static_cast<std::size_t>(answer[0] - '1'));
-      waitForKey(m);
-    } else if (answer == "4") {
-      editDrives(m);
+    if (choice == '4') {
+      changed = editDrives(m, draft) || changed;
+    } else if (choice != 'S') {
+      const auto p = static_cast<std::size_t>(choice - '1');
+      changed = editPrinter(m, draft.printers[p], p) || changed;
+    } else if (platform::saveConfig(draft, error)) {
+      m.config = draft;
+      return "Settings saved to " + (m.config.home / "gl.conf").string();
     } else {
-      m.fw.platform.console.beep();
+      error = "Cannot save gl.conf: " + error;
     }
   }
 }

@@ -1,5 +1,7 @@
 #include "gl/session_setup.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <set>
 
@@ -78,6 +80,31 @@ std::string todayRunDate(platform::Clock& clock) {
   std::snprintf(text, sizeof text, "%02d/%02d/%02d", now.month % 100, now.day % 100,
                 now.year % 100);
   return text;
+}
+
+std::optional<std::string> runDateOf(std::string_view typed) {
+  const auto digits = [](std::string_view part) {
+    return !part.empty() && std::all_of(part.begin(), part.end(), [](char c) {
+      return std::isdigit(static_cast<unsigned char>(c));
+    });
+  };
+  if (typed.size() == 6 && digits(typed)) {
+    return std::string(typed.substr(0, 2)) + "/" + std::string(typed.substr(2, 2)) + "/" +
+           std::string(typed.substr(4, 2));
+  }
+  const auto first = typed.find('/');
+  const auto second = first == std::string_view::npos ? first : typed.find('/', first + 1);
+  if (second == std::string_view::npos) return std::nullopt;
+  std::string_view month = typed.substr(0, first);
+  std::string_view day = typed.substr(first + 1, second - first - 1);
+  std::string_view year = typed.substr(second + 1);
+  if (!digits(month) || !digits(day) || !digits(year) || month.size() > 2 || day.size() > 2 ||
+      year.size() != 2)
+    return std::nullopt;
+  const auto twoDigits = [](std::string_view part) {
+    return part.size() == 1 ? "0" + std::string(part) : std::string(part);
+  };
+  return twoDigits(month) + "/" + twoDigits(day) + "/" + std::string(year);
 }
 
 SessionChoices baseChoices(const platform::Config& config, std::string_view program,

@@ -33,6 +33,10 @@ std::vector<Company> listCompanies(const platform::Config& config);
 
 // Today as MM/DD/YY.
 std::string todayRunDate(platform::Clock& clock);
+// A run date as typed, in the form MM/DD/YY: MM/DD/YY itself, M/D/YY with
+// one-digit month or day, or the six digits MMDDYY. Nothing for any other
+// text; whether the date is a real one is checkRunDate's to say.
+std::optional<std::string> runDateOf(std::string_view typed);
 
 // The choices every program gets from the configuration for a company.
 SessionChoices baseChoices(const platform::Config& config, std::string_view program,

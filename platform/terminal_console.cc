@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <string_view>
 
 #include "platform/cp437.h"
 #include "platform/keys.h"
@@ -247,7 +248,18 @@ class TerminalConsole : public Console {
       cellAttributes(7, attrs, pair);
       curs_set(0);
       attr_set(attrs, pair, nullptr);
-      mvaddnstr(0, 0, text, COLS * LINES - 1);
+      // Broken between words to the terminal's width, as far as its rows go.
+      std::string_view rest = text;
+      for (int row = 0; row < LINES && !rest.empty(); ++row) {
+        std::size_t cut = rest.size();
+        if (cut > static_cast<std::size_t>(COLS)) {
+          cut = rest.rfind(' ', static_cast<std::size_t>(COLS));
+          if (cut == std::string_view::npos || cut == 0) cut = static_cast<std::size_t>(COLS);
+        }
+        mvaddnstr(row, 0, rest.data(), static_cast<int>(cut));
+        rest.remove_prefix(cut);
+        while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
+      }
       attr_set(A_NORMAL, 0, nullptr);
       refresh();
       return;

@@ -155,8 +155,9 @@ TEST_F(Menu, RefusesWrongAnswersAndAsksAgain) {
       {"../x<Enter>", "A company code is 1 to 6 letters, digits, - or _."},
       {"ACME<Enter>D<Enter>02/30/91<Enter>", "The date 02/30/91 has no such day in its month."},
       {"ACME<Enter>D<Enter>13/01/91<Enter>", "The date 13/01/91 has no month 13."},
-      {"ACME<Enter>D<Enter>3/1/91<Enter>",
-       "The date \"3/1/91\" is not a date: type it as MM/DD/YY."},
+      {"ACME<Enter>D<Enter>3-1-91<Enter>",
+       "The date \"3-1-91\" is not a date: type it as MM/DD/YY, M/D/YY or MMDDYY."},
+      {"ACME<Enter>D<Enter>023091<Enter>", "The date 02/30/91 has no such day in its month."},
       {"ACME<Enter>8<Enter>9<Enter>", "The value \"9\" is not allowed for kind: use 1 to 6."},
       {"ACME<Enter>8<Enter><Enter><Enter><Enter>x<Enter>",
        "The value \"x\" is not allowed for zeros: use y or n."},
@@ -165,7 +166,10 @@ TEST_F(Menu, RefusesWrongAnswersAndAsksAgain) {
       {"ACME<Enter>8<Enter><Enter><Enter><Enter><Enter><Enter><Enter><Enter><Enter>X<Enter>",
        "Answer 1, 2 or 3 for a printer, S for the screen or D for a disk file."},
       {"ACME<Enter>2<Enter>D<Enter>A.B<Enter>",
-       "The disk file name \"A.B\" is not allowed: use 1 to 8 letters, digits, - or _."},
+       "Not allowed: a file name is 1 to 8 letters, digits, - or _."},
+      // A name longer than eight is refused whole, never cut to eight.
+      {"ACME<Enter>2<Enter>D<Enter>LONGREPORT<Enter>",
+       "Not allowed: a file name is 1 to 8 letters, digits, - or _."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.keys);
@@ -178,22 +182,116 @@ TEST_F(Menu, RefusesWrongAnswersAndAsksAgain) {
   }
 }
 
-TEST_F(Menu, SettingsAreSavedToTheConfiguration) {
+// The menu's prompts: Backspace erases, the key after a refused answer is
+// the first of the next one, and the run date takes M/D/YY and MMDDYY.
+TEST_F(Menu, PromptsEraseWithBackspaceAndKeepEveryKeyAfterAnError) {
+  struct Case {
+    std::string name, keys;  // each ends at the main menu of BETA on 03/31/91
+  };
+  const Case cases[] = {
+      {"backspace in the company code", "BETX<Backspace>A<Enter>D<Enter>03/31/91<Enter>"},
+      {"backspace in the date", "BETA<Enter>D<Enter>03/31/97<Backspace><Backspace>91<Enter>"},
+      {"the key after a wrong code", "ZZZ<Enter>BETA<Enter>D<Enter>03/31/91<Enter>"},
+      {"the key after a wrong date", "BETA<Enter>D<Enter>02/30/91<Enter>03/31/91<Enter>"},
+      {"one-digit month", "BETA<Enter>D<Enter>3/31/91<Enter>"},
+      {"six digits", "BETA<Enter>D<Enter>033191<Enter>"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    RunResult r = menu(c.keys);
+    ASSERT_EQ(r.status, 3) << r.err;
+    EXPECT_EQ(rowsOf(readFile(screen())), mainMenu(""));
+  }
+}
+
+TEST_F(Menu, EscOnTheMainMenuAsksBeforeLeaving) {
+  const std::string start = "BETA<Enter>D<Enter>03/31/91<Enter><Esc>";
+  RunResult r = menu(start);
+  ASSERT_EQ(r.status, 3) << r.err;
+  auto rows = rowsOf(readFile(screen()));
+  ASSERT_EQ(rows.size(), 25u);
+  EXPECT_EQ(rows[22], row({{32, "Leave gl? (Y/N)  ."}}));
+
+  for (const char* stay : {"N<Enter>", "<Esc>"}) {
+    SCOPED_TRACE(stay);
+    r = menu(start + stay);
+    ASSERT_EQ(r.status, 3) << r.err;
+    EXPECT_EQ(rowsOf(readFile(screen())), mainMenu(""));
+  }
+  r = menu(start + "x<Enter>Y<Enter>");
+  EXPECT_EQ(r.status, 0) << r.err;
+  r = menu("BETA<Enter>Q<Enter>");
+  EXPECT_EQ(r.status, 0) << r.err;
+}
+
+const std::string printerOneEdited =
+    "S<Enter>1<Enter>6<Enter>\\x1B@<Enter><Enter>file out/p1.txt<Enter>"
+    "4<Enter>D<Enter>archive<Enter><Enter>";
+
+TEST_F(Menu, SettingsAreSavedToTheConfigurationOnRequest) {
   fs::create_directories(home() / "archive");
-  RunResult r = menu(
-      "ACME<Enter>S<Enter>1<Enter>6<Enter>\\x1B@<Enter><Enter>file out/p1.txt<Enter><Enter>"
-      "4<Enter>D<Enter>archive<Enter><Enter><Enter><Esc>Q<Enter>");
-  ASSERT_EQ(r.status, 0) << r.err;
+  for (const char* save : {"<F10>", "S<Enter>"}) {
+    SCOPED_TRACE(save);
+    fs::remove(home() / "gl.conf");
+    RunResult r = menu("BETA<Enter>D<Enter>03/31/91<Enter>" + printerOneEdited + save);
+    ASSERT_EQ(r.status, 3) << r.err;
+    const fs::path conf = fs::absolute(home()).lexically_normal() / "gl.conf";
+    ASSERT_LE(conf.string().size(), 62u) << "the notice fits its row";
+    EXPECT_EQ(rowsOf(readFile(screen())), mainMenu("Settings saved to " + conf.string()));
+    std::string error;
+    auto config = platform::loadConfig(fs::absolute(home()).lexically_normal(), error);
+    ASSERT_TRUE(config) << error;
+    EXPECT_EQ(config->printers[0].type, 6);
+    EXPECT_EQ(config->printers[0].setupNormal, "\x1b@");
+    EXPECT_EQ(config->printers[0].setupWide, "");
+    EXPECT_EQ(config->printers[0].output.kind, platform::PrinterOutput::Kind::file);
+    EXPECT_EQ(config->printers[0].output.target, "out/p1.txt");
+    EXPECT_EQ(config->drives.at('D'), "archive");
+    EXPECT_EQ(config->drives.at('C'), ".");
+  }
+}
+
+// Esc leaves the settings without saving, and the menu says so; Esc inside
+// one printer's form drops that printer's changes only.
+TEST_F(Menu, EscLeavesTheSettingsWithoutSaving) {
+  fs::create_directories(home() / "archive");
+  RunResult r = menu("BETA<Enter>D<Enter>03/31/91<Enter>" + printerOneEdited + "<Esc>");
+  ASSERT_EQ(r.status, 3) << r.err;
+  EXPECT_EQ(rowsOf(readFile(screen())), mainMenu("The settings were not saved."));
+  EXPECT_FALSE(fs::exists(home() / "gl.conf"));
+
+  r = menu("BETA<Enter>S<Enter>2<Enter>7<Enter><Esc>3<Enter>4<Enter><Enter><Enter><Enter><F10>");
+  ASSERT_EQ(r.status, 3) << r.err;
   std::string error;
   auto config = platform::loadConfig(fs::absolute(home()).lexically_normal(), error);
   ASSERT_TRUE(config) << error;
-  EXPECT_EQ(config->printers[0].type, 6);
-  EXPECT_EQ(config->printers[0].setupNormal, "\x1b@");
-  EXPECT_EQ(config->printers[0].setupWide, "");
-  EXPECT_EQ(config->printers[0].output.kind, platform::PrinterOutput::Kind::file);
-  EXPECT_EQ(config->printers[0].output.target, "out/p1.txt");
-  EXPECT_EQ(config->drives.at('D'), "archive");
-  EXPECT_EQ(config->drives.at('C'), ".");
+  EXPECT_EQ(config->printers[1].type, 0);
+  EXPECT_EQ(config->printers[2].type, 4);
+}
+
+// A value longer than its row is cut with "..." on the settings screen and
+// on the printer's form, never wrapped over the row below.
+TEST_F(Menu, LongSettingsAreCutWithAnEllipsis) {
+  const std::string target = "reports/" + std::string(50, 'q') + "/printer-one.txt";
+  const std::string keys =
+      "BETA<Enter>S<Enter>1<Enter><Enter><Enter><Enter>file " + target + "<Enter>";
+  RunResult r = menu(keys);
+  ASSERT_EQ(r.status, 3) << r.err;
+  auto rows = rowsOf(readFile(screen()));
+  ASSERT_EQ(rows.size(), 25u);
+  const std::string line = "1  Printer 1   type 0   file " + target;
+  EXPECT_EQ(rows[5], row({{10, line.substr(0, 67) + "..."}}));
+  EXPECT_EQ(rows[6], row({{10, "2  Printer 2   type 0   spool spool/printer2.txt"}}));
+  EXPECT_EQ(rows[20], row({{29, "Changes not saved yet."}}));
+
+  r = menu(keys + "1<Enter><Enter><Enter><Enter>");
+  ASSERT_EQ(r.status, 3) << r.err;
+  rows = rowsOf(readFile(screen()));
+  ASSERT_EQ(rows.size(), 25u);
+  const std::string label =
+      "Output (spool FILE, file FILE, device PATH, command PROGRAM)  [file " + target + "]";
+  EXPECT_EQ(rows[13], row({{3, label.substr(0, 75) + "..."}}));
+  EXPECT_EQ(rows[14].substr(0, 8), "    :  .");
 }
 
 TEST_F(Menu, NoCompanyMeansNothingToRun) {

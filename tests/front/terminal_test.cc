@@ -31,6 +31,32 @@ TEST(MenuOnATerminal, HandsTheTerminalToTheProgramAndTakesItBack) {
   EXPECT_EQ(waitForExitFile(exitFile), "0\n");
 }
 
+// The Backspace key of a real terminal erases in the menu's prompts, and
+// Esc asks before gl ends.
+TEST(MenuOnATerminal, BackspaceErasesAndEscAsksBeforeLeaving) {
+  if (!Tmux::available()) GTEST_SKIP() << "tmux is not installed";
+  TempDir dir;
+  fs::path home = dir.path() / "home";
+  ASSERT_NO_FATAL_FAILURE(createHomeWithAcme(home));
+  fs::path exitFile = dir.path() / "exit";
+  Tmux tmux("env LANG=C.UTF-8 TERM=xterm-256color " + binary("gl").string() + " --home " +
+            home.string() + "; echo $? > " + exitFile.string() + "; sleep 60");
+  ASSERT_TRUE(tmux.waitFor("Enter desired selection ?")) << tmux.screen();
+  tmux.keys({"d", "Enter"});
+  ASSERT_TRUE(tmux.waitFor("Run date (MM/DD/YY) ?")) << tmux.screen();
+  tmux.text("03/31/92");
+  tmux.keys({"BSpace", "BSpace"});
+  ASSERT_TRUE(tmux.waitFor("Run date (MM/DD/YY) ?  03/31/..")) << tmux.screen();
+  tmux.text("91");
+  tmux.keys({"Enter"});
+  ASSERT_TRUE(tmux.waitFor("Enter desired selection ?")) << tmux.screen();
+  EXPECT_NE(tmux.screen().find("03/31/91"), std::string::npos) << tmux.screen();
+  tmux.keys({"Escape"});
+  ASSERT_TRUE(tmux.waitFor("Leave gl? (Y/N)")) << tmux.screen();
+  tmux.keys({"y", "Enter"});
+  EXPECT_EQ(waitForExitFile(exitFile), "0\n");
+}
+
 // A compact program: the menu asks its destination on the terminal, the
 // report is shown on the screen and waits for Enter, then the menu is back.
 TEST(MenuOnATerminal, PostingPreparationToTheScreen) {

@@ -89,6 +89,10 @@ TEST(TerminalConsole, TooSmallTerminalShowsAMessageUntilEnlarged) {
   Home h;
   Tmux tmux(h.command(), 70, 20);
   ASSERT_TRUE(tmux.waitFor("needs 80 columns and 25 rows")) << tmux.screen();
+  // The message breaks between words at the terminal's width.
+  EXPECT_EQ(line(tmux.screen(), 1),
+            "This screen needs 80 columns and 25 rows; the terminal has 70 x 20.");
+  EXPECT_EQ(line(tmux.screen(), 2), "Please make it larger.");
   EXPECT_EQ(tmux.screen().find("Enter report date"), std::string::npos);
   tmux.keys({"x"});  // typed at a screen the user cannot see: ignored
   tmux.resize(80, 25);
