@@ -12,14 +12,23 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(MenuOnATerminal, HandsTheTerminalToTheProgramAndTakesItBack) {
-  if (!Tmux::available()) GTEST_SKIP() << "tmux is not installed";
+// A data home with ACME and the command that runs gl's menu on it in a
+// terminal, leaving gl's exit status in `exitFile`.
+struct MenuHome {
   TempDir dir;
   fs::path home = dir.path() / "home";
-  ASSERT_NO_FATAL_FAILURE(createHomeWithAcme(home));
   fs::path exitFile = dir.path() / "exit";
-  Tmux tmux("env LANG=C.UTF-8 TERM=xterm-256color " + binary("gl").string() + " --home " +
-            home.string() + "; echo $? > " + exitFile.string() + "; sleep 60");
+  std::string command(const std::string& env = "") const {
+    return "env LANG=C.UTF-8 TERM=xterm-256color " + env + binary("gl").string() + " --home " +
+           home.string() + "; echo $? > " + exitFile.string() + "; sleep 60";
+  }
+};
+
+TEST(MenuOnATerminal, HandsTheTerminalToTheProgramAndTakesItBack) {
+  if (!Tmux::available()) GTEST_SKIP() << "tmux is not installed";
+  MenuHome h;
+  ASSERT_NO_FATAL_FAILURE(createHomeWithAcme(h.home));
+  Tmux tmux(h.command());
   ASSERT_TRUE(tmux.waitFor("Enter desired selection ?")) << tmux.screen();
   EXPECT_NE(tmux.screen().find("Company ACME   Acme Properties"), std::string::npos);
   tmux.keys({"6", "Enter"});
@@ -28,19 +37,16 @@ TEST(MenuOnATerminal, HandsTheTerminalToTheProgramAndTakesItBack) {
   tmux.keys({"Escape"});
   ASSERT_TRUE(tmux.waitFor("Enter desired selection ?")) << tmux.screen();
   tmux.keys({"q", "Enter"});
-  EXPECT_EQ(waitForExitFile(exitFile), "0\n");
+  EXPECT_EQ(waitForExitFile(h.exitFile), "0\n");
 }
 
 // The Backspace key of a real terminal erases in the menu's prompts, and
 // Esc asks before gl ends.
 TEST(MenuOnATerminal, BackspaceErasesAndEscAsksBeforeLeaving) {
   if (!Tmux::available()) GTEST_SKIP() << "tmux is not installed";
-  TempDir dir;
-  fs::path home = dir.path() / "home";
-  ASSERT_NO_FATAL_FAILURE(createHomeWithAcme(home));
-  fs::path exitFile = dir.path() / "exit";
-  Tmux tmux("env LANG=C.UTF-8 TERM=xterm-256color " + binary("gl").string() + " --home " +
-            home.string() + "; echo $? > " + exitFile.string() + "; sleep 60");
+  MenuHome h;
+  ASSERT_NO_FATAL_FAILURE(createHomeWithAcme(h.home));
+  Tmux tmux(h.command());
   ASSERT_TRUE(tmux.waitFor("Enter desired selection ?")) << tmux.screen();
   tmux.keys({"d", "Enter"});
   ASSERT_TRUE(tmux.waitFor("Run date (MM/DD/YY) ?")) << tmux.screen();
@@ -54,19 +60,16 @@ TEST(MenuOnATerminal, BackspaceErasesAndEscAsksBeforeLeaving) {
   tmux.keys({"Escape"});
   ASSERT_TRUE(tmux.waitFor("Leave gl? (Y/N)")) << tmux.screen();
   tmux.keys({"y", "Enter"});
-  EXPECT_EQ(waitForExitFile(exitFile), "0\n");
+  EXPECT_EQ(waitForExitFile(h.exitFile), "0\n");
 }
 
 // A compact program: the menu asks its destination on the terminal, the
 // report is shown on the screen and waits for Enter, then the menu is back.
 TEST(MenuOnATerminal, PostingPreparationToTheScreen) {
   if (!Tmux::available()) GTEST_SKIP() << "tmux is not installed";
-  TempDir dir;
-  fs::path home = dir.path() / "home";
-  ASSERT_NO_FATAL_FAILURE(createHomeWithAcme(home));
-  fs::path exitFile = dir.path() / "exit";
-  Tmux tmux("env LANG=C.UTF-8 TERM=xterm-256color GL_TIME=10:30:00 " + binary("gl").string() +
-            " --home " + home.string() + "; echo $? > " + exitFile.string() + "; sleep 60");
+  MenuHome h;
+  ASSERT_NO_FATAL_FAILURE(createHomeWithAcme(h.home));
+  Tmux tmux(h.command("GL_TIME=10:30:00 "));
   ASSERT_TRUE(tmux.waitFor("Enter desired selection ?")) << tmux.screen();
   tmux.keys({"2", "Enter"});
   ASSERT_TRUE(tmux.waitFor("Report destination (1, 2, 3 printer, S screen, D disk file)  [1]"))
@@ -79,7 +82,7 @@ TEST(MenuOnATerminal, PostingPreparationToTheScreen) {
   ASSERT_TRUE(tmux.waitFor("Enter desired selection ?")) << tmux.screen();
   EXPECT_NE(tmux.screen().find("Company ACME   Acme Properties"), std::string::npos);
   tmux.keys({"q", "Enter"});
-  EXPECT_EQ(waitForExitFile(exitFile), "0\n");
+  EXPECT_EQ(waitForExitFile(h.exitFile), "0\n");
 }
 
 }  // namespace
