@@ -28,17 +28,6 @@ namespace {
 constexpr int maxAttached = 10;  // SQLite's limit on this system
 const std::string anchorPrefix = ".glstore-";
 
-namespace opcode {
-constexpr int open = 0, close = 1, insert = 2, update = 3, erase = 4, getEqual = 5, getNext = 6,
-              getPrevious = 7, getGreaterOrEqual = 9, getFirst = 12, getLast = 13, create = 14,
-              setDirectory = 17, getDirectory = 18, begin = 19, end = 20, abort = 21, replace = 24;
-}
-
-// Text of a key buffer up to its zero byte.
-std::string_view untilZero(std::string_view text) {
-  return text.substr(0, text.find('\0'));
-}
-
 bool processAlive(long pid) {
   return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
 }
@@ -169,11 +158,7 @@ int Engine::call(int operation, std::unique_ptr<PositionBlock>& block, std::stri
     Turns& turns;
     ~GiveBackTurns() { turns.release(); }
   } giveBack{turns_};
-  if (readOnly_ &&
-      (operation == opcode::create || operation == opcode::replace || operation == opcode::begin ||
-       operation == opcode::insert || operation == opcode::update || operation == opcode::erase)) {
-    return storeStatus::readOnly;
-  }
+  if (readOnly_ && writes(operation)) return storeStatus::readOnly;
   switch (operation) {
     case opcode::open:
       return open(block, untilZero(key));
@@ -321,10 +306,7 @@ int Engine::create(std::string_view name, std::string_view specBytes) {
 int Engine::replace(std::string_view key) {
   // The key buffer: the file replaced, a zero byte, the file that replaces
   // it, a zero byte.
-  const std::string_view targetName = untilZero(key);
-  const std::string_view rest =
-      targetName.size() < key.size() ? key.substr(targetName.size() + 1) : std::string_view{};
-  const std::string_view sourceName = untilZero(rest);
+  const auto [targetName, sourceName] = replaceNames(key);
   auto target = drives_.resolve(targetName);
   auto source = drives_.resolve(sourceName);
   if (!target || !source || targetName.empty() || sourceName.empty()) {

@@ -39,7 +39,8 @@ inline constexpr int ok = 0, invalidOperation = 1, ioError = 2, notOpen = 3, key
                      notLoaded = 20, dataBufferLength = 22, pageSize = 24, numberOfKeys = 26,
                      keyPosition = 27, recordLength = 28, keyLength = 29, committedWithError = 14,
                      commitUnknown = 19, damaged = 30, transactionActive = 37, noTransaction = 39,
-                     keyFlags = 45, readOnly = 46, conflict = 80, fileInUse = 85, tooManyFiles = 86;
+                     keyFlags = 45, readOnly = 46, conflict = 80, recordInUse = 84, fileInUse = 85,
+                     tooManyFiles = 86;
 }
 
 // Key flags in the file specification's notation.

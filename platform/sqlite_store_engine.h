@@ -18,16 +18,12 @@
 #include "platform/sqlite_store.h"
 #include "platform/sqlite_store_db.h"
 #include "platform/sqlite_store_wait.h"
+#include "platform/store_common.h"
 
 namespace gl::platform::store {
 
 using sqlite::ResetGuard;
 using sqlite::Statement;
-
-// Records read ahead for get next / get previous: the first batch after a
-// seek, doubling up to the most while a scan goes on.
-constexpr std::size_t firstChunk = 8;
-constexpr std::size_t maxChunk = 512;
 
 // The queries of one key, prepared on first use.
 enum Query { equal, greaterOrEqual, first, last, afterSame, after, beforeSame, before, queryCount };
@@ -186,14 +182,5 @@ class Engine : public std::enable_shared_from_this<Engine> {
   bool readOnly_ = false;  // the data home cannot be written: reads only
   Statement beginRead_, endRead_;
 };
-
-// A cheap monotonic clock (a few milliseconds' resolution is plenty here).
-std::int64_t coarseMilliseconds();
-// Copies a record into the caller's buffer; 22 when the buffer is shorter.
-int deliver(std::string_view record, std::string& data);
-// Writes a key value over the start of the key buffer.
-void deliverKey(std::string_view value, std::string& key);
-// Writes the value of `keySpec` in `record` over the start of the key buffer.
-void deliverKey(const KeySpec& keySpec, std::string_view record, std::string& key);
 
 }  // namespace gl::platform::store

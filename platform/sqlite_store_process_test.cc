@@ -14,165 +14,17 @@
 
 #include "platform/drives.h"
 #include "platform/sqlite_store.h"
+#include "platform/store_test_fixture.h"
 #include "tests/support/harness.h"
 
 namespace gl::platform {
 namespace {
 
-constexpr int OPEN = 0, INSERT = 2, UPDATE = 3, EQUAL = 5, NEXT = 6, FIRST = 12, BEGIN = 19,
-              END = 20, ABORT = 21;
-
-// 12-byte records, key 0 = bytes 1-4, unique.
-const FileSpec fileSpec{12, 1024, {KeySpec{{{1, 4}}}}};
-
-std::string rec(std::string_view key, std::string_view rest = "") {
-  std::string r = std::string(key) + std::string(rest);
-  r.resize(12, ' ');
-  return r;
-}
-
-std::string key4(int n) {
-  char k[16];
-  std::snprintf(k, sizeof k, "%04d", n % 10000);
-  return k;
-}
-
-// One process's view of the data home: its drives, record manager and a
-// block per file.
-struct Client {
-  explicit Client(const std::filesystem::path& home, int busyMs = 300) {
-    drives = makeDrives({{'C', home}}, 'C');
-    StoreOptions options;
-    options.busyTimeout = std::chrono::milliseconds(busyMs);
-    manager = makeSqliteRecordManager(*drives, options);
-  }
-  int call(int op, std::unique_ptr<PositionBlock>& block, std::string data = std::string(12, ' '),
-           std::string key = {}) {
-    last = std::move(data);
-    return manager->call(op, block, last, key, 0);
-  }
-  int open(std::unique_ptr<PositionBlock>& block, const std::string& name) {
-    return call(OPEN, block, std::string(12, ' '), "C:" + name + '\0');
-  }
-  int transaction(int op) {
-    std::unique_ptr<PositionBlock> none;
-    return call(op, none);
-  }
-  // Records in the file, in key order.
-  std::vector<std::string> keys(std::unique_ptr<PositionBlock>& block) {
-    std::vector<std::string> seen;
-    for (int s = call(FIRST, block); s == 0; s = call(NEXT, block, last)) {
-      seen.push_back(last.substr(0, 4));
-    }
-    return seen;
-  }
-
-  std::unique_ptr<Drives> drives;
-  std::unique_ptr<RecordManager> manager;
-  std::string last;
-};
-
-void createFiles(const std::filesystem::path& home, std::initializer_list<const char*> names,
-                 const FileSpec& wanted = fileSpec) {
-  for (const char* name : names) ASSERT_EQ(createDataFile(home / name, wanted), 0) << name;
-}
-
-// Runs `body` in a child process; returns its pid. The child's exit status
-// is what body returns.
-template <typename Body>
-pid_t spawn(Body body) {
-  pid_t pid = fork();
-  if (pid == 0) _exit(body());
-  return pid;
-}
-
-int waitFor(pid_t pid) {
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
-
-TEST(RecordStoreTransactions, CommitAndAbortCoverEveryOpenFile) {
-  test::TempDir home;
-  createFiles(home.path(), {"A", "B", "C"});
-  Client c(home.path());
-  std::unique_ptr<PositionBlock> a, b, late;
-  ASSERT_EQ(c.open(a, "A"), 0);
-  ASSERT_EQ(c.open(b, "B"), 0);
-
-  ASSERT_EQ(c.transaction(BEGIN), 0);
-  ASSERT_EQ(c.call(INSERT, a, rec("0001")), 0);
-  ASSERT_EQ(c.call(INSERT, b, rec("0001")), 0);
-  ASSERT_EQ(c.open(late, "C"), 0) << "a file opened inside joins the transaction";
-  ASSERT_EQ(c.call(INSERT, late, rec("0001")), 0);
-  EXPECT_EQ(c.keys(a), std::vector<std::string>{"0001"}) << "the transaction sees its own work";
-  ASSERT_EQ(c.transaction(ABORT), 0);
-  EXPECT_TRUE(c.keys(a).empty());
-  EXPECT_TRUE(c.keys(b).empty());
-  EXPECT_TRUE(c.keys(late).empty());
-
-  ASSERT_EQ(c.transaction(BEGIN), 0);
-  ASSERT_EQ(c.call(INSERT, a, rec("0002")), 0);
-  ASSERT_EQ(c.call(INSERT, b, rec("0002")), 0);
-  EXPECT_EQ(c.call(INSERT, b, rec("0002")), 5) << "a failed step leaves the transaction going";
-  ASSERT_EQ(c.transaction(END), 0);
-  Client other(home.path());
-  std::unique_ptr<PositionBlock> a2, b2;
-  ASSERT_EQ(other.open(a2, "A"), 0);
-  ASSERT_EQ(other.open(b2, "B"), 0);
-  EXPECT_EQ(other.keys(a2), std::vector<std::string>{"0002"});
-  EXPECT_EQ(other.keys(b2), std::vector<std::string>{"0002"});
-}
-
-TEST(RecordStoreTransactions, KilledInsideATransactionLeavesNothingOfIt) {
-  test::TempDir home;
-  // Large records, so that SQLite must write pages to the files before the
-  // commit.
-  const FileSpec large{1000, 4096, {KeySpec{{{1, 4}}}}};
-  auto big = [](std::string key) { return key + std::string(996, 'x'); };
-  createFiles(home.path(), {"A", "B", "C"}, large);
-  int ready[2];
-  ASSERT_EQ(pipe(ready), 0);
-  pid_t child = spawn([&] {
-    Client c(home.path());
-    std::unique_ptr<PositionBlock> files[3];
-    const char* names[] = {"A", "B", "C"};
-    for (int i = 0; i < 3; ++i) {
-      if (c.open(files[i], names[i]) != 0) return 1;
-      if (c.call(INSERT, files[i], big("keep")) != 0) return 2;  // committed on its own
-    }
-    if (c.transaction(BEGIN) != 0) return 3;
-    for (int n = 0; n < 4000; ++n) {
-      for (auto& f : files) {
-        if (c.call(INSERT, f, big(key4(n))) != 0) return 4;
-      }
-    }
-    char ok = 'k';
-    if (write(ready[1], &ok, 1) != 1) return 5;
-    pause();
-    return 0;
-  });
-  close(ready[1]);
-  char got = 0;
-  ASSERT_EQ(read(ready[0], &got, 1), 1) << "child failed with " << waitFor(child);
-  kill(child, SIGKILL);
-  EXPECT_EQ(waitFor(child), 128 + SIGKILL);
-  close(ready[0]);
-
-  Client c(home.path());
-  for (const char* name : {"A", "B", "C"}) {
-    std::unique_ptr<PositionBlock> f;
-    ASSERT_EQ(c.open(f, name), 0);
-    std::string data(1000, ' '), key;
-    ASSERT_EQ(c.manager->call(FIRST, f, data, key, 0), 0) << name;
-    EXPECT_EQ(data, big("keep")) << name;
-    EXPECT_EQ(c.manager->call(NEXT, f, data, key, 0), 9) << name;
-  }
-}
+using namespace storetest;
 
 TEST(RecordStoreTransactions, KilledDuringCommitsLeavesEveryTransactionWholeOrAbsent) {
-  test::TempDir home;
-  createFiles(home.path(), {"A", "B", "C"});
+  Home home(Engine::sqlite);
+  createFiles(home, {"A", "B", "C"});
   std::mt19937 random(12345);
   int next = 0;
   std::vector<pid_t> killed;
@@ -180,7 +32,7 @@ TEST(RecordStoreTransactions, KilledDuringCommitsLeavesEveryTransactionWholeOrAb
     int ready[2];
     ASSERT_EQ(pipe(ready), 0);
     pid_t child = spawn([&, start = next] {
-      Client c(home.path(), 5000);
+      Client c(home, 5000);
       std::unique_ptr<PositionBlock> files[3];
       const char* names[] = {"A", "B", "C"};
       for (int i = 0; i < 3; ++i) {
@@ -206,7 +58,7 @@ TEST(RecordStoreTransactions, KilledDuringCommitsLeavesEveryTransactionWholeOrAb
     ASSERT_EQ(waitFor(child), 128 + SIGKILL);
     close(ready[0]);
 
-    Client c(home.path());
+    Client c(home);
     std::vector<std::string> seen[3];
     const char* names[] = {"A", "B", "C"};
     for (int i = 0; i < 3; ++i) {
@@ -237,62 +89,10 @@ TEST(RecordStoreTransactions, KilledDuringCommitsLeavesEveryTransactionWholeOrAb
   EXPECT_GT(next, 0) << "some transactions committed";
 }
 
-TEST(RecordStoreConcurrency, TwoProcessesInsertingAndUpdatingLoseNothing) {
-  test::TempDir home;
-  createFiles(home.path(), {"DATA"});
-  {
-    Client c(home.path());
-    std::unique_ptr<PositionBlock> f;
-    ASSERT_EQ(c.open(f, "DATA"), 0);
-    ASSERT_EQ(c.call(INSERT, f, rec("CNTR", "00000")), 0);
-  }
-  constexpr int perChild = 150;
-  auto worker = [&](int id) {
-    return [&, id] {
-      Client c(home.path(), 2000);
-      std::unique_ptr<PositionBlock> f;
-      if (c.open(f, "DATA") != 0) return 1;
-      for (int i = 0; i < perChild; ++i) {
-        std::string own = rec(key4(id * 1000 + i), "own");
-        int s;
-        while ((s = c.call(INSERT, f, own)) == 85) {
-        }
-        if (s != 0) return 2;
-        // Read, add one, write back, inside a transaction; start again
-        // when the file is busy or the record changed meanwhile.
-        for (;;) {
-          if (c.transaction(BEGIN) != 0) continue;
-          if (c.call(EQUAL, f, std::string(12, ' '), "CNTR") != 0) return 3;
-          int value = std::stoi(c.last.substr(4, 5));
-          char text[16];
-          std::snprintf(text, sizeof text, "%05d", value + 1);
-          s = c.call(UPDATE, f, rec("CNTR", text));
-          if (s == 0 && c.transaction(END) == 0) break;
-          if (s != 0 && s != 85 && s != 80) return 4;
-          c.transaction(ABORT);
-        }
-      }
-      return 0;
-    };
-  };
-  pid_t one = spawn(worker(1));
-  pid_t two = spawn(worker(2));
-  EXPECT_EQ(waitFor(one), 0);
-  EXPECT_EQ(waitFor(two), 0);
-
-  Client c(home.path());
-  std::unique_ptr<PositionBlock> f;
-  ASSERT_EQ(c.open(f, "DATA"), 0);
-  auto keys = c.keys(f);
-  EXPECT_EQ(keys.size(), 2u * perChild + 1);
-  ASSERT_EQ(c.call(EQUAL, f, std::string(12, ' '), "CNTR"), 0);
-  EXPECT_EQ(c.last.substr(4, 5), "00300");
-}
-
 TEST(RecordStoreConcurrency, WaitsAreBoundedAndScansBlockNobody) {
-  test::TempDir home;
-  createFiles(home.path(), {"DATA"});
-  Client a(home.path()), b(home.path());
+  Home home(Engine::sqlite);
+  createFiles(home, {"DATA"});
+  Client a(home), b(home);
   std::unique_ptr<PositionBlock> fa, fb;
   ASSERT_EQ(a.open(fa, "DATA"), 0);
   ASSERT_EQ(b.open(fb, "DATA"), 0);
@@ -333,10 +133,10 @@ TEST(RecordStoreConcurrency, WaitsAreBoundedAndScansBlockNobody) {
 // reading the committed records meanwhile instead of waiting for it and
 // getting 85.
 TEST(RecordStoreConcurrency, ALongTransactionLeavesReadersTheCommittedRecords) {
-  test::TempDir home;
+  Home home(Engine::sqlite);
   const FileSpec wide{200, 1024, {KeySpec{{{1, 8}}}}};
   ASSERT_EQ(createDataFile(home.path() / "BIG", wide), 0);
-  Client writer(home.path()), reader(home.path(), 300);
+  Client writer(home), reader(home, 300);
   std::unique_ptr<PositionBlock> w, r;
   ASSERT_EQ(writer.open(w, "BIG"), 0);
   ASSERT_EQ(reader.open(r, "BIG"), 0);
@@ -363,8 +163,8 @@ TEST(RecordStoreConcurrency, ALongTransactionLeavesReadersTheCommittedRecords) {
 // than the wait answers 85.
 TEST(RecordStoreConcurrency, AnOpenWaitsForABusyFile) {
   using namespace std::chrono;
-  test::TempDir home;
-  createFiles(home.path(), {"DATA"});
+  Home home(Engine::sqlite);
+  createFiles(home, {"DATA"});
   // The other process holds the file exclusively (as in the middle of a
   // commit) for `holdMs`, then lets go.
   auto holdFor = [&](int holdMs, int ready) {
@@ -391,7 +191,7 @@ TEST(RecordStoreConcurrency, AnOpenWaitsForABusyFile) {
     const pid_t holder = holdFor(c.holdMs, ready[1]);
     char got = 0;
     ASSERT_EQ(read(ready[0], &got, 1), 1);
-    Client client(home.path(), 600);
+    Client client(home, 600);
     std::unique_ptr<PositionBlock> f;
     const auto start = steady_clock::now();
     EXPECT_EQ(client.open(f, "DATA"), c.expected);
@@ -406,14 +206,14 @@ TEST(RecordStoreConcurrency, AnOpenWaitsForABusyFile) {
 // Another process committing one transaction after another never shuts
 // out a reader or a writer for the whole of their wait: each gets its turn.
 TEST(RecordStoreConcurrency, AProcessCommittingWithoutPauseShutsNobodyOut) {
-  test::TempDir home;
-  createFiles(home.path(), {"DATA", "MORE"});
+  Home home(Engine::sqlite);
+  createFiles(home, {"DATA", "MORE"});
   int stop[2], ready[2];
   ASSERT_EQ(pipe(stop), 0);
   ASSERT_EQ(pipe(ready), 0);
   const pid_t busy = spawn([&] {
     close(stop[1]);
-    Client c(home.path(), 5000);
+    Client c(home, 5000);
     std::unique_ptr<PositionBlock> data, more;
     if (c.open(data, "DATA") != 0 || c.open(more, "MORE") != 0) return 1;
     fcntl(stop[0], F_SETFL, O_NONBLOCK);
@@ -433,7 +233,7 @@ TEST(RecordStoreConcurrency, AProcessCommittingWithoutPauseShutsNobodyOut) {
   char got = 0;
   ASSERT_EQ(read(ready[0], &got, 1), 1) << "the busy process failed with " << waitFor(busy);
 
-  Client c(home.path(), 1000);
+  Client c(home, 1000);
   int refused = 0;
   for (int round = 0; round < 40; ++round) {
     std::unique_ptr<PositionBlock> f;

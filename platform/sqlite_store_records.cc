@@ -38,43 +38,6 @@ std::string querySql(const std::string& schema, int keyNumber, const KeySpec& ke
   return {};
 }
 
-std::int64_t coarseMilliseconds() {
-  timespec ts{};
-  clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
-  return static_cast<std::int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
-}
-
-// Copies a record into the caller's buffer; 22 when the buffer is shorter.
-int deliver(std::string_view record, std::string& data) {
-  if (data.size() < record.size()) {
-    data.assign(record.substr(0, data.size()));
-    return storeStatus::dataBufferLength;
-  }
-  std::memcpy(data.data(), record.data(), record.size());
-  return storeStatus::ok;
-}
-
-// Writes a key value over the start of the key buffer.
-void deliverKey(std::string_view value, std::string& key) {
-  if (key.size() >= value.size()) {
-    std::memcpy(key.data(), value.data(), value.size());
-  } else {
-    key.assign(value);
-  }
-}
-
-void deliverKey(const KeySpec& keySpec, std::string_view record, std::string& key) {
-  if (key.size() < static_cast<std::size_t>(keySpec.length())) {
-    key.assign(keySpec.valueOf(record));
-    return;
-  }
-  char* out = key.data();
-  for (const auto& s : keySpec.segments) {
-    std::memcpy(out, record.data() + (s.position - 1), static_cast<std::size_t>(s.length));
-    out += s.length;
-  }
-}
-
 int Engine::failed(int rc, AttachedFile* file) {
   if (inTransaction_ && sqlite3_get_autocommit(db_.get())) transactionLost_ = true;
   const int status = sqlite::statusOf(rc);
@@ -204,11 +167,7 @@ int Engine::getOne(OpenFile& f, Query q, std::string& data, std::string& key, in
   if (q == equal || q == greaterOrEqual) {
     // The key value is the key's length of the buffer; a short buffer is
     // padded with zero bytes.
-    auto length = static_cast<std::size_t>(
-        f.file.fileSpec.keys[static_cast<std::size_t>(keyNumber)].length());
-    std::string value(key.substr(0, length));
-    value.resize(length, '\0');
-    s->bindBlob(1, value);
+    s->bindBlob(1, soughtKey(f.file.fileSpec.keys[static_cast<std::size_t>(keyNumber)], key));
   }
   int rc = s->step();
   if (rc == SQLITE_DONE) return q == equal ? storeStatus::keyNotFound : storeStatus::endOfFile;
