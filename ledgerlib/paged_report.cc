@@ -46,15 +46,15 @@ void PagedReport::newPage() {
   if (!first) footing();
   if (style_.formFeedEveryPage) {
     if (onScreen()) {
-      if (!first) pauseBetweenScreenPages(fw_);
+      if (!first && pauseBetweenScreenPages(fw_)) abort();
       clearScreen(fw_);
       if (fw_.report.hintShown) showReportHint(fw_);
     }
     formFeed();
   } else if (first && !(style_.firstPageOfProgram && fw_.report.pageStarted)) {
     startFirstPage(fw_);
-  } else {
-    startNextPage(fw_);
+  } else if (startNextPage(fw_)) {
+    abort();  // Esc at the screen's wait for the page before
   }
   fw_.report.pageStarted = true;
   if (style_.hint) showReportHint(fw_);

@@ -99,8 +99,12 @@ bool openPrinter(Framework& fw, Destination p) {
 }
 
 void openScreen(Framework& fw) {
-  fw.report.outputKind = OutputKind::screen;
-  fw.report.linesPerPage = 22;
+  auto& r = fw.report;
+  r.outputKind = OutputKind::screen;
+  r.linesPerPage = 22;
+  r.screenColumn = 0;
+  r.escapeAtPageWait = false;
+  r.screenLines.clear();
 }
 
 // Creates NAME.OUT in the company directory of the drive last used for a
@@ -206,6 +210,7 @@ void showPrintingFull(Framework& fw) {
   writeDirect(fw, std::string(80, ' '), 18, 1, attribute(7, 0));
   fw.msg.flash = true;
   showMessageAt(fw, "Printing", 18, 0);
+  refreshScreen(fw);  // in sight while the report is written
 }
 
 void selectFull(Framework& fw) {
@@ -280,6 +285,7 @@ void showCompactPrinting(Framework& fw) {
   clearErrorArea(fw);
   fw.msg.flash = true;
   showMessageAt(fw, "Printing " + fw.companyLabel, fw.msg.errorRow, 0);
+  refreshScreen(fw);  // in sight while the report is written
 }
 
 Destination destinationFromCode(int code) {
@@ -320,7 +326,10 @@ void selectReportDestination(Framework& fw) {
 
 void finishReport(Framework& fw) {
   auto& r = fw.report;
-  if (r.outputKind != OutputKind::none && fw.msg.lastKey == "\x1b") {
+  const bool aborted = fw.msg.lastKey == "\x1b";
+  // A screen report that ran to its end can be read again before it closes.
+  if (!aborted && fw.exitStatus == exitNormal) reviewScreenReport(fw);
+  if (r.outputKind != OutputKind::none && aborted) {
     fw.platform.console.flushKeys();
     reportLine(fw, abortLine);
     reportWrite(fw, "\f");

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -55,6 +56,13 @@ struct ReportState {
   bool hintShown = false;    // the row-25 hint is up (shown again after a page clears)
   std::string gathered;      // disk-file output not written yet (reportWrite)
   bool pageStarted = false;  // a report of the program has started a page
+  // The screen report: the characters of its current line (a line wider
+  // than the screen shows its first 79 and a mark in column 80), Esc
+  // pressed at a page's wait, and every line whole for the review at its end
+  // (kept only when a person reads the screen).
+  int screenColumn = 0;
+  bool escapeAtPageWait = false;
+  std::vector<std::string> screenLines;
 };
 
 // The line end of report output (as DOS writes it).
@@ -63,6 +71,11 @@ inline constexpr std::string_view reportLineEnd = "\r\n";
 inline constexpr std::string_view abortLine = "** PRINTING ABORTED **";
 inline constexpr std::string_view reportHint =
     "  Press <ESC> to quit.    <CTRL NUM LOCK> to pause.     <ANY KEY> to continue.";
+// The hint naming the console's own pause key (reportHint where that is the
+// PC's).
+std::string reportHintFor(std::string_view pauseKey);
+// Column 80 of a screen report's line that goes on past it.
+inline constexpr char wideLineMark = '\x1A';  // a right arrow
 
 // A disk-file name as the dialog and the session block give it: one plain
 // name of 1 to 8 letters, digits or _ - $ # & @ ! % ( ) { } ' ^ `. Returns
@@ -87,24 +100,31 @@ void reportFormFeed(Framework& fw);
 // Compact screens: "Printing " and the company label, blinking and centred
 // on the cleared error area's first row.
 void showCompactPrinting(Framework& fw);
-// Shows the row-25 hint of a running report.
+// Shows the row-25 hint of a running report, and the screen with it.
 void showReportHint(Framework& fw);
-// Page start: true when Esc is pending (the caller then calls finishReport
-// and returns to its first prompt). Handles the pause key.
+// Page start: true when Esc is pending or was pressed at the last page's
+// wait (the caller then calls finishReport and returns to its first
+// prompt). Handles the pause key.
 bool escapePendingAtPageStart(Framework& fw);
 // Before every page but the first: wait and clear on the screen, form feed
-// on a printer or disk file.
-void startNextPage(Framework& fw);
-// On the screen, the page just written stays in sight this long before the
-// next one clears it (a key ends the wait; the pause key holds it).
+// on a printer or disk file. True when Esc ended the screen's wait.
+bool startNextPage(Framework& fw);
+// Where a person reads a screen report, the page just written stays until
+// a key: Esc (true, and the next page start aborts) or any other key, which
+// goes on. Elsewhere (headless, or a message screen in place of another
+// destination) it stays in sight this long, or until a key arrives.
 inline constexpr int screenPagePauseMilliseconds = 1500;
-void pauseBetweenScreenPages(Framework& fw);
+bool pauseBetweenScreenPages(Framework& fw);
 // Before the first page: the screen is cleared when the report goes to it.
 void startFirstPage(Framework& fw);
 // The end of a report on the screen: row 25 cleared in reverse video and
 // "Press <ENTER> to continue." at column 28 until Enter is pressed (other
-// keys are passed over); then the normal colours again.
+// keys are passed over); then the normal colours again. Where a person
+// reads the screen, the review of the report takes the prompt's place.
 void closingPromptOnScreen(Framework& fw);
+// Where a person reads the screen, lets them read the whole screen report
+// again (the console's review) before it closes; once per report.
+void reviewScreenReport(Framework& fw);
 // The time of day for report headings, "HH:MM:SS", from the platform clock
 // (fixed by GL_TIME in test runs).
 std::string reportTime(Framework& fw);

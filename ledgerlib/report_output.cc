@@ -10,11 +10,46 @@
 
 namespace gl {
 
+namespace {
+
+// Report text on the screen: every line on a row of its own, cut at the
+// screen's edge with a mark in column 80, so that a wide line never wraps
+// over the next one; kept whole for the review when a person reads it.
+void screenWrite(Framework& fw, std::string_view text) {
+  auto& r = fw.report;
+  const bool kept = fw.platform.console.interactive();
+  if (kept && r.screenLines.empty()) r.screenLines.emplace_back();
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\r' || c == '\n' || c == '\f') {
+      if (c == '\f')
+        clearScreen(fw);
+      else
+        newLine(fw);
+      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;  // CR LF is one
+      if (kept && (c != '\f' || !r.screenLines.back().empty())) r.screenLines.emplace_back();
+      r.screenColumn = 0;
+      continue;
+    }
+    if (kept) r.screenLines.back().push_back(c);
+    ++r.screenColumn;
+    if (r.screenColumn <= platform::screenColumns) {
+      print(fw, std::string_view(&c, 1));
+    } else if (r.screenColumn == platform::screenColumns + 1) {
+      const auto& v = fw.screen.video;
+      writeDirect(fw, std::string_view(&wideLineMark, 1), v.cursorRow, platform::screenColumns,
+                  v.at(v.cursorRow, platform::screenColumns).attr);
+    }
+  }
+}
+
+}  // namespace
+
 void reportWrite(Framework& fw, std::string_view text) {
   auto& r = fw.report;
   if (text.empty()) return;
   if (r.outputKind == OutputKind::screen) {
-    print(fw, text);
+    screenWrite(fw, text);
     return;
   }
   if (r.outputKind == OutputKind::none || !r.channel) return;
@@ -52,13 +87,24 @@ void reportFormFeed(Framework& fw) {
   reportWrite(fw, "\f");
 }
 
+std::string reportHintFor(std::string_view pauseKey) {
+  return "  Press <ESC> to quit.    <" + std::string(pauseKey) +
+         "> to pause.     <ANY KEY> to continue.";
+}
+
 void showReportHint(Framework& fw) {
   writeDirect(fw, std::string(80, ' '), 25, 1, attribute(7, 0));
-  writeDirect(fw, reportHint, 25, 1, attribute(0, 7));
+  writeDirect(fw, reportHintFor(fw.platform.console.pauseKeyName()), 25, 1, attribute(0, 7));
   fw.report.hintShown = true;
+  refreshScreen(fw);  // a report to a printer or a file shows its hint at once
 }
 
 bool escapePendingAtPageStart(Framework& fw) {
+  if (fw.report.escapeAtPageWait) {
+    fw.report.escapeAtPageWait = false;
+    fw.msg.lastKey = "\x1b";
+    return true;
+  }
   std::string k = pollKey(fw);
   if (k.empty()) return false;
   fw.msg.lastKey = k;
@@ -76,19 +122,31 @@ bool escapePendingAtPageStart(Framework& fw) {
   return k == "\x1b";
 }
 
-void startNextPage(Framework& fw) {
+bool startNextPage(Framework& fw) {
   if (fw.report.outputKind == OutputKind::screen) {
-    pauseBetweenScreenPages(fw);
+    if (pauseBetweenScreenPages(fw)) return true;
     clearScreen(fw);
     if (fw.report.hintShown) showReportHint(fw);
-  } else {
-    reportFormFeed(fw);
+    return false;
   }
+  reportFormFeed(fw);
+  return false;
 }
 
-void pauseBetweenScreenPages(Framework& fw) {
+bool pauseBetweenScreenPages(Framework& fw) {
   refreshScreen(fw);
-  fw.platform.console.pause(screenPagePauseMilliseconds);
+  auto& console = fw.platform.console;
+  if (fw.report.outputKind != OutputKind::screen || !console.interactive()) {
+    console.pause(screenPagePauseMilliseconds);
+    return false;
+  }
+  for (;;) {
+    if (auto k = console.readKey(true)) {
+      if (*k != "\x1b") return false;
+      fw.report.escapeAtPageWait = true;
+      return true;
+    }
+  }
 }
 
 void startFirstPage(Framework& fw) {
@@ -98,12 +156,28 @@ void startFirstPage(Framework& fw) {
 }
 
 void closingPromptOnScreen(Framework& fw) {
+  if (fw.platform.console.interactive()) {
+    reviewScreenReport(fw);
+    setColour(fw, fw.normalColour, 0);
+    return;
+  }
   writeDirect(fw, std::string(80, ' '), 25, 1, attribute(0, 7));
   writeDirect(fw, "Press <ENTER> to continue.", 25, 28, attribute(0, 7));
   refreshScreen(fw);
   while (getKey(fw) != std::string(1, fw.enterKey)) {
   }
   setColour(fw, fw.normalColour, 0);
+}
+
+void reviewScreenReport(Framework& fw) {
+  auto& r = fw.report;
+  if (r.outputKind != OutputKind::screen || !fw.platform.console.interactive()) return;
+  std::vector<std::string> lines = std::move(r.screenLines);
+  r.screenLines.clear();
+  if (!lines.empty() && lines.back().empty()) lines.pop_back();
+  if (lines.empty()) return;
+  refreshScreen(fw);
+  fw.platform.console.review(lines);
 }
 
 std::string reportTime(Framework& fw) {

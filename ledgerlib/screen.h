@@ -103,6 +103,7 @@ std::string getKey(Framework& fw);
 std::string keyAsTyped(Framework& fw);
 std::string getKeyShowingCursor(Framework& fw);
 // A key if one is pending, else an empty text (the reports' Esc checks).
+// It does not show the screen.
 std::string pollKey(Framework& fw);
 void writeDirect(Framework& fw, std::string_view text, int row, int column, std::uint8_t attr);
 // The characters of a frame (PC character codes).

@@ -66,8 +66,9 @@ std::string getKeyShowingCursor(Framework& fw) {
   return getKey(fw);
 }
 
+// A look costs one check of the keyboard: the screen is shown at the waits
+// (and where a program asks for it), not at every look between lines.
 std::string pollKey(Framework& fw) {
-  refreshScreen(fw);
   return fw.platform.console.readKey(false).value_or(std::string());
 }
 

@@ -68,8 +68,11 @@ struct KeysExhausted {};
 class Console {
  public:
   virtual ~Console() = default;
-  // Makes what the screen services wrote visible (called before every wait
-  // for a key and whenever output should be seen).
+  // Takes what the screen services wrote as the screen to be seen (called
+  // before every wait for a key and whenever output should be seen; never by
+  // a look for a pending key). A terminal sends the cells that changed; a
+  // headless console keeps it and writes it out at its next waiting read
+  // and at close.
   virtual void show(const VideoBuffer& screen) = 0;
   // The next key. With wait false, returns nothing when no key is pending.
   // With wait true, blocks until a key arrives; throws KeysExhausted when no
@@ -81,6 +84,17 @@ class Console {
   // Keeps what is shown in sight for about `milliseconds`, or until a key
   // arrives (the key stays pending). Headless consoles return at once.
   virtual void pause(int milliseconds) { (void)milliseconds; }
+  // True when a person reads the screen (a terminal): a report on the
+  // screen then holds each full page until a key and can be read again at
+  // its end. Headless consoles are not.
+  virtual bool interactive() const { return false; }
+  // The key that pauses a report, as the row-25 hint names it.
+  virtual std::string_view pauseKeyName() const { return "CTRL NUM LOCK"; }
+  // Lets the user read `lines` again (PC character codes, lines of any
+  // width) at the terminal's full size, scrolling and searching, until they
+  // leave; then the screen last shown is drawn again. Headless consoles
+  // return at once.
+  virtual void review(std::span<const std::string> lines) { (void)lines; }
   // Restores the terminal (idempotent); also called on every way out.
   virtual void close() {}
 };

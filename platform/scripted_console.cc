@@ -19,21 +19,18 @@ class ScriptedConsole : public Console {
       : keys_(keys.begin(), keys.end()), screenFile_(std::move(screenFile)) {}
   ~ScriptedConsole() override { close(); }
 
+  // Only kept: the screen file is written when the program waits for a key
+  // and at the end, so a report that looks at the keyboard between lines
+  // costs nothing here.
   void show(const VideoBuffer& screen) override {
-    // The reports look at the keyboard between lines: a screen as it was
-    // last shown costs only the comparison.
-    if (!last_.empty() && screen == lastShown_) return;
-    lastShown_ = screen;
-    last_ = screenText(screen);
-    if (last_ != written_) writeScreen();
+    shown_ = screen;
+    pending_ = true;
   }
 
   std::optional<RawKey> readKey(bool wait) override {
     if (!wait && (keys_.empty() || !keys_.front().forPoll)) return std::nullopt;
-    if (keys_.empty()) {
-      writeScreen();
-      throw KeysExhausted{};
-    }
+    if (wait) writeScreen();
+    if (keys_.empty()) throw KeysExhausted{};
     RawKey key = keys_.front().key;
     keys_.pop_front();
     return key;
@@ -43,23 +40,24 @@ class ScriptedConsole : public Console {
   // pending to be emptied.
   void flushKeys() override {}
   void beep() override {}
-  void close() override {
-    if (!last_.empty() && last_ != written_) writeScreen();
-  }
+  void close() override { writeScreen(); }
 
  private:
+  // Writes the screen last shown when it differs from the file's.
   void writeScreen() {
-    if (!screenFile_ || last_.empty()) return;
+    if (!pending_ || !screenFile_) return;
+    pending_ = false;
+    if (written_ && shown_ == *written_) return;
     std::ofstream out(*screenFile_, std::ios::binary | std::ios::trunc);
-    out << last_;
-    if (out.flush()) written_ = last_;
+    out << screenText(shown_);
+    if (out.flush()) written_ = shown_;
   }
 
   std::deque<ScriptKey> keys_;
   std::optional<std::filesystem::path> screenFile_;
-  VideoBuffer lastShown_;
-  std::string last_;
-  std::string written_;
+  VideoBuffer shown_;
+  bool pending_ = false;  // shown_ has not been written out since it was shown
+  std::optional<VideoBuffer> written_;
 };
 
 }  // namespace

@@ -80,18 +80,25 @@ TEST(ScriptedConsole, WritesTheScreenAsUtf8Lines) {
   v.at(25, 80) = {1, 7};
   v.at(3, 5) = {0, 7};  // drawn blank
   console->show(v);
+  EXPECT_FALSE(std::filesystem::exists(file));  // a show is only kept
+  EXPECT_EQ(console->readKey(false), std::nullopt);
+  EXPECT_FALSE(std::filesystem::exists(file));  // and so is it at a look for a key
+  EXPECT_EQ(console->readKey(true), "x");       // a waiting read writes it
   std::string expected = "╔═" + std::string(77, ' ') + "╗\n" + "A" + std::string(79, ' ') + "\n";
   for (int r = 3; r <= 24; ++r) expected += std::string(80, ' ') + "\n";
   expected += std::string(79, ' ') + "☺\n";
   EXPECT_EQ(test::readFile(file), expected);
   EXPECT_EQ(screenText(v), expected);
 
-  // The screen shown last is there when the script runs out.
+  // The screen shown last is there when the script runs out, and at close.
   v.at(2, 1) = {'B', 7};
   console->show(v);
-  EXPECT_EQ(console->readKey(true), "x");
   EXPECT_THROW(console->readKey(true), KeysExhausted);
   EXPECT_NE(test::readFile(file).find("╗\nB   "), std::string::npos);
+  v.at(2, 1) = {'C', 7};
+  console->show(v);
+  console->close();
+  EXPECT_NE(test::readFile(file).find("╗\nC   "), std::string::npos);
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +17,7 @@
 
 #include "platform/cp437.h"
 #include "platform/keys.h"
+#include "platform/report_review.h"
 
 namespace gl::platform {
 
@@ -105,13 +108,18 @@ class TerminalConsole : public Console {
   ~TerminalConsole() override { close(); }
 
   void show(const VideoBuffer& screen) override {
-    // The reports look at the keyboard between lines: a screen as it was
-    // last drawn costs nothing then (a resize draws it again).
     if (shown_ && screen == last_) return;
     last_ = screen;
     shown_ = true;
     draw();
   }
+
+  bool interactive() const override { return true; }
+  // Ctrl-S reaches the program on every terminal (flow control is off);
+  // F12 only where the terminal has it.
+  std::string_view pauseKeyName() const override { return "CTRL-S"; }
+
+  void review(std::span<const std::string> reportLines) override;
 
   std::optional<RawKey> readKey(bool wait) override {
     for (;;) {
@@ -123,7 +131,7 @@ class TerminalConsole : public Console {
         return std::nullopt;
       }
       if (kind == KEY_CODE_YES && ch == KEY_RESIZE) {
-        draw();
+        drawWhole();
         continue;
       }
       if (tooSmall()) continue;  // nothing the user cannot see is typed into
@@ -141,7 +149,7 @@ class TerminalConsole : public Console {
       const int kind = readWithin(step, ch);
       if (kind == ERR) continue;
       if (kind == KEY_CODE_YES && ch == KEY_RESIZE) {
-        draw();
+        drawWhole();
         continue;
       }
       pushBack(kind, ch);  // read by the next look for a key
@@ -232,9 +240,25 @@ class TerminalConsole : public Console {
     }
   }
 
+  // What changed since the last draw goes to curses, which sends only
+  // that to the terminal.
   void draw() {
     if (!open_) return;
+    if (tooSmall() || !drawnWhole_) {
+      drawWhole();
+      return;
+    }
+    for (int r = 1; r <= screenRows; ++r)
+      for (int c = 1; c <= screenColumns; ++c)
+        if (!(last_.at(r, c) == drawn_.at(r, c))) drawCell(r, c);
+    finishDraw();
+  }
+
+  // Everything again: at the start, after a resize and after the review.
+  void drawWhole() {
+    if (!open_) return;
     erase();
+    drawnWhole_ = false;
     if (tooSmall()) {
       char text[160];
       std::snprintf(text, sizeof text,
@@ -268,22 +292,34 @@ class TerminalConsole : public Console {
       refresh();
       return;
     }
-    for (int r = 1; r <= screenRows; ++r) {
-      for (int c = 1; c <= screenColumns; ++c) {
-        const Cell& cell = last_.at(r, c);
-        wchar_t glyph[2] = {static_cast<wchar_t>(cp437Glyph(cell.ch)), 0};
-        attr_t attrs;
-        short pair;
-        cellAttributes(cell.attr, attrs, pair);
-        cchar_t cc;
-        setcchar(&cc, glyph, attrs, pair, nullptr);
-        mvadd_wch(r - 1, c - 1, &cc);  // the last cell answers ERR; it is drawn anyway
-      }
-    }
+    for (int r = 1; r <= screenRows; ++r)
+      for (int c = 1; c <= screenColumns; ++c) drawCell(r, c);
+    drawnWhole_ = true;
+    finishDraw();
+  }
+
+  void drawCell(int r, int c) {
+    const Cell& cell = last_.at(r, c);
+    wchar_t glyph[2] = {static_cast<wchar_t>(cp437Glyph(cell.ch)), 0};
+    attr_t attrs;
+    short pair;
+    cellAttributes(cell.attr, attrs, pair);
+    cchar_t cc;
+    setcchar(&cc, glyph, attrs, pair, nullptr);
+    mvadd_wch(r - 1, c - 1, &cc);  // the last cell answers ERR; it is drawn anyway
+  }
+
+  void finishDraw() {
+    drawn_ = last_;
     curs_set(last_.cursorVisible ? 1 : 0);
     move(last_.cursorRow - 1, last_.cursorColumn - 1);
     refresh();
   }
+
+  void paintReview(const ReportReview& view, std::span<const std::string> reportLines,
+                   std::string_view status);
+  std::optional<std::string> readSearchText(const ReportReview& view,
+                                            std::span<const std::string> reportLines);
 
   // The raw key for what curses read; nothing for keys the PC has not.
   std::optional<RawKey> translate(int kind, wint_t ch) {
@@ -368,10 +404,117 @@ class TerminalConsole : public Console {
   bool open_ = false;
   bool sixteen_ = false;
   bool shown_ = false;
+  bool drawnWhole_ = false;  // drawn_ is what the terminal shows
   int ctrlHomeCode_ = ctrlHomeFallbackCode;
   std::map<int, char> keypadChars_;  // curses code -> character of a keypad key
   VideoBuffer last_;
+  VideoBuffer drawn_;
 };
+
+// The keys of the review on its status row, in full where they fit.
+constexpr std::string_view reviewKeys = "  Arrows PgUp PgDn Home End  / search  n next  Enter done";
+constexpr std::string_view reviewKeysShort = "  / search  Enter done";
+
+// The lines at the window's place, the matches of the last search
+// highlighted, and the status row in reverse video.
+void TerminalConsole::paintReview(const ReportReview& view,
+                                  std::span<const std::string> reportLines,
+                                  std::string_view status) {
+  attr_t normal, reverse;
+  short normalPair, reversePair;
+  cellAttributes(7, normal, normalPair);
+  cellAttributes(0x70, reverse, reversePair);
+  erase();
+  curs_set(0);
+  const int rows = LINES - 1;
+  const std::string& found = view.lastSearch();
+  for (int y = 0; y < rows; ++y) {
+    const std::size_t i = static_cast<std::size_t>(view.top() + y);
+    if (i >= reportLines.size()) break;
+    const std::string& line = reportLines[i];
+    std::wstring shown;
+    for (std::size_t x = static_cast<std::size_t>(view.left());
+         x < line.size() && shown.size() < static_cast<std::size_t>(COLS); ++x)
+      shown.push_back(static_cast<wchar_t>(cp437Glyph(static_cast<std::uint8_t>(line[x]))));
+    attr_set(normal, normalPair, nullptr);
+    mvaddnwstr(y, 0, shown.c_str(), static_cast<int>(shown.size()));
+    if (found.empty()) continue;
+    for (std::size_t at = 0; at + found.size() <= line.size(); ++at) {
+      if (!std::equal(found.begin(), found.end(), line.begin() + static_cast<long>(at),
+                      [](char a, char b) {
+                        return std::toupper(static_cast<unsigned char>(a)) ==
+                               std::toupper(static_cast<unsigned char>(b));
+                      }))
+        continue;
+      const int x = static_cast<int>(at) - view.left();
+      const int from = std::max(0, x), to = std::min(COLS, x + static_cast<int>(found.size()));
+      if (from < to) mvchgat(y, from, to - from, reverse, reversePair, nullptr);
+    }
+  }
+  std::string text(status);
+  text.resize(static_cast<std::size_t>(std::max(0, COLS - 1)), ' ');
+  attr_set(reverse, reversePair, nullptr);
+  mvaddnstr(LINES - 1, 0, text.c_str(), COLS - 1);
+  attr_set(A_NORMAL, 0, nullptr);
+  refresh();
+}
+
+// The search text typed on the status row after "/"; nothing after Esc.
+std::optional<std::string> TerminalConsole::readSearchText(
+    const ReportReview& view, std::span<const std::string> reportLines) {
+  std::string text;
+  for (;;) {
+    paintReview(view, reportLines, "/" + text);
+    curs_set(1);
+    move(LINES - 1, std::min(COLS - 1, static_cast<int>(text.size()) + 1));
+    refresh();
+    timeout(-1);
+    wint_t ch = 0;
+    const int kind = get_wch(&ch);
+    if (kind == ERR || (kind == KEY_CODE_YES && ch == KEY_RESIZE)) continue;
+    const auto key = translate(kind, ch);
+    if (!key) continue;
+    if (*key == "\x1b") return std::nullopt;
+    if (*key == "\r") return text;
+    if (*key == "\b") {
+      if (!text.empty()) text.pop_back();
+    } else if (key->size() == 1 && static_cast<unsigned char>((*key)[0]) >= 32) {
+      text += *key;
+    }
+  }
+}
+
+void TerminalConsole::review(std::span<const std::string> reportLines) {
+  if (!open_ || reportLines.empty()) return;
+  ReportReview view(reportLines, LINES - 1, COLS);
+  std::string note;
+  for (;;) {
+    view.resize(LINES - 1, COLS);
+    std::string status = " " + view.position() + (note.empty() ? "" : "  " + note);
+    status += status.size() + reviewKeys.size() < static_cast<std::size_t>(COLS) ? reviewKeys
+                                                                                 : reviewKeysShort;
+    paintReview(view, reportLines, status);
+    note.clear();
+    timeout(-1);
+    wint_t ch = 0;
+    const int kind = get_wch(&ch);
+    if (kind == ERR || (kind == KEY_CODE_YES && ch == KEY_RESIZE)) continue;
+    const auto key = translate(kind, ch);
+    if (!key) continue;
+    if (*key == "/") {
+      if (auto text = readSearchText(view, reportLines);
+          text && !text->empty() && !view.search(*text))
+        note = "\"" + *text + "\" is not in the report.";
+      continue;
+    }
+    if ((*key == "n" || *key == "N") && !view.lastSearch().empty() && !view.searchAgain()) {
+      note = "\"" + view.lastSearch() + "\" is not in the report.";
+      continue;
+    }
+    if (!view.key(*key)) break;
+  }
+  drawWhole();
+}
 
 }  // namespace
 

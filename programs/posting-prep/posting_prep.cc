@@ -168,7 +168,9 @@ void printTotalLine(PostingPrep& pp) {
 
 void waitOnScreen(PostingPrep& pp) {
   Framework& fw = pp.fw;
-  if (pp.report->onScreen()) {
+  if (pp.report->onScreen() && fw.platform.console.interactive()) {
+    reviewScreenReport(fw);  // read again, then left as the prompt is
+  } else if (pp.report->onScreen()) {
     fw.msg.wait = true;
     showMessageAt(fw, "Press ENTER to continue.", 24, 1);
   }

@@ -64,7 +64,8 @@ TEST(MenuOnATerminal, BackspaceErasesAndEscAsksBeforeLeaving) {
 }
 
 // A compact program: the menu asks its destination on the terminal, the
-// report is shown on the screen and waits for Enter, then the menu is back.
+// report is shown on the screen and then offered for reading again at the
+// terminal's size until Enter, then the menu is back.
 TEST(MenuOnATerminal, PostingPreparationToTheScreen) {
   if (!Tmux::available()) GTEST_SKIP() << "tmux is not installed";
   MenuHome h;
@@ -75,7 +76,7 @@ TEST(MenuOnATerminal, PostingPreparationToTheScreen) {
   ASSERT_TRUE(tmux.waitFor("Report destination (1, 2, 3 printer, S screen, D disk file)  [1]"))
       << tmux.screen();
   tmux.keys({"s", "Enter"});
-  ASSERT_TRUE(tmux.waitFor("Press ENTER to continue.")) << tmux.screen();
+  ASSERT_TRUE(tmux.waitFor("Lines 1-19 of 19")) << tmux.screen();
   EXPECT_NE(tmux.screen().find("****  Total Errors   ======>     0"), std::string::npos)
       << tmux.screen();
   tmux.keys({"Enter"});

@@ -81,14 +81,11 @@ std::vector<std::string> screenRows(const std::string& screen) {
   return rows;
 }
 
-std::vector<std::string> onScreen(const std::string& line) {
-  std::vector<std::string> rows;
-  for (std::size_t at = 0; at == 0 || at < line.size(); at += 80) {
-    std::string row = line.substr(at, 80);
-    row.resize(std::max<std::size_t>(80, row.size()), ' ');
-    rows.push_back(row);
-  }
-  return rows;
+std::string onScreen(const std::string& line) {
+  if (line.size() > 80) return line.substr(0, 79) + "\u2192";
+  std::string row = line;
+  row.resize(80, ' ');
+  return row;
 }
 
 std::string screenRow(const std::string& screen, int row) {

@@ -32,7 +32,9 @@ std::string screenRow(const std::string& screen, int row);
 // field of `inputLength` dots after it (none for 0), without trailing
 // blanks: what screenRow reads back.
 std::string centredRow(std::string_view text, int inputLength = 0);
-// A report line as the 80-column screen shows it: 80 characters a row.
-std::vector<std::string> onScreen(const std::string& line);
+// A report line (PC characters of the ASCII range) as a screen report
+// shows it on its row: padded to 80 characters, or a wider one cut to 79
+// and the mark "→" in column 80.
+std::string onScreen(const std::string& line);
 
 }  // namespace gl::test

@@ -38,12 +38,23 @@ class TestConsole : public platform::Console {
   std::optional<platform::RawKey> readKey(bool wait) override;
   void flushKeys() override { ++flushes; }
   void beep() override { ++beeps; }
+  // With `reader` set it stands for a terminal a person reads: the pause
+  // key is named as there, and each review's lines are kept.
+  bool interactive() const override { return reader; }
+  std::string_view pauseKeyName() const override {
+    return reader ? "CTRL-S" : Console::pauseKeyName();
+  }
+  void review(std::span<const std::string> lines) override {
+    reviewed.emplace_back(lines.begin(), lines.end());
+  }
 
   // Called at every read, before a key is taken (wait tells which kind):
   // lets a test change the world while the program waits.
   std::function<void(bool wait)> beforeRead;
 
   std::vector<platform::VideoBuffer> shown;
+  bool reader = false;
+  std::vector<std::vector<std::string>> reviewed;
   int beeps = 0;
   int flushes = 0;
 

@@ -82,27 +82,19 @@ TEST_F(TrialBalance, EscapeOnTheFirstPromptEndsTheProgram) {
 }
 
 // On the screen a page holds 22 lines: four accounts (11 + 4 x 2 = 19) fit,
-// the fifth starts page 2. The report's 131-column lines take two rows of
-// the screen; the end of the report scrolls the last page up by two rows.
+// the fifth starts page 2. Each 131-column line keeps its own row, cut at
+// column 79 with the mark in column 80, so no line of the page is lost.
 TEST_F(TrialBalance, ScreenPagesHoldTwentyTwoLines) {
   load("screen");
   const RunResult r = run(answers("N", "N", "N", "N") + "S<F10>");
   ASSERT_EQ(r.status, 0) << r.err;
 
-  std::vector<std::string> page2;
-  for (const auto& line : heading(2)) {
-    for (const auto& row : onScreen(line)) page2.push_back(row);
-  }
-  for (const auto& line : {account("1005-0000 Account 5", "", "20.25"), separator}) {
-    for (const auto& row : onScreen(line)) page2.push_back(row);
-  }
-  page2.push_back(padTo(" ", 80));
-  page2.push_back(padTo(" ", 80));
-  ASSERT_EQ(page2.size(), 24u);
-
-  std::vector<std::string> expected(page2.begin() + 2, page2.end());
-  expected.push_back(padTo("End of Report", 80));
-  expected.push_back(std::string(80, ' '));
+  std::vector<std::string> expected;
+  for (const auto& line : heading(2)) expected.push_back(onScreen(line));
+  for (const auto& line : {account("1005-0000 Account 5", "", "20.25"), separator})
+    expected.push_back(onScreen(line));
+  for (const auto& line : {" ", " ", "End of Report"}) expected.push_back(onScreen(line));
+  expected.resize(24, std::string(80, ' '));
   expected.push_back(
       padTo("  Press <ESC> to quit.    <CTRL NUM LOCK> to pause.     <ANY KEY> to continue.", 80));
   EXPECT_EQ(screenRows(screen()), expected);
