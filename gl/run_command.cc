@@ -1,6 +1,8 @@
 // gl run PROGRAM: one program without the menu, for batch runs and tests.
 // Builds the same session block the menu would from the options, runs the
 // program on the terminal or headless, and exits with the program's status.
+#include <unistd.h>
+
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -13,6 +15,7 @@
 #include "gl/session_setup.h"
 #include "ledgerlib/session_builder.h"
 #include "ledgerlib/session_options.h"
+#include "ledgerlib/shell.h"
 #include "platform/clock.h"
 #include "platform/config.h"
 #include "platform/input_file.h"
@@ -245,12 +248,23 @@ int runCommand(const Args& args) {
       return refuse("cannot read the key script " + headless.keyFile->string() + ": " + why);
   }
   headless.keyText = run.type;
+  // Without a terminal to read keys from (cron, a pipe) and without a
+  // script, the program runs headless with no keys: one that asks nothing
+  // runs to its end, one that would wait ends with status 3 and says so.
+  const bool noKeyboard = !run.keys && !run.type && !isatty(STDIN_FILENO);
+  if (noKeyboard) headless.keyText = "";
   if (run.screen) headless.screenFile = absoluteFromHere(*run.screen);
 
   LaunchResult result = launchProgram(run.program, home, *built.bytes, headless);
   if (!result.started()) return refuse(result.error);
   if (result.after && reportAborted(*result.after)) {
     std::fprintf(stderr, "gl run: %s: the report was aborted\n", run.program.c_str());
+  }
+  if (noKeyboard && result.status == exitKeysExhausted) {
+    std::fprintf(stderr,
+                 "gl run: standard input is not a terminal, so %s ran without keys; give its "
+                 "answers with --keys FILE or --type KEYS\n",
+                 run.program.c_str());
   }
   return result.status;
 }

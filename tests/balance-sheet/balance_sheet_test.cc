@@ -331,6 +331,32 @@ TEST_F(BalanceSheet, RunsFromTheMenu) {
   EXPECT_TRUE(sameReport(books_.report("MENU"), currentBalances(false)));
 }
 
+// As a cron job writes it: standard input not a terminal and no key script.
+// The statement to a disk file asks nothing and runs to its end; the same
+// statement on the screen would wait for Enter, so it ends with status 3
+// and says why.
+TEST_F(BalanceSheet, RunsWithoutATerminalOrKeys) {
+  load("CHART", "chart.csv");
+  const std::vector<std::string> common{
+      "run",    "balance-sheet", "--home", books_.home().string(),
+      "--date", "12/31/87",      "--set",  "heading=As of December 31, 1987"};
+  auto withArgs = [&](std::vector<std::string> more) {
+    more.insert(more.begin(), common.begin(), common.end());
+    return runProcess(binary("gl"), more, {{"GL_TIME", "10:20:30"}});
+  };
+  const RunResult disk = withArgs({"--dest", "disk", "--file", "CRON"});
+  ASSERT_EQ(disk.status, 0) << disk.err;
+  EXPECT_EQ(disk.err, "");
+  EXPECT_TRUE(sameReport(books_.report("CRON"), currentBalances(false)));
+
+  const RunResult screen = withArgs({"--dest", "screen"});
+  EXPECT_EQ(screen.status, 3);
+  EXPECT_NE(screen.err.find("the key script ran out while the program waited for a key"),
+            std::string::npos)
+      << screen.err;
+  EXPECT_NE(screen.err.find("standard input is not a terminal"), std::string::npos) << screen.err;
+}
+
 // On the screen there is no footing; the statement stays in sight with
 // "Press <ENTER> to continue." on row 25 until Enter.
 TEST_F(BalanceSheet, ScreenWaitsForEnterAtTheEnd) {

@@ -63,8 +63,10 @@ TEST_F(GlRun, StartsTheProgramInTheHomeWithItsBlock) {
 
   EXPECT_EQ(readFile(seen("mode")), "600\n");
   EXPECT_EQ(readFile(seen("cwd")), fs::canonical(home()).string() + "\n");
-  EXPECT_EQ(readFile(seen("env")),
-            "GL_HOME=" + fs::absolute(home()).lexically_normal().string() + "\nGL_TIME=10:11:12\n");
+  // Standard input here is not a terminal: the program runs headless with
+  // an empty key script.
+  EXPECT_EQ(readFile(seen("env")), "GL_HOME=" + fs::absolute(home()).lexically_normal().string() +
+                                       "\nGL_TIME=10:11:12\nGL_TYPE=\n");
   std::string sessionPath = readFile(seen("path"));
   sessionPath.pop_back();
   EXPECT_EQ(fs::path(sessionPath).parent_path(), fs::absolute(home()).lexically_normal());

@@ -141,12 +141,14 @@ TEST(TerminalConsole, TerminalIsRestoredAfterAnInterruptAndAfterAnErrorScreen) {
 }
 
 TEST(TerminalConsole, RefusesALocaleWithoutUtf8) {
+  if (!Tmux::available()) GTEST_SKIP() << "tmux is not installed";
   Home h;
-  auto r = runProcess(binary("gl"),
-                      {"run", "trial-balance", "--home", h.home.string(), "--date", "03/15/91"},
-                      {{"LANG", "C"}, {"LC_ALL", "C"}, {"TERM", "xterm"}});
-  EXPECT_EQ(r.status, 2);
-  EXPECT_NE(r.err.find("needs a UTF-8 locale"), std::string::npos) << r.err;
+  const fs::path err = h.dir.path() / "err";
+  Tmux tmux("env LANG=C LC_ALL=C TERM=xterm " + binary("gl").string() +
+            " run trial-balance --home " + h.home.string() + " --date 03/15/91 2> " + err.string() +
+            "; echo $? > " + (h.dir.path() / "exit").string() + "; sleep 60");
+  EXPECT_EQ(h.exitStatus(), "2\n");
+  EXPECT_NE(readFile(err).find("needs a UTF-8 locale"), std::string::npos) << readFile(err);
 }
 
 }  // namespace
