@@ -10,6 +10,11 @@ namespace {
 
 using test::TestProgram;
 
+std::string padded(std::string text) {
+  text.resize(80, ' ');
+  return text;
+}
+
 // A heading of two counted lines naming the page.
 PagedReport::Part twoLineHeading() {
   return [](PagedReport& r) {
@@ -134,6 +139,87 @@ TEST(PagedReport, ScreenPagesAreClearedAndHaveNoFooting) {
   EXPECT_EQ(p.row(3), std::string(80, ' '));  // no footing, nothing of page 1
   EXPECT_EQ(p.row(25), std::string(reportHint) + "  ");
   EXPECT_TRUE(p.host.devices.opened.empty());
+}
+
+// Where a person reads the screen, each full page stays until a key (any
+// key goes on, Esc aborts), the hint names the terminal's pause key, a line
+// wider than the screen keeps its row, and the whole report is offered for
+// reading again at its end. Headless, nothing waits and nothing is kept.
+TEST(PagedReport, AReaderHoldsEachScreenPageAndReadsTheReportAgain) {
+  const std::string wide = std::string(85, 'w') + "END";
+  struct Case {
+    std::string_view name;
+    bool reader;
+    std::string_view keys;  // after the dialog's
+    std::size_t keysLeft;
+    bool aborted;
+  } cases[] = {
+      {"a key goes on", true, "x", 0, false},
+      {"Esc aborts", true, "<Esc>", 0, true},
+      {"headless", false, "x", 1, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestProgram p("trial-balance", "S<F10>" + std::string(c.keys));
+    p.host.console.reader = c.reader;
+    p.run([&] { selectReportDestination(p.fw); });
+    PagedReport report(p.fw, twoLineHeading());
+    report.newPage();
+    for (int i = 0; i < 19; ++i) report.line("line " + std::to_string(i));
+    report.line(wide);
+    std::string shownAtWait;
+    p.host.console.beforeRead = [&](bool wait) {
+      if (wait) shownAtWait = test::rowText(p.host.console.shown.back(), 22);
+    };
+    bool aborted = false;
+    try {
+      report.room(1);
+      report.line("after");
+      finishReport(p.fw);
+    } catch (const ReportAborted&) {
+      aborted = true;
+    }
+    EXPECT_EQ(aborted, c.aborted);
+    EXPECT_EQ(p.host.console.keysLeft(), c.keysLeft);
+    const std::string cut = wide.substr(0, 79) + "\u2192";
+    // The page was in sight at the wait, its wide line cut on row 22.
+    if (c.reader) {
+      EXPECT_EQ(shownAtWait, cut);
+    }
+    if (c.aborted) {
+      EXPECT_TRUE(p.host.console.reviewed.empty());
+      EXPECT_EQ(p.fw.session.byte(63), 1);
+      continue;
+    }
+    EXPECT_EQ(p.row(25),
+              c.reader ? padded(reportHintFor("CTRL-S")) : std::string(reportHint) + "  ");
+    EXPECT_EQ(p.row(1).substr(0, 6), "Page 2");
+    EXPECT_EQ(p.row(3).substr(0, 5), "after");
+    if (!c.reader) {
+      EXPECT_TRUE(p.host.console.reviewed.empty());
+      continue;
+    }
+    ASSERT_EQ(p.host.console.reviewed.size(), 1u);
+    std::vector<std::string> lines{"Page 1", "----"};
+    for (int i = 0; i < 19; ++i) lines.push_back("line " + std::to_string(i));
+    lines.insert(lines.end(), {wide, "Page 2", "----", "after"});
+    EXPECT_EQ(p.host.console.reviewed[0], lines);
+  }
+}
+
+// A look for a key between records shows nothing: the screen goes to the
+// console at the waits.
+TEST(PagedReport, LooksForAKeyDoNotShowTheScreen) {
+  TestProgram p("trial-balance", "S<F10>");
+  p.run([&] { selectReportDestination(p.fw); });
+  PagedReport report(p.fw, twoLineHeading());
+  report.newPage();
+  const std::size_t shown = p.host.console.shown.size();
+  for (int i = 0; i < 10; ++i) {
+    report.line("line");
+    report.lookForEscape();
+  }
+  EXPECT_EQ(p.host.console.shown.size(), shown);
 }
 
 }  // namespace

@@ -72,14 +72,23 @@ bool ReportReview::key(const RawKey& k) {
 }
 
 bool ReportReview::search(std::string_view text) {
+  return find(text, top_);
+}
+
+bool ReportReview::searchAgain() {
+  return !lastSearch_.empty() && find(lastSearch_, lastMatch_.value_or(top_));
+}
+
+bool ReportReview::find(std::string_view text, int after) {
   if (text.empty() || lines_.empty()) return false;
   lastSearch_ = std::string(text);
   const auto count = lines_.size();
   for (std::size_t step = 1; step <= count; ++step) {
-    const std::size_t i = (static_cast<std::size_t>(top_) + step) % count;
+    const std::size_t i = (static_cast<std::size_t>(after) + step) % count;
     const auto column = findFolded(lines_[i], text);
     if (column == std::string_view::npos) continue;
     top_ = static_cast<int>(i);
+    lastMatch_ = top_;
     const int from = static_cast<int>(column);
     const int to = from + static_cast<int>(text.size());
     if (from < left_)

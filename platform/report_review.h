@@ -32,7 +32,8 @@ class ReportReview {
   // its column comes into sight. False, with nothing moved, when no line
   // has it.
   bool search(std::string_view text);
-  bool searchAgain() { return !lastSearch_.empty() && search(lastSearch_); }
+  // The last search again, from the line after its last match.
+  bool searchAgain();
 
   int top() const { return top_; }    // index of the first line in sight
   int left() const { return left_; }  // index of the first column in sight
@@ -44,12 +45,14 @@ class ReportReview {
   int lastTop() const;
   int lastLeft() const;
   void clamp();
+  bool find(std::string_view text, int after);
 
   std::span<const std::string> lines_;
   int rows_, columns_;
   int width_ = 0;  // the widest line
   int top_ = 0, left_ = 0;
   std::string lastSearch_;
+  std::optional<int> lastMatch_;
 };
 
 }  // namespace gl::platform
