@@ -318,6 +318,7 @@ class TerminalConsole : public Console {
 
   void paintReview(const ReportReview& view, std::span<const std::string> reportLines,
                    std::string_view status);
+  std::optional<RawKey> reviewKey();
   std::optional<std::string> readSearchText(const ReportReview& view,
                                             std::span<const std::string> reportLines);
 
@@ -459,6 +460,16 @@ void TerminalConsole::paintReview(const ReportReview& view,
   refresh();
 }
 
+// One key of the review, waited for; nothing for a resize (the caller
+// paints again) and for keys the PC has not.
+std::optional<RawKey> TerminalConsole::reviewKey() {
+  timeout(-1);
+  wint_t ch = 0;
+  const int kind = get_wch(&ch);
+  if (kind == ERR || (kind == KEY_CODE_YES && ch == KEY_RESIZE)) return std::nullopt;
+  return translate(kind, ch);
+}
+
 // The search text typed on the status row after "/"; nothing after Esc.
 std::optional<std::string> TerminalConsole::readSearchText(
     const ReportReview& view, std::span<const std::string> reportLines) {
@@ -468,11 +479,7 @@ std::optional<std::string> TerminalConsole::readSearchText(
     curs_set(1);
     move(LINES - 1, std::min(COLS - 1, static_cast<int>(text.size()) + 1));
     refresh();
-    timeout(-1);
-    wint_t ch = 0;
-    const int kind = get_wch(&ch);
-    if (kind == ERR || (kind == KEY_CODE_YES && ch == KEY_RESIZE)) continue;
-    const auto key = translate(kind, ch);
+    const auto key = reviewKey();
     if (!key) continue;
     if (*key == "\x1b") return std::nullopt;
     if (*key == "\r") return text;
@@ -495,11 +502,7 @@ void TerminalConsole::review(std::span<const std::string> reportLines) {
                                                                                  : reviewKeysShort;
     paintReview(view, reportLines, status);
     note.clear();
-    timeout(-1);
-    wint_t ch = 0;
-    const int kind = get_wch(&ch);
-    if (kind == ERR || (kind == KEY_CODE_YES && ch == KEY_RESIZE)) continue;
-    const auto key = translate(kind, ch);
+    const auto key = reviewKey();
     if (!key) continue;
     if (*key == "/") {
       if (auto text = readSearchText(view, reportLines);
