@@ -1,6 +1,6 @@
 // The working trial balance over a large company: a chart of 10,000 accounts
-// and up to 1,000,000 unposted JOURTRAN lines dated within the period, the
-// report to a disk file with the current transactions included. Each
+// and 10,000 (the most four-digit entry numbers allow) to 1,000,000 unposted JOURTRAN lines dated
+// within the period, the report to a disk file with the current transactions included. Each
 // iteration times the real program (started through `gl run`) and, in the
 // same run, a raw SQLite query that computes the same per-account sums over
 // the same JOURTRAN file. Counters: program and raw seconds, their ratio,
@@ -157,6 +157,7 @@ void BM_TrialBalance(benchmark::State& state) {
 }
 
 BENCHMARK(BM_TrialBalance)
+    ->Arg(10'000)
     ->Arg(100'000)
     ->Arg(1'000'000)
     ->UseManualTime()
