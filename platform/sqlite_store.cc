@@ -6,9 +6,12 @@
 // super-journal lives there).
 //
 // No statement stays active between calls: get next / get previous read a
-// few records ahead and reset at once, so another process is never blocked
-// by a scan left open. Records read ahead are dropped as soon as this
-// process writes the file, and after StoreOptions::readAhead.
+// few records ahead and reset at once. Consecutive reads share one read
+// snapshot, which ends before any write of this process and within
+// StoreOptions::readAhead (sooner when the reads pause), so another process
+// is never blocked for longer by a scan left open. Records read ahead are
+// dropped as soon as this process writes the file, and after
+// StoreOptions::readAhead.
 #include "platform/sqlite_store.h"
 
 #include <fcntl.h>
@@ -102,6 +105,13 @@ OpenFile::~OpenFile() {
 }
 
 Engine::~Engine() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+    endSnapshot();
+  }
+  wake_.notify_all();
+  if (releaser_.joinable()) releaser_.join();
   files_.clear();
   beginRead_ = Statement();
   endRead_ = Statement();
@@ -133,6 +143,7 @@ bool Engine::start() {
                SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX);
   if (rc != SQLITE_OK) return false;
   wait_.turns = &turns_;
+  wait_.timeout = options_.busyTimeout;
   sqlite3_busy_handler(db_.get(), &BusyWait::onBusy, &wait_);
   // The commit counter: every transaction adds one to it inside itself, so
   // after a failed commit the counter on disk tells whether it took effect
@@ -150,9 +161,14 @@ bool Engine::start() {
 
 int Engine::call(int operation, std::unique_ptr<PositionBlock>& block, std::string& data,
                  std::string& key, int keyNumber) {
+  // The connection is the releaser thread's too; a get next or previous
+  // served from the records read ahead does not touch it (step() takes the
+  // lock to read more).
+  std::unique_lock lock(mutex_, std::defer_lock);
+  if (operation != opcode::getNext && operation != opcode::getPrevious) lock.lock();
   // Every call waits for busy files up to its own deadline; turns taken
   // while waiting are given back when it returns.
-  wait_.deadline = WaitClock::now() + options_.busyTimeout;
+  wait_.restart();
   wait_.files.clear();
   struct GiveBackTurns {
     Turns& turns;
@@ -225,6 +241,7 @@ int Engine::open(std::unique_ptr<PositionBlock>& block, std::string_view name) {
   auto canonical = std::filesystem::weakly_canonical(*path, ec);
   if (ec) return storeStatus::ioError;
   block.reset();  // a slot opened again lets go of its earlier file first
+  endSnapshot();  // attaching waits for the file, holding nothing
 
   auto it = files_.find(canonical);
   if (it == files_.end()) {
@@ -269,10 +286,12 @@ int Engine::open(std::unique_ptr<PositionBlock>& block, std::string_view name) {
 }
 
 void Engine::release(AttachedFile& file) {
+  std::lock_guard lock(mutex_);
   if (--file.handles == 0 && !inTransaction_) detach(file);
 }
 
 void Engine::detach(AttachedFile& file) {
+  endSnapshot();
   file.finalize();
   db_.exec("DETACH DATABASE " + file.schema);
   files_.erase(file.path);
@@ -334,19 +353,20 @@ int Engine::getDirectory(std::string& key, int driveNumber) {
 
 int Engine::waitTurn(std::uint32_t file) {
   wait_.files.assign(1, file);
-  if (inTransaction_ || turns_.pass(wait_.files, wait_.deadline)) return storeStatus::ok;
+  if (inTransaction_ || turns_.pass(wait_.files, wait_)) return storeStatus::ok;
   return storeStatus::fileInUse;
 }
 
 int Engine::waitTurnsOfAll() {
   wait_.files.clear();
   for (const auto& [path, file] : files_) wait_.files.push_back(file->turn);
-  if (inTransaction_ || turns_.pass(wait_.files, wait_.deadline)) return storeStatus::ok;
+  if (inTransaction_ || turns_.pass(wait_.files, wait_)) return storeStatus::ok;
   return storeStatus::fileInUse;
 }
 
 int Engine::begin() {
   if (inTransaction_) return storeStatus::transactionActive;
+  endSnapshot();
   if (int status = waitTurnsOfAll(); status != storeStatus::ok) return status;
   int rc = db_.exec("BEGIN IMMEDIATE");
   if (rc != SQLITE_OK) return sqlite::statusOf(rc);

@@ -62,7 +62,7 @@ void Statement::bindBlob(int index, std::string_view bytes) {
   // A zero-length BLOB must still be a BLOB (every BLOB sorts after TEXT).
   static const char empty = 0;
   sqlite3_bind_blob(stmt_, index, bytes.empty() ? &empty : bytes.data(),
-                    static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
+                    static_cast<int>(bytes.size()), SQLITE_STATIC);
 }
 
 void Statement::bindInt(int index, std::int64_t value) {
@@ -252,12 +252,12 @@ struct FileTurn {
     if (!options.anchor.empty()) turns.start(options.anchor);
     std::error_code ec;
     wait.turns = &turns;
-    wait.deadline = store::WaitClock::now() + options.busyTimeout;
+    wait.timeout = options.busyTimeout;
     wait.files = {store::Turns::byteOf(std::filesystem::weakly_canonical(path, ec))};
   }
   FileTurn(const FileTurn&) = delete;
   FileTurn& operator=(const FileTurn&) = delete;
-  bool pass() { return turns.pass(wait.files, wait.deadline); }
+  bool pass() { return turns.pass(wait.files, wait); }
 
   store::Turns turns;
   store::BusyWait wait;

@@ -50,6 +50,8 @@ class Statement {
   explicit operator bool() const { return stmt_ != nullptr; }
   sqlite3_stmt* get() const { return stmt_; }
 
+  // Binds the bytes without copying them: they must stay as they are until
+  // the statement is reset, and every use binds all its parameters again.
   void bindBlob(int index, std::string_view bytes);
   void bindInt(int index, std::int64_t value);
   int step() { return sqlite3_step(stmt_); }

@@ -6,13 +6,16 @@
 #pragma once
 
 #include <array>
+#include <condition_variable>
 #include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "platform/sqlite_store.h"
@@ -41,6 +44,7 @@ struct AttachedFile {
   std::uint32_t turn = 0;        // its byte in the turns file
   bool configured = true;        // false: synchronous still to be set
   bool damaged = false;          // SQLite found it damaged: nothing more is written to it
+  std::uint64_t snapshot = 0;    // the number of the read snapshot that covers it
   std::vector<std::array<Statement, queryCount>> queries;
   Statement insert, update, erase;
 
@@ -101,12 +105,19 @@ class OpenFile : public PositionBlock {
   std::size_t chunk = firstChunk;
   std::uint64_t generation = 0;
   std::int64_t fetched = 0;  // coarseMilliseconds() of the read
+  std::string probe;         // the key value a get equal or greater seeks
 };
+
+// How long a read snapshot outlives the last read it served (a program
+// waiting for a key, or busy elsewhere, lets go of the files this soon).
+constexpr auto snapshotIdle = std::chrono::milliseconds(2);
 
 class Engine : public std::enable_shared_from_this<Engine> {
  public:
   Engine(Drives& drives, StoreOptions options) : drives_(drives), options_(std::move(options)) {}
   ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
   bool start();
 
   int call(int operation, std::unique_ptr<PositionBlock>& block, std::string& data,
@@ -131,6 +142,21 @@ class Engine : public std::enable_shared_from_this<Engine> {
   int step(OpenFile& f, int direction, std::string& data, std::string& key);
   int readAhead(OpenFile& f, int direction);
 
+  // The read snapshot: outside a program transaction, consecutive reads
+  // share one SQLite read transaction instead of locking and checking the
+  // file for every get. It ends before this process writes, begins, opens
+  // or closes a file, once the reads pause for snapshotIdle, and at the
+  // latest StoreOptions::readAhead after it began (the releaser thread ends
+  // it while the program is elsewhere), so writers of other processes wait
+  // for it no longer than that.
+  int beginRead(AttachedFile& file);
+  // The first step of a read statement of `file`: when the file joined a
+  // snapshot that holds other files, it does not wait for the file (a wait
+  // must hold no lock); busy, the snapshot ends and the read starts again.
+  int stepRead(AttachedFile& file, Statement& statement);
+  void endSnapshot();
+  void releaseSnapshots();
+
   Statement* query(AttachedFile& file, int keyNumber, Query query, int& status);
   Statement* prepared(Statement& statement, const std::string& sql, int& status);
   void place(OpenFile& f, int keyNumber, std::int64_t id, std::string_view record,
@@ -145,30 +171,6 @@ class Engine : public std::enable_shared_from_this<Engine> {
   void detachIdle();
   void detach(AttachedFile& file);
 
-  // A read transaction around a few statements, outside a transaction of
-  // the program; ends (letting go of the files) when the scope ends.
-  class ReadTransaction {
-   public:
-    explicit ReadTransaction(Engine& engine) : engine_(engine) {
-      if (!engine.inTransaction_ && engine.beginRead_ && engine.beginRead_.step() == SQLITE_DONE) {
-        open_ = true;
-      }
-      engine.beginRead_.reset();
-    }
-    ~ReadTransaction() {
-      if (open_) {
-        engine_.endRead_.step();
-        engine_.endRead_.reset();
-      }
-    }
-    ReadTransaction(const ReadTransaction&) = delete;
-    ReadTransaction& operator=(const ReadTransaction&) = delete;
-
-   private:
-    Engine& engine_;
-    bool open_ = false;
-  };
-
   Drives& drives_;
   StoreOptions options_;
   sqlite::Database db_;
@@ -181,6 +183,19 @@ class Engine : public std::enable_shared_from_this<Engine> {
   BusyWait wait_;          // the wait of the call under way
   bool readOnly_ = false;  // the data home cannot be written: reads only
   Statement beginRead_, endRead_;
+
+  struct Snapshot {
+    bool open = false;
+    std::uint64_t number = 0;
+    int files = 0;                      // the files it has covered
+    AttachedFile* joining = nullptr;    // a file joined to others, not yet read
+    WaitClock::time_point began, used;  // when it began; its last read
+  } snapshot_;
+  // Calls and the releaser thread take turns on the connection.
+  std::recursive_mutex mutex_;
+  std::condition_variable_any wake_;
+  std::thread releaser_;
+  bool stopping_ = false;
 };
 
 }  // namespace gl::platform::store

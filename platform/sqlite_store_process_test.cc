@@ -260,5 +260,74 @@ TEST(RecordStoreConcurrency, AProcessCommittingWithoutPauseShutsNobodyOut) {
       80);
 }
 
+// Reads share one snapshot of the files, which is let go of soon enough
+// that writers are never starved: a reader that stops between two reads
+// (waiting for a key, or busy elsewhere) holds nobody up for long, and a
+// reader reading without pause across two files neither shuts out nor
+// deadlocks with a process committing transactions over both.
+TEST(RecordStoreConcurrency, ReadSnapshotsNeverStarveWriters) {
+  using namespace std::chrono;
+  constexpr auto snapshotLapse = milliseconds(30);
+  Home home(Engine::sqlite);
+  createFiles(home, {"DATA", "MORE"});
+  Client reader(home, 2000), writer(home, 2000);
+  std::unique_ptr<PositionBlock> r, w;
+  ASSERT_EQ(reader.open(r, "DATA"), 0);
+  ASSERT_EQ(writer.open(w, "DATA"), 0);
+  for (int n = 0; n < 20; ++n) ASSERT_EQ(writer.call(INSERT, w, rec(key4(n))), 0);
+
+  // The reader stops in the middle of a scan; the writer (in the same
+  // thread, so the reader makes no call meanwhile) gets in at once.
+  ASSERT_EQ(reader.call(FIRST, r), 0);
+  ASSERT_EQ(reader.call(NEXT, r), 0);
+  auto start = steady_clock::now();
+  ASSERT_EQ(writer.call(INSERT, w, rec("0500")), 0);
+  ASSERT_EQ(writer.transaction(BEGIN), 0);
+  ASSERT_EQ(writer.call(INSERT, w, rec("0501")), 0);
+  ASSERT_EQ(writer.transaction(END), 0);
+  EXPECT_LT(duration_cast<milliseconds>(steady_clock::now() - start).count(), 500);
+  // The reader's next reads see them.
+  EXPECT_EQ(reader.call(EQUAL, r, std::string(12, ' '), "0501"), 0);
+
+  // A child commits over both files without pause while this process
+  // reads both, record after record; every read and every commit gets in.
+  // (A child forked while this process holds a read lock would inherit
+  // SQLite's in-process record of it, so the reader's snapshot lapses
+  // first.)
+  std::this_thread::sleep_for(snapshotLapse);
+  int stop[2];
+  ASSERT_EQ(pipe(stop), 0);
+  const pid_t busy = spawn([&] {
+    close(stop[1]);
+    Client c(home, 2000);
+    std::unique_ptr<PositionBlock> data, more;
+    if (c.open(data, "DATA") != 0 || c.open(more, "MORE") != 0) return 1;
+    fcntl(stop[0], F_SETFL, O_NONBLOCK);
+    char ok = 'k';
+    int n = 0;
+    for (; read(stop[0], &ok, 1) != 0; ++n) {
+      if (c.transaction(BEGIN) != 0) return 2;
+      if (c.call(INSERT, data, rec("B" + key4(n).substr(1))) != 0) return 3;
+      if (c.call(INSERT, more, rec("B" + key4(n).substr(1))) != 0) return 4;
+      if (c.transaction(END) != 0) return 5;
+    }
+    return n > 0 ? 0 : 6;
+  });
+  close(stop[0]);
+  std::unique_ptr<PositionBlock> m;
+  ASSERT_EQ(reader.open(m, "MORE"), 0);
+  int refused = 0, reads = 0;
+  std::size_t seenInMore = 0;
+  for (start = steady_clock::now(); steady_clock::now() - start < milliseconds(800); ++reads) {
+    refused += reader.call(EQUAL, r, std::string(12, ' '), "0007") != 0;
+    std::vector<std::string> more = reader.keys(m);
+    seenInMore = std::max(seenInMore, more.size());
+  }
+  close(stop[1]);
+  EXPECT_EQ(waitFor(busy), 0) << "the committing process was refused";
+  EXPECT_EQ(refused, 0) << "of " << reads << " reads";
+  EXPECT_GT(seenInMore, 1u) << "the reader saw the commits come in";
+}
+
 }  // namespace
 }  // namespace gl::platform

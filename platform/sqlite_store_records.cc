@@ -62,8 +62,77 @@ Statement* Engine::query(AttachedFile& file, int keyNumber, Query q, int& status
     return nullptr;
   }
   auto& statement = file.queries[static_cast<std::size_t>(keyNumber)][q];
+  if (statement) return &statement;  // prepared once, reused with new bindings
   return prepared(statement, querySql(file.schema, keyNumber, file.fileSpec.keys[keyNumber], q),
                   status);
+}
+
+int Engine::beginRead(AttachedFile& file) {
+  if (inTransaction_) return storeStatus::ok;
+  snapshot_.used = WaitClock::now();
+  // A snapshot in use ends here when its time is up (the releaser thread
+  // ends it only while no calls come).
+  if (snapshot_.open && snapshot_.used - snapshot_.began >= options_.readAhead) endSnapshot();
+  if (snapshot_.open && file.snapshot == snapshot_.number) return storeStatus::ok;
+  // A file joins a running snapshot only when nobody waits for its turn:
+  // otherwise the snapshot ends, and this read waits its turn holding
+  // nothing.
+  wait_.files.assign(1, file.turn);
+  if (snapshot_.open && !turns_.free(wait_.files)) endSnapshot();
+  if (!snapshot_.open) {
+    if (int status = waitTurn(file.turn); status != storeStatus::ok) return status;
+    const int rc = beginRead_.step();
+    beginRead_.reset();
+    if (rc != SQLITE_DONE) return storeStatus::ok;  // the reads go on one by one
+    snapshot_.open = true;
+    ++snapshot_.number;
+    snapshot_.files = 0;
+    snapshot_.began = snapshot_.used;
+    if (!releaser_.joinable()) releaser_ = std::thread([this] { releaseSnapshots(); });
+    wake_.notify_one();
+  }
+  file.snapshot = snapshot_.number;
+  snapshot_.joining = ++snapshot_.files > 1 ? &file : nullptr;
+  return storeStatus::ok;
+}
+
+int Engine::stepRead(AttachedFile& file, Statement& statement) {
+  if (snapshot_.joining != &file) return statement.step();
+  snapshot_.joining = nullptr;
+  wait_.patient = false;  // no waiting while other files are held
+  int rc = statement.step();
+  wait_.patient = true;
+  if ((rc & 0xff) != SQLITE_BUSY) return rc;
+  statement.reset();
+  endSnapshot();
+  if (beginRead(file) != storeStatus::ok) return SQLITE_BUSY;
+  return statement.step();
+}
+
+void Engine::endSnapshot() {
+  if (!snapshot_.open) return;
+  snapshot_.open = false;
+  snapshot_.joining = nullptr;
+  if (endRead_.step() != SQLITE_DONE && !sqlite3_get_autocommit(db_.get())) db_.exec("ROLLBACK");
+  endRead_.reset();
+}
+
+// The releaser thread: ends the snapshot once it has been idle for
+// snapshotIdle or held for StoreOptions::readAhead, whichever comes first.
+void Engine::releaseSnapshots() {
+  std::unique_lock lock(mutex_);
+  while (!stopping_) {
+    if (!snapshot_.open) {
+      wake_.wait(lock);
+      continue;
+    }
+    const auto due = std::min(snapshot_.used + snapshotIdle, snapshot_.began + options_.readAhead);
+    if (WaitClock::now() >= due) {
+      endSnapshot();
+    } else {
+      wake_.wait_until(lock, due);
+    }
+  }
 }
 
 // Makes the record the current one, positioned along `keyNumber`; a record
@@ -91,6 +160,7 @@ int Engine::insert(OpenFile& f, std::string& data, std::string& key, int keyNumb
   }
   auto length = static_cast<std::size_t>(fileSpec.recordLength);
   if (data.size() < length) return storeStatus::dataBufferLength;
+  endSnapshot();
   int status = waitTurn(f.file.turn);
   if (status != storeStatus::ok) return status;
   Statement* s =
@@ -118,6 +188,7 @@ int Engine::update(OpenFile& f, std::string& data, std::string& key) {
       return storeStatus::keyNotModifiable;
     }
   }
+  endSnapshot();
   int status = waitTurn(f.file.turn);
   if (status != storeStatus::ok) return status;
   Statement* s = prepared(
@@ -141,6 +212,7 @@ int Engine::update(OpenFile& f, std::string& data, std::string& key) {
 
 int Engine::erase(OpenFile& f) {
   if (!f.current) return storeStatus::invalidPosition;
+  endSnapshot();
   int status = waitTurn(f.file.turn);
   if (status != storeStatus::ok) return status;
   Statement* s =
@@ -159,17 +231,20 @@ int Engine::erase(OpenFile& f) {
 }
 
 int Engine::getOne(OpenFile& f, Query q, std::string& data, std::string& key, int keyNumber) {
-  int status = waitTurn(f.file.turn);
-  if (status != storeStatus::ok) return status;
+  int status = storeStatus::ok;
   Statement* s = query(f.file, keyNumber, q, status);
   if (!s) return status;
+  status = beginRead(f.file);
+  if (status != storeStatus::ok) return status;
   ResetGuard guard(*s);
   if (q == equal || q == greaterOrEqual) {
     // The key value is the key's length of the buffer; a short buffer is
-    // padded with zero bytes.
-    s->bindBlob(1, soughtKey(f.file.fileSpec.keys[static_cast<std::size_t>(keyNumber)], key));
+    // padded with zero bytes. It is kept in the open's buffer: the statement
+    // binds it without a copy.
+    f.probe = soughtKey(f.file.fileSpec.keys[static_cast<std::size_t>(keyNumber)], key);
+    s->bindBlob(1, f.probe);
   }
-  int rc = s->step();
+  int rc = stepRead(f.file, *s);
   if (rc == SQLITE_DONE) return q == equal ? storeStatus::keyNotFound : storeStatus::endOfFile;
   if (rc != SQLITE_ROW) return failed(rc, &f.file);
   f.direction = 0;
@@ -186,6 +261,7 @@ int Engine::step(OpenFile& f, int direction, std::string& data, std::string& key
   bool recent = coarseMilliseconds() - f.fetched <= options_.readAhead.count();
   if (!sameScan || !recent || (f.nextAhead == f.aheadIds.size() && !f.atEnd)) {
     f.chunk = sameScan ? std::min(f.chunk * 2, maxChunk) : firstChunk;
+    std::lock_guard lock(mutex_);
     int status = readAhead(f, direction);
     if (status != storeStatus::ok) return status;
   }
@@ -207,22 +283,23 @@ int Engine::readAhead(OpenFile& f, int direction) {
   f.direction = direction;
   f.generation = f.file.generation;
   f.fetched = coarseMilliseconds();
-  int status = waitTurn(f.file.turn);
+  int status = beginRead(f.file);
   if (status != storeStatus::ok) return status;
   auto want = static_cast<std::int64_t>(f.chunk);
-  // Both queries in one read transaction: the file is locked and checked
-  // once per batch instead of twice.
-  ReadTransaction read(*this);
+  // The records with the same key value first (a unique key has none),
+  // then those after it.
+  const bool unique = !f.file.fileSpec.keys[static_cast<std::size_t>(f.keyNumber)].duplicates;
   for (Query q : {direction > 0 ? afterSame : beforeSame, direction > 0 ? after : before}) {
+    bool same = q == afterSame || q == beforeSame;
+    if (same && unique) continue;
     Statement* s = query(f.file, f.keyNumber, q, status);
     if (!s) return status;
     ResetGuard guard(*s);
-    bool same = q == afterSame || q == beforeSame;
     s->bindBlob(1, f.keyValue);
     if (same) s->bindInt(2, f.id);
     s->bindInt(same ? 3 : 2, want - static_cast<std::int64_t>(f.aheadIds.size()));
     int rc;
-    while ((rc = s->step()) == SQLITE_ROW) {
+    for (rc = stepRead(f.file, *s); rc == SQLITE_ROW; rc = s->step()) {
       f.aheadIds.push_back(s->intColumn(0));
       f.aheadData.append(s->blobColumn(1));
     }

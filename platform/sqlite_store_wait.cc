@@ -46,12 +46,15 @@ bool Turns::othersHold(std::uint32_t file) const {
   return answer.l_type != F_UNLCK;
 }
 
-bool Turns::pass(const std::vector<std::uint32_t>& files, WaitClock::time_point deadline) const {
-  if (fd_ < 0) return true;
+bool Turns::free(const std::vector<std::uint32_t>& files) const {
+  return fd_ < 0 ||
+         std::none_of(files.begin(), files.end(), [&](std::uint32_t f) { return othersHold(f); });
+}
+
+bool Turns::pass(const std::vector<std::uint32_t>& files, BusyWait& wait) const {
   for (int count = 0;; ++count) {
-    if (std::none_of(files.begin(), files.end(), [&](std::uint32_t f) { return othersHold(f); }))
-      return true;
-    if (WaitClock::now() >= deadline) return false;
+    if (free(files)) return true;
+    if (WaitClock::now() >= wait.deadline()) return false;
     waitAMoment(count);
   }
 }
@@ -71,7 +74,7 @@ void Turns::release() {
 
 int BusyWait::onBusy(void* self, int count) {
   auto& wait = *static_cast<BusyWait*>(self);
-  if (WaitClock::now() >= wait.deadline) return 0;
+  if (!wait.patient || WaitClock::now() >= wait.deadline()) return 0;
   if (wait.turns) wait.turns->claim(wait.files);
   waitAMoment(count);
   return 1;

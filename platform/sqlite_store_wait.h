@@ -26,6 +26,8 @@ namespace gl::platform::store {
 
 using WaitClock = std::chrono::steady_clock;
 
+struct BusyWait;
+
 class Turns {
  public:
   Turns() = default;
@@ -40,9 +42,11 @@ class Turns {
   // The byte of a data file (by its canonical path) in the turns file.
   static std::uint32_t byteOf(const std::filesystem::path& file);
 
+  // Whether nobody else holds the turn of any of `files` (never waits).
+  bool free(const std::vector<std::uint32_t>& files) const;
   // Waits while another process holds the turn of one of `files`; false
-  // when that lasts until `deadline`.
-  bool pass(const std::vector<std::uint32_t>& files, WaitClock::time_point deadline) const;
+  // when that lasts until the wait's deadline.
+  bool pass(const std::vector<std::uint32_t>& files, BusyWait& wait) const;
   // Takes the turns of `files` that nobody holds yet (never waits).
   void claim(const std::vector<std::uint32_t>& files);
   // Gives back every turn taken.
@@ -59,11 +63,26 @@ class Turns {
 // taking the turns of the files the call is about.
 struct BusyWait {
   Turns* turns = nullptr;
-  WaitClock::time_point deadline{};
+  std::chrono::milliseconds timeout{0};
   std::vector<std::uint32_t> files;
+  bool patient = true;  // false: a busy file answers busy at once
+
+  // Starts the wait of a call; its deadline is `timeout` after the first
+  // look at the clock (most calls never wait, and never look).
+  void restart() {
+    deadline_ = {};
+    patient = true;
+  }
+  WaitClock::time_point deadline() {
+    if (deadline_ == WaitClock::time_point{}) deadline_ = WaitClock::now() + timeout;
+    return deadline_;
+  }
 
   // sqlite3_busy_handler's callback; `self` is a BusyWait.
   static int onBusy(void* self, int count);
+
+ private:
+  WaitClock::time_point deadline_{};
 };
 
 // A short sleep between two looks at a busy file or turn.
