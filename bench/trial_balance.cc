@@ -1,12 +1,12 @@
 // The working trial balance over a large company: a chart of 10,000 accounts
-// and 10,000 (the most four-digit entry numbers allow) to 1,000,000 unposted JOURTRAN lines dated
-// within the period, the report to a disk file with the current transactions included. Each
-// iteration times the real program (started through `gl run`) and, in the
-// same run, a raw SQLite query that computes the same per-account sums over
-// the same JOURTRAN file. Counters: program and raw seconds, their ratio,
-// the seconds of a raw scan in key 4 order (the order the program reads),
-// and the program's peak resident memory, which should not grow with the
-// number of transactions.
+// and 10,000 (the most four-digit entry numbers allow) to 1,000,000
+// unposted JOURTRAN lines dated within the period, the report to a disk
+// file with the current transactions included. Each iteration times the real program (started
+// through `gl run`) and, in the same run, a raw SQLite query that computes the same per-account
+// sums over the same JOURTRAN file. Counters: program and raw seconds, their ratio, the seconds of
+// a raw scan in key 4 order (the order the program reads, from the index that holds the records:
+// the floor) and the ratio to it, and the program's peak resident memory, which should not grow
+// with the number of transactions.
 //
 // The bench JOURTRAN lets every key hold duplicates: a million lines cannot
 // have unique four-digit sequence numbers, and the program reads key 4 only.
@@ -149,6 +149,7 @@ void BM_TrialBalance(benchmark::State& state) {
   state.counters["raw_query_s"] = rawSeconds / n;
   state.counters["ratio"] = programSeconds / rawSeconds;
   state.counters["raw_key_order_s"] = keyOrderSeconds / n;
+  state.counters["ratio_key_order"] = programSeconds / keyOrderSeconds;
   state.counters["accounts_summed"] = static_cast<double>(summed);
   state.counters["peak_rss_MB"] = static_cast<double>(peak) / 1024.0;
   const fs::path report = home / companyCode / "BENCH.OUT";
