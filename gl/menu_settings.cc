@@ -134,8 +134,8 @@ std::optional<int> printerType(std::string_view typed) {
 }
 
 // One printer's form; its values reach the draft only when the form is
-// gone through to the end. True when it was.
-bool editPrinter(MenuState& m, platform::PrinterConfig& draft, std::size_t p) {
+// gone through to the end.
+void editPrinter(MenuState& m, platform::PrinterConfig& draft, std::size_t p) {
   platform::PrinterConfig printer = draft;
   titleScreen(m);
   say(m, "Printer " + std::to_string(p + 1), 3, 0, true);
@@ -144,7 +144,7 @@ bool editPrinter(MenuState& m, platform::PrinterConfig& draft, std::size_t p) {
   if (!askChecked(m, "Type (0-9; 0-2 LPT1-3, 3-4 COM1-2, 5 screen, 9 none)",
                   std::to_string(printer.type), 5, 1, "The type is one digit 0 to 9.", printerType,
                   [&](int type) { printer.type = type; }))
-    return false;
+    return;
   std::string* setups[] = {&printer.setupNormal, &printer.setupWide};
   const char* labels[] = {"Setup for ordinary paper (\\xHH for a byte, at most 19)",
                           "Setup for wide paper (\\xHH for a byte, at most 19)"};
@@ -152,15 +152,14 @@ bool editPrinter(MenuState& m, platform::PrinterConfig& draft, std::size_t p) {
     if (!askChecked(m, labels[s], setupText(*setups[s]), 8 + 3 * s, 60,
                     "Write bytes as \\xHH and a backslash as \\\\; at most 19 bytes.", parseSetup,
                     [&](const std::string& bytes) { *setups[s] = bytes; }))
-      return false;
+      return;
   }
   if (!askChecked(m, "Output (spool FILE, file FILE, device PATH, command PROGRAM)",
                   outputText(printer.output), 14, 70,
                   "Start with spool, file, device or command, then the target.", parseOutput,
                   [&](const PrinterOutput& output) { printer.output = output; }))
-    return false;
+    return;
   draft = printer;
-  return true;
 }
 
 std::optional<char> driveLetter(std::string_view typed) {
@@ -187,19 +186,19 @@ void drawDrives(MenuState& m, const platform::Config& config) {
       hintRow, 0);
 }
 
-// The drive map's form on a copy of the draft; true when it was left with
-// Enter (its changes kept), false on Esc.
-bool editDrives(MenuState& m, platform::Config& draft) {
+// The drive map's form on a copy of the draft, which takes its changes when
+// it is left with Enter (Esc drops them).
+void editDrives(MenuState& m, platform::Config& draft) {
   platform::Config config = draft;
   while (true) {
     drawDrives(m, config);
     std::optional<char> letter;
     while (!letter) {
       std::string answer = ask(m, "Drive to change (<Enter> when done) ?", promptRow, 0, 1);
-      if (isEscape(answer)) return false;
+      if (isEscape(answer)) return;
       if (isEnter(answer) || isF10(answer)) {
         draft = config;
-        return true;
+        return;
       }
       if (answer == "*") break;
       letter = driveLetter(answer);
@@ -229,6 +228,17 @@ bool editDrives(MenuState& m, platform::Config& draft) {
   }
 }
 
+// Whether two configurations have the same settings of this screen.
+bool sameSettings(const platform::Config& a, const platform::Config& b) {
+  for (std::size_t p = 0; p < a.printers.size(); ++p) {
+    const auto &x = a.printers[p], &y = b.printers[p];
+    if (x.type != y.type || x.setupNormal != y.setupNormal || x.setupWide != y.setupWide ||
+        x.output.kind != y.output.kind || x.output.target != y.output.target)
+      return false;
+  }
+  return a.defaultDrive == b.defaultDrive && a.sharedDrive == b.sharedDrive && a.drives == b.drives;
+}
+
 std::string printerLine(const platform::PrinterConfig& printer, std::size_t p) {
   return std::to_string(p + 1) + "  Printer " + std::to_string(p + 1) + "   type " +
          std::to_string(printer.type) + "   " + outputText(printer.output);
@@ -238,7 +248,6 @@ std::string printerLine(const platform::PrinterConfig& printer, std::size_t p) {
 
 std::string settingsScreen(MenuState& m) {
   platform::Config draft = m.config;
-  bool changed = false;
   std::string error;  // shown again over the redrawn screen
   while (true) {
     titleScreen(m);
@@ -250,6 +259,7 @@ std::string settingsScreen(MenuState& m) {
             std::string(1, draft.sharedDrive),
         10, 10);
     say(m, "S  Save to gl.conf", 12, 10);
+    const bool changed = !sameSettings(draft, m.config);
     if (changed) say(m, "Changes not saved yet.", 21, 0, true);
     say(m, "S or <F10> saves.   <Esc> leaves without saving.", hintRow, 0);
     if (!error.empty()) showError(m, error);
@@ -265,10 +275,10 @@ std::string settingsScreen(MenuState& m) {
       showError(m, "Choose 1 to 4 or S, or press <Esc>.");
     }
     if (choice == '4') {
-      changed = editDrives(m, draft) || changed;
+      editDrives(m, draft);
     } else if (choice != 'S') {
       const auto p = static_cast<std::size_t>(choice - '1');
-      changed = editPrinter(m, draft.printers[p], p) || changed;
+      editPrinter(m, draft.printers[p], p);
     } else if (platform::saveConfig(draft, error)) {
       m.config = draft;
       return "Settings saved to " + (m.config.home / "gl.conf").string();

@@ -259,6 +259,10 @@ TEST_F(Menu, EscLeavesTheSettingsWithoutSaving) {
   ASSERT_EQ(r.status, 3) << r.err;
   EXPECT_EQ(rowsOf(readFile(screen())), mainMenu("The settings were not saved."));
   EXPECT_FALSE(fs::exists(home() / "gl.conf"));
+  // A printer gone through with every value kept is no change.
+  r = menu("BETA<Enter>D<Enter>03/31/91<Enter>S<Enter>1<Enter><Enter><Enter><Enter><Enter><Esc>");
+  ASSERT_EQ(r.status, 3) << r.err;
+  EXPECT_EQ(rowsOf(readFile(screen())), mainMenu(""));
 
   r = menu("BETA<Enter>S<Enter>2<Enter>7<Enter><Esc>3<Enter>4<Enter><Enter><Enter><Enter><F10>");
   ASSERT_EQ(r.status, 3) << r.err;
