@@ -18,6 +18,7 @@
 #include "ledgerlib/files/encoding.h"
 #include "ledgerlib/files/imports.h"
 #include "ledgerlib/recordmanager.h"
+#include "ledgerlib/shell.h"
 #include "platform/clock.h"
 #include "platform/config.h"
 #include "platform/cp437.h"
@@ -492,7 +493,7 @@ bool applyCompanyValues(files::CompanyRecord& c, const CompanyValues& values, st
     } else if (field == "period") {
       if (!digitsOnly(text) || text.size() > 2 || std::stoi(text) < 1 || std::stoi(text) > 13)
         return bad("the period is a number from 1 to 13");
-      c.period = (std::stoi(text) < 10 ? "0" : "") + std::to_string(std::stoi(text));
+      c.period = zeroPad(text, 2);
     } else if (field == "current_date" || field == "fiscal_year_end") {
       const auto date = storedDate(text);
       if (!date) return bad("not a real date in the form MM/DD/YY");

@@ -49,7 +49,8 @@ void drawMain(MenuState& m, std::string_view notice) {
     for (const auto& stage : stages) {
       if (stage.firstProgram == programs[i].program) say(m, stage.label, row, 5);
     }
-    std::string number = (i + 1 < 10 ? " " : "") + std::to_string(i + 1);
+    std::string number = std::to_string(i + 1);
+    if (number.size() < 2) number.insert(0, 1, ' ');
     say(m, number + "  " + std::string(programs[i].menuTitle), row, 28);
   }
   say(m, "C  Change company    D  Change run date    S  Settings    Q  Quit", 19, 0);

@@ -80,7 +80,7 @@ void PostingLock::showWaiting(const platform::LockHolder& holder) {
   const std::string program = holder.purpose.empty() ? "another program" : holder.purpose;
   fw_.msg.title = true;
   showMessageAt(fw_, "This company's journal is in use by " + program, 12, 0);
-  showMessageAt(fw_, "(" + holderText(holder) + ").", 13, 0);
+  showMessageAt(fw_, '(' + holderText(holder) + ").", 13, 0);
   showMessageAt(fw_, "Waiting for it to finish. Press <Esc> to stop waiting.", 15, 0);
   refreshScreen(fw_);
 }

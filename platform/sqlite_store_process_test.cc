@@ -221,8 +221,8 @@ TEST(RecordStoreConcurrency, AProcessCommittingWithoutPauseShutsNobodyOut) {
     for (int n = 0; read(stop[0], &ok, 1) != 0; ++n) {
       if (c.transaction(BEGIN) != 0) return 3;
       for (int i = 0; i < 5; ++i) {
-        if (c.call(INSERT, data, rec("B" + key4(n * 5 + i).substr(1))) != 0) return 4;
-        if (c.call(INSERT, more, rec("B" + key4(n * 5 + i).substr(1))) != 0) return 5;
+        if (c.call(INSERT, data, rec('B' + key4(n * 5 + i).substr(1))) != 0) return 4;
+        if (c.call(INSERT, more, rec('B' + key4(n * 5 + i).substr(1))) != 0) return 5;
       }
       if (c.transaction(END) != 0) return 6;
       if (n == 0 && write(ready[1], &ok, 1) != 1) return 2;
@@ -239,9 +239,9 @@ TEST(RecordStoreConcurrency, AProcessCommittingWithoutPauseShutsNobodyOut) {
     std::unique_ptr<PositionBlock> f;
     const int statuses[] = {c.open(f, "DATA"),
                             c.call(FIRST, f),
-                            c.call(INSERT, f, rec("A" + key4(round * 2).substr(1))),
+                            c.call(INSERT, f, rec('A' + key4(round * 2).substr(1))),
                             c.transaction(BEGIN),
-                            c.call(INSERT, f, rec("A" + key4(round * 2 + 1).substr(1))),
+                            c.call(INSERT, f, rec('A' + key4(round * 2 + 1).substr(1))),
                             c.transaction(END)};
     for (int st : statuses) {
       EXPECT_EQ(st, 0) << "round " << round;

@@ -66,7 +66,7 @@ const std::map<int, RawKey>& cursesKeys() {
     };
     std::map<int, RawKey> m;
     for (const auto& [code, name] : names) m.emplace(code, *keyNamed(name));
-    for (int n = 1; n <= 10; ++n) m.emplace(KEY_F(n), *keyNamed("F" + std::to_string(n)));
+    for (int n = 1; n <= 10; ++n) m.emplace(KEY_F(n), *keyNamed('F' + std::to_string(n)));
     return m;
   }();
   return keys;

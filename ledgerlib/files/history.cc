@@ -14,7 +14,7 @@ Layout makeHistory(std::string name, int fileCode) {
   l.recordLength = 112;
   l.fileCode = fileCode;
   l.fields = {digits("account", 1, 4), digits("sub", 5, 4)};
-  for (int p = 1; p <= 13; ++p) l.fields.push_back(mbf("p" + std::to_string(p), 8 * p + 1));
+  for (int p = 1; p <= 13; ++p) l.fields.push_back(mbf('p' + std::to_string(p), 8 * p + 1));
   l.keys = {key({{1, 8}})};
   return l;
 }

@@ -36,11 +36,11 @@ std::string amountText(double x, int code, bool wholeUnits) {
   } else {
     text = std::to_string(hundredths);
     if (text.size() < 2) text.insert(0, 2 - text.size(), '0');
-    text.insert(text.size() - 2, ".");
+    text.insert(text.size() - 2, 1, '.');
   }
   for (const std::size_t group : {6u, 10u, 14u})
-    if (text.size() > group) text.insert(text.size() - group, ",");
-  text = (abnormal ? "(" : " ") + text + (abnormal ? ")" : " ");
+    if (text.size() > group) text.insert(text.size() - group, 1, ',');
+  text = (abnormal ? '(' : ' ') + text + (abnormal ? ')' : ' ');
   if (wholeUnits) text.erase(text.size() - 4, 3);
   if (text.size() < amountWidth) text.insert(0, amountWidth - text.size(), ' ');
   return text;

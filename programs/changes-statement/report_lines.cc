@@ -25,16 +25,16 @@ std::string numberText(double x, int flag, bool dollarSign) {
   char digits[64];
   std::snprintf(digits, sizeof digits, "%.0f", std::fabs(wholeUnits(x)));
   std::string text = digits;
-  if (text.size() > 3) text.insert(text.size() - 3, ",");
-  if (text.size() > 7) text.insert(text.size() - 7, ",");
-  if (text.size() > 11) text.insert(text.size() - 11, ",");
-  text = enclosed(x, flag) ? "(" + text + ")" : " " + text + " ";
+  if (text.size() > 3) text.insert(text.size() - 3, 1, ',');
+  if (text.size() > 7) text.insert(text.size() - 7, 1, ',');
+  if (text.size() > 11) text.insert(text.size() - 11, 1, ',');
+  text = enclosed(x, flag) ? '(' + text + ')' : ' ' + text + ' ';
   if (text.size() < numberWidth) text.insert(0, numberWidth - text.size(), ' ');
   if (dollarSign) {
     if (text.front() == ' ')
       text.front() = '$';
     else
-      text.insert(0, "$");
+      text.insert(0, 1, '$');
   }
   return text;
 }

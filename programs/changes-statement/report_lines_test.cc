@@ -46,8 +46,8 @@ TEST(NumberText, DigitsEnclosureAndDollarSign) {
       {-1234567, 2, false, at(7, "1,234,567 ")},
       {1234567890, 1, false, at(3, "1,234,567,890 ")},
       {-2.5, 1, false, at(14, "(2)")},
-      {5000, 1, true, "$" + at(10, "5,000 ")},
-      {5000, 0, true, "$" + at(9, "(5,000)")},
+      {5000, 1, true, '$' + at(10, "5,000 ")},
+      {5000, 0, true, '$' + at(9, "(5,000)")},
       {-99999999999.0, 1, true, "$(99,999,999,999)"},
       {-999999999999.0, 1, false, "(999,999,999,999)"},
       // More digits than the three commas group.
@@ -63,7 +63,7 @@ TEST(ReportLines, RowsAndTitles) {
   EXPECT_EQ(workingCapitalRow("Cash", {"A", "B"}), "Cash" + std::string(21, ' ') + " A B");
   EXPECT_EQ(fundsRow("  Working Capital Provided From Other Sources"),
             "  Working Capital Provided From Other Source");
-  EXPECT_EQ(fundsRule('=').substr(44), " " + std::string(17, '=') + " " + std::string(17, '='));
+  EXPECT_EQ(fundsRule('=').substr(44), ' ' + std::string(17, '=') + ' ' + std::string(17, '='));
   // Trailing blanks and zero bytes are cut before the text is centred.
   EXPECT_EQ(headingText(std::string("Title\0\0  ", 9)), std::string(37, ' ') + "Title");
   EXPECT_EQ(headingText("  ", " "), std::string(40, ' '));

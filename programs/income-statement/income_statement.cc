@@ -114,7 +114,7 @@ void startUp(IncomeStatement& is) {
 
   // The destination was chosen in the menu; startProgram took it from the
   // session block.
-  fw.report.paperType = width > 79 ? "W" : "";
+  fw.report.paperType = std::string(width > 79 ? "W" : "");
   selectReportDestination(fw);
 
   is.page.setHeading([&is] { printPageHeading(is); });

@@ -103,8 +103,8 @@ std::string amountText(double amount, int code, bool wholeUnits) {
   else
     text = digits.substr(0, digits.size() - 2) + "." + digits.substr(digits.size() - 2);
   for (std::size_t group : {6u, 10u, 14u})
-    if (text.size() > group) text.insert(text.size() - group, ",");
-  text = (enclosed ? "(" : " ") + text + (enclosed ? ")" : " ");
+    if (text.size() > group) text.insert(text.size() - group, 1, ',');
+  text = (enclosed ? '(' : ' ') + text + (enclosed ? ')' : ' ');
   if (wholeUnits) text.erase(text.size() - 4, 3);
   return rightAligned(text, 16);
 }
@@ -117,7 +117,7 @@ std::string percentText(double ratio, double amount, int code) {
   const double value = static_cast<double>(t) / 10;
   if (code != 10) {
     const bool enclosed = value > 0.01 && (code < 10 ? amount < 0 : amount > 0);
-    text = (enclosed ? "(" : " ") + text + (enclosed ? ")" : " ");
+    text = (enclosed ? '(' : ' ') + text + (enclosed ? ')' : ' ');
   }
   if (text.size() > 7) text = text.substr(text.size() - 7);
   return rightAligned(text, 7);

@@ -44,10 +44,10 @@ files::CompanyRecord goodCompany() {
   c.period = "04";
   c.currentDate = "043086";
   c.fiscalYearEnd = "123186";
-  c.option1 = "Y";
-  c.option2 = "n";
-  c.option3 = "N";
-  c.option4 = "y";
+  c.option1 = 'Y';
+  c.option2 = 'n';
+  c.option3 = 'N';
+  c.option4 = 'y';
   c.type20Account = "3000";
   c.comparisonAccount = "4000";
   c.priorPeriodJournal = "PP";
@@ -121,8 +121,8 @@ TEST(CompanyChecks, CompanyRecordFaults) {
        {{"Current Period Date is Greater Than Fiscal Year End Date", " "}, true, false, false}},
       {"options 1 and 3",
        [](auto& c) {
-         c.option1 = " ";
-         c.option3 = "X";
+         c.option1 = ' ';
+         c.option3 = 'X';
        },
        {{"Option 1 Error in Company Name File", "", "Option 3 Error in Company Name File", ""},
         true,

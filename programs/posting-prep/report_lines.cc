@@ -30,7 +30,7 @@ std::string ruleLine() {
 }
 
 std::string numberText(double value) {
-  return (value < 0 ? "" : " ") + plainDecimal(value);
+  return value < 0 ? plainDecimal(value) : ' ' + plainDecimal(value);
 }
 
 std::string centredName(std::string_view name) {

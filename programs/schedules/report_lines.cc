@@ -77,7 +77,7 @@ std::vector<std::string> assetHeaderLines(std::string_view titleLine, bool accou
 
 std::string accountLine(const AccountLine& l, Kind kind, bool accountNumbers) {
   std::string line;
-  if (accountNumbers) line = " " + zeroPad(l.general, 4) + " " + zeroPad(l.sub, 4);
+  if (accountNumbers) line = ' ' + zeroPad(l.general, 4) + ' ' + zeroPad(l.sub, 4);
   placeAt(line, 13, padText(l.description, 25));
   placeAt(line, 41, amount(linePicture, l.first));
   secondColumn(line, kind, " ", amount(linePicture, l.second));

@@ -92,9 +92,9 @@ std::string amountText(double value, int code, bool wholeUnits) {
            std::to_string(part);
   }
   // Thousands commas, from the amount as it is printed.
-  if (t > 999.99) text.insert(text.size() - 6, ",");
-  if (t > 999999.99) text.insert(text.size() - 10, ",");
-  if (t > 999999999.99) text.insert(text.size() - 14, ",");
+  if (t > 999.99) text.insert(text.size() - 6, 1, ',');
+  if (t > 999999.99) text.insert(text.size() - 10, 1, ',');
+  if (t > 999999999.99) text.insert(text.size() - 14, 1, ',');
   if (t > 0.001 && abnormalSign(value, code))
     text = "(" + text + ")";
   else
@@ -126,12 +126,12 @@ std::string percentText(double ratio, double value, int code) {
 std::string percentPart(double ratio, double value, int code) {
   std::string text = percentText(ratio, value, code);
   if (text.size() > 7) text = text.substr(text.size() - 7);
-  return " " + rightAligned(text, 7);
+  return ' ' + rightAligned(text, 7);
 }
 
 std::string amountLine(std::string_view description, std::span<const Cell> cells, int code,
                        bool wholeUnits, DollarSigns& dollars) {
-  std::string line = " " + std::string(description);
+  std::string line = ' ' + std::string(description);
   if (line.size() < static_cast<std::size_t>(firstColumn - 1)) line.resize(firstColumn - 1, ' ');
   const int columns = static_cast<int>(cells.size());
   for (const Cell& cell : cells) {
@@ -144,8 +144,8 @@ std::string amountLine(std::string_view description, std::span<const Cell> cells
 std::string underline(char stroke, int columns, bool percentColumns) {
   std::string line = blanks(firstColumn - 1);
   for (int c = 0; c < columns; ++c) {
-    line += " " + std::string(17, stroke);
-    if (percentColumns) line += " " + std::string(7, stroke);
+    line += ' ' + std::string(17, stroke);
+    if (percentColumns) line += ' ' + std::string(7, stroke);
   }
   return line;
 }

@@ -152,7 +152,7 @@ void startUp(SpecialIncome& si) {
 
   // The destination was chosen in the menu; startProgram took it from the
   // session block.
-  fw.report.paperType = si.width > 79 ? "W" : "";
+  fw.report.paperType = std::string(si.width > 79 ? "W" : "");
   selectReportDestination(fw);
 
   si.page.setHeading([&si] { printPageHeading(si); });

@@ -64,7 +64,7 @@ std::vector<std::string> totalAmounts(std::string label, const std::string& rule
   placeAt(rule, debitColumn - 4 * d, hyphens(14 + 4 * d));
   if (!wideCredits) {
     amounts += inColumn(credits);
-    rule += " " + hyphens(14);
+    rule += ' ' + hyphens(14);
     return {amounts, rule};
   }
   return {amounts, rule, at(wideCreditColumn, positive(credits)),
@@ -104,7 +104,7 @@ int negativePictureIndex(double balance) {
   const auto cents = static_cast<long long>(std::trunc(rounded * 100));
   // The count of integer digits: the signed text of the cents less its sign
   // and two decimals.
-  const std::string signedText = (cents < 0 ? "-" : " ") + std::to_string(std::llabs(cents));
+  const std::string signedText = (cents < 0 ? '-' : ' ') + std::to_string(std::llabs(cents));
   const int index = static_cast<int>(signedText.size()) - 3;
   return std::clamp(index, 1, 11);
 }

@@ -275,7 +275,7 @@ TEST_F(DemoBooks, ChartAmountsAgreeWithTheHistoryFiles) {
     }
     auto figure = [](const std::map<std::string, Row>& file, const std::string& key, int p) {
       auto it = file.find(key);
-      return it == file.end() ? 0 : cents(it->second.at("p" + std::to_string(p)));
+      return it == file.end() ? 0 : cents(it->second.at('p' + std::to_string(p)));
     };
 
     std::int64_t trialBalance = 0, openingBalance = 0, lastYearClose = 0;

@@ -24,7 +24,7 @@ using Scenario = std::map<std::string, Figures>;
 std::string comparisonRow(const std::string& text, const Figures& f, bool dollars) {
   const std::string sign = dollars ? "$" : " ";
   auto figure = [&](const std::string& shown) { return rightAligned(sign + shown, 14); };
-  std::string line = " " + chartDescription(text);
+  std::string line = ' ' + chartDescription(text);
   const int columns[8] = {27, 42, 57, 71, 80, 95, 110, 124};
   for (int i = 0; i < 8; ++i) line = at(line, columns[i], i % 4 == 3 ? f[i] : figure(f[i]));
   return line;

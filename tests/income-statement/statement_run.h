@@ -45,7 +45,7 @@ struct Col {
 // year-to-date column at 55 (either may be absent).
 inline std::string plainRow(const std::string& text, const std::optional<Col>& current,
                             const std::optional<Col>& yearToDate) {
-  std::string line = " " + chartDescription(text);
+  std::string line = ' ' + chartDescription(text);
   auto column = [](const Col& c) { return c.sign + rightAligned(c.amount, 16) + " " + c.percent; };
   if (current) line = at(line, 28, column(*current));
   if (yearToDate) line = at(line, 55, column(*yearToDate));

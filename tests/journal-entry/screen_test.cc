@@ -31,7 +31,7 @@ Screen entryScreen() {
   box(s, 10, 12);
   s.at(21, 1, U"╠").at(21, 29, U"╦").at(21, 52, U"╦").at(21, 80, U"╣");
   s.at(22, 1, U"║").at(22, 29, U"║").at(22, 52, U"║").at(22, 80, U"║");
-  s.at(23, 1, U"╚" + repeat(U'═', 27) + U"╝").at(23, 52, U"╚" + repeat(U'═', 27) + U"╝");
+  s.at(23, 1, U'╚' + repeat(U'═', 27) + U'╝').at(23, 52, U'╚' + repeat(U'═', 27) + U'╝');
   s.at(22, 54, U"TOTAL:               0.00");
   s.at(25, 3, U"F1 Help");
   return s;

@@ -80,9 +80,9 @@ class Report {
   Report& account(const std::string& general, const std::string& sub,
                   const std::string& description, const std::string& first,
                   const std::string& second = "0.00") {
-    std::string line = numbers_ ? " " + general + " " + sub : "";
+    std::string line = numbers_ ? ' ' + general + ' ' + sub : "";
     line = padTo(line, 12) + padTo(description, 25) + "   " + field(" ", first, 17);
-    line += income_ ? " " + field(" ", second, 17) : " ";
+    line += income_ ? ' ' + field(" ", second, 17) : " ";
     text_.line(line);
     return *this;
   }

@@ -178,7 +178,7 @@ TEST_F(SpecialIncomeRun, OneColumnIsNarrowAndTwelveAreWide) {
     values += ",P" + std::to_string(p) + "," + std::to_string(p) + "," + std::to_string(p) + ",C";
     headings.push_back(blanks(7) + "P" + std::to_string(p));
     rent.push_back(
-        {p < 10 ? " " + std::to_string(p) + "00.00 " : " 1," + std::to_string(p - 10) + "00.00 "});
+        {p < 10 ? ' ' + std::to_string(p) + "00.00 " : " 1," + std::to_string(p - 10) + "00.00 "});
   }
   books_.importText("SPECIAL", header + "\n" + values + "\n", {.shared = false, .replace = true});
   Pages twelve(61, {blanks(116) + "Prepared for the owners", blanks(128)});

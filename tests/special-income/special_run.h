@@ -37,10 +37,12 @@ struct Col {
 // percent, a blank and the percent in 7.
 inline std::string row(const std::string& text, const std::vector<Col>& columns,
                        bool dollars = false) {
-  std::string line = " " + chartDescription(text);
+  std::string line = ' ' + chartDescription(text);
   for (const Col& c : columns) {
-    line += std::string(" ") + (dollars ? "$" : " ") + rightAligned(c.amount, 16);
-    if (c.percent) line += " " + rightAligned(*c.percent, 7);
+    line += ' ';
+    line += dollars ? '$' : ' ';
+    line += rightAligned(c.amount, 16);
+    if (c.percent) line += ' ' + rightAligned(*c.percent, 7);
   }
   return line;
 }
@@ -56,8 +58,8 @@ inline std::string headingRow(const std::vector<std::string>& headings, bool per
 inline std::string underline(char stroke, int columns, bool percent) {
   std::string line = blanks(26);
   for (int c = 0; c < columns; ++c) {
-    line += " " + std::string(17, stroke);
-    if (percent) line += " " + std::string(7, stroke);
+    line += ' ' + std::string(17, stroke);
+    if (percent) line += ' ' + std::string(7, stroke);
   }
   return line;
 }

@@ -34,7 +34,7 @@ files::JournalTransaction journalLine(int sequence, std::string_view accountKey,
   t.journal = std::string(journal);
   t.sequence = sequence;
   t.date = std::string(date);
-  t.reference = "R" + std::to_string(sequence);
+  t.reference = 'R' + std::to_string(sequence);
   t.description = "Line " + std::to_string(sequence);
   t.account = std::string(accountKey.substr(0, 4));
   t.sub = subOf(accountKey);

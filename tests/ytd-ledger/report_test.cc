@@ -2,6 +2,7 @@
 // text the report layout gives, worked out by hand.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "tests/support/report_text.h"
@@ -148,10 +149,9 @@ TEST_F(YtdLedger, PageBreaksInsideAnAccountAndBeforeItsTotal) {
   Report expected("");
   expected.page(1).account("1010", "0000", "Cash in Bank", "100.00");
   for (int n = 1; n <= 44; ++n) {
-    const std::string day =
-        (n + 1) / 2 < 10 ? "0" + std::to_string((n + 1) / 2) : std::to_string((n + 1) / 2);
-    expected.debit("01/" + day + "/26", "Deposit " + std::to_string(n), "CR",
-                   "D" + std::to_string(n), "1.00");
+    char date[16];
+    std::snprintf(date, sizeof date, "01/%02d/26", (n + 1) / 2);
+    expected.debit(date, "Deposit " + std::to_string(n), "CR", 'D' + std::to_string(n), "1.00");
   }
   expected.page(2)
       .monthTotal("  January", "44.00", "0.00", "144.00")
@@ -159,10 +159,9 @@ TEST_F(YtdLedger, PageBreaksInsideAnAccountAndBeforeItsTotal) {
       .account("1020", "0000", "Petty Cash", "0.00");
   for (int n = 1; n <= 50; ++n) {
     if (n == 35) expected.page(3);
-    const std::string day =
-        (n + 1) / 2 < 10 ? "0" + std::to_string((n + 1) / 2) : std::to_string((n + 1) / 2);
-    expected.credit("02/" + day + "/26", "Payment " + std::to_string(n), "CD",
-                    "P" + std::to_string(n), "2.00");
+    char date[16];
+    std::snprintf(date, sizeof date, "02/%02d/26", (n + 1) / 2);
+    expected.credit(date, "Payment " + std::to_string(n), "CD", 'P' + std::to_string(n), "2.00");
   }
   expected.monthTotal(" February", "0.00", "100.00", "(100.00)")
       .accountTotal("0.00", "100.00", "(100.00)")
