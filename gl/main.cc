@@ -14,14 +14,19 @@ struct Subcommand {
   std::string_view name;
   int (*run)(const gl::front::Args&);
   std::string_view usage;
+  // The command prints a fuller help of its own for --help; for the others
+  // gl prints their line below.
+  bool ownHelp = false;
 };
 
 constexpr Subcommand subcommands[] = {
     {"run", gl::front::runCommand,
-     "run PROGRAM [options]   run one program (gl run PROGRAM --help)"},
+     "run PROGRAM [options]   run one program (gl run PROGRAM --help)", true},
     {"init", gl::front::initCommand, "init [--home DIR]        create a data home"},
     {"company", gl::front::companyCommand,
-     "company create CODE [--name TEXT] [--home DIR]   add a company"},
+     "company create|set|list [CODE] [--home DIR] [VALUES]   add, change or list companies "
+     "(gl company --help)",
+     true},
     {"import", gl::front::importCommand,
      "import [--home DIR] [--company CODE] [--replace] [--again] FILE [CSV|-]   load records"},
     {"export", gl::front::exportCommand,
@@ -32,8 +37,10 @@ constexpr Subcommand subcommands[] = {
      "backup [--home DIR] [DIRECTORY]   archive the whole data home at one instant"},
     {"restore", gl::front::restoreCommand,
      "restore [--home DIR] ARCHIVE   put an archive's home in place (the old one kept aside)"},
-    {"fields", gl::front::fieldsCommand, "fields FILE              list a file's fields"},
-    {"demo", gl::front::demoCommand, "demo [--home DIR] [--force]   create the demo data home"},
+    {"fields", gl::front::fieldsCommand,
+     "fields [FILE]            list the data files, or one file's fields"},
+    {"demo", gl::front::demoCommand, "demo [--home DIR] [--force]   create the demo data home",
+     true},
 };
 
 void usage(std::FILE* out) {
@@ -53,7 +60,12 @@ int main(int argc, char** argv) {
   }
   if (!args.empty() && !args[0].starts_with("-")) {
     for (const auto& s : subcommands) {
-      if (args[0] == s.name) return s.run(gl::front::Args(args.begin() + 1, args.end()));
+      if (args[0] != s.name) continue;
+      if (!s.ownHelp && args.size() == 2 && (args[1] == "--help" || args[1] == "-h")) {
+        std::printf("usage: gl %.*s\n", static_cast<int>(s.usage.size()), s.usage.data());
+        return 0;
+      }
+      return s.run(gl::front::Args(args.begin() + 1, args.end()));
     }
     std::fprintf(stderr, "gl: unknown command '%s'\n", args[0].c_str());
     usage(stderr);

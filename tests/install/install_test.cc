@@ -50,6 +50,15 @@ TEST_F(InstalledTree, HoldsGlEveryProgramTheDemoBooksAndTheDocs) {
   EXPECT_TRUE(fs::exists(prefix() / "share" / "doc" / "gl" / "user-guide.md"));
 }
 
+TEST_F(InstalledTree, HoldsTheManualPageManShows) {
+  const fs::path page = prefix() / "share" / "man" / "man1" / "gl.1.gz";
+  ASSERT_TRUE(fs::exists(page));
+  const RunResult r =
+      runProcess("/usr/bin/man", {"-l", page.string()}, {{"MANPAGER", "cat"}, {"MANWIDTH", "80"}});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("gl - multi-company general ledger"), std::string::npos) << r.out;
+}
+
 TEST_F(InstalledTree, MakesTheDemoHomeAndRunsAProgramFromAnyDirectory) {
   const fs::path elsewhere = dir_->path() / "elsewhere";
   fs::create_directories(elsewhere);
