@@ -474,7 +474,11 @@ std::optional<std::string> storedDate(std::string_view text) {
 }  // namespace
 
 bool applyCompanyValues(files::CompanyRecord& c, const CompanyValues& values, std::string& error) {
-  for (const auto& [field, text] : values) {
+  for (const auto& value : values) {
+    // Named references, not a structured binding: clang 14 lets no lambda
+    // capture a binding.
+    const std::string& field = value.first;
+    const std::string& text = value.second;
     const std::string upper = [&] {
       std::string u = text;
       for (char& ch : u) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));

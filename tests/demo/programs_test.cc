@@ -123,7 +123,9 @@ Case specialIncome(const std::string& name, const std::string& company,
             const std::vector<std::string> lines = reportLines(home / company / "SPECINC.OUT");
             const std::string description = " NET INCOME" + std::string(15, ' ');
             auto at = lines.begin();
-            for (const auto& [title, figures] : statements) {
+            for (const auto& statement : statements) {
+              const std::string& title = statement.first;
+              const std::string& figures = statement.second;
               SCOPED_TRACE(title);
               at = std::find_if(at, lines.end(), [&](const std::string& l) {
                 return l.find(title) != std::string::npos;

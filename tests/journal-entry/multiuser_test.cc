@@ -139,7 +139,7 @@ TEST(JournalEntryMultiUser, TwoRecordingsAtOnceOneAfterTheOther) {
   std::vector<std::thread> threads;
   for (const std::string who : {"ANNA", "BOB"}) runs[who] = {};
   for (auto& [who, result] : runs)
-    threads.emplace_back([&, who = who] {
+    threads.emplace_back([&, who = who, &result = result] {
       result = enterAlongside(books, who, "N<Enter>" + linesOf(who, 1, 40) + recordAndStop);
     });
   for (auto& t : threads) t.join();

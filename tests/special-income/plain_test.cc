@@ -32,8 +32,6 @@
 namespace gl::test::si {
 namespace {
 
-constexpr int width = 134;  // 26 + 4 x (19 + 8)
-
 std::vector<std::string> heading() {
   return {blanks(60) + "Acme Properties",
           " ",
