@@ -268,7 +268,7 @@ std::string settingsScreen(MenuState& m) {
     while (true) {
       std::string answer = ask(m, "Enter desired selection ?", promptRow, 0, 1);
       if (isEscape(answer)) return changed ? "The settings were not saved." : "";
-      if (isF10(answer)) answer = "S";
+      if (isF10(answer)) answer = 'S';
       choice = static_cast<char>(std::toupper(static_cast<unsigned char>(answer[0])));
       if (answer.size() == 1 && std::string_view("1234S").find(choice) != std::string_view::npos)
         break;

@@ -102,7 +102,7 @@ std::optional<std::string> runDateOf(std::string_view typed) {
       year.size() != 2)
     return std::nullopt;
   const auto twoDigits = [](std::string_view part) {
-    return part.size() == 1 ? "0" + std::string(part) : std::string(part);
+    return part.size() == 1 ? '0' + std::string(part) : std::string(part);
   };
   return twoDigits(month) + "/" + twoDigits(day) + "/" + std::string(year);
 }

@@ -105,7 +105,7 @@ std::optional<double> amountNumber(std::string_view text) {
     if (rest.empty() && number.empty()) return 0.0;
     return std::nullopt;
   }
-  if (point < rest.size()) number += "." + std::string(decimals);
+  if (point < rest.size()) number += '.' + std::string(decimals);
   return numericValue(number);
 }
 

@@ -156,7 +156,7 @@ class Cluster {
   }
 
   std::string freshSchema() {
-    const std::string schema = "t" + std::to_string(++schemas_);
+    const std::string schema = 't' + std::to_string(++schemas_);
     PGconn* c = PQconnectdb(base_.c_str());
     const bool connected = PQstatus(c) == CONNECTION_OK;
     PGresult* r = connected ? PQexec(c, ("CREATE SCHEMA " + schema).c_str()) : nullptr;
