@@ -572,11 +572,34 @@ bool restoreHome(const fs::path& home, const fs::path& archive, RestoreResult& r
     }
     result.replaced = aside;
   }
-  fs::rename(fresh, absoluteHome, ec);
-  if (ec) {
-    error = "cannot put the restored home in place: " + ec.message() + " (the old home is " +
-            aside.string() + ")";
+  // Puts the old home back when the new one cannot stay.
+  auto undo = [&](const std::string& why) {
+    std::error_code back;
+    if (!result.replaced.empty()) {
+      if (fs::exists(absoluteHome, back)) fs::rename(absoluteHome, fresh, back);
+      if (!back) fs::rename(aside, absoluteHome, back);
+      if (back) {
+        error = why + "; the old home could not be put back";
+        return false;
+      }
+      result.replaced.clear();
+    }
+    for (const auto& p : placed) {
+      if (!p.inHome) fs::remove(p.from, back);
+    }
+    error = why;
     return false;
+  };
+  fs::rename(fresh, absoluteHome, ec);
+  if (ec) return undo("cannot put the restored home in place: " + ec.message());
+  // A program that started since the look above runs on the old home, now
+  // aside, and would write where nobody reads it: the swap is undone.
+  if (!result.replaced.empty()) {
+    platform::Config old = config;
+    old.home = aside;
+    if (auto user = storeUser(old))
+      return undo("the data home came into use during the restore (process " +
+                  std::to_string(*user) + "): end the programs first");
   }
   for (const auto& p : placed) {
     if (p.inHome) continue;

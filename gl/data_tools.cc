@@ -309,8 +309,12 @@ int restoreCommand(const Args& args) {
   if (!p || p->positional.size() != 1) return usage("restore [--home DIR] ARCHIVE");
   RestoreResult result;
   std::string error;
-  if (!restoreHome(resolveDataHome(value(*p, "--home")), p->positional[0], result, error))
+  if (!restoreHome(resolveDataHome(value(*p, "--home")), p->positional[0], result, error)) {
+    if (!result.replaced.empty())
+      return failed("restore",
+                    error + " (the home that was there is in " + result.replaced.string() + ")");
     return failed("restore", error + "; nothing was changed");
+  }
   std::printf("restored the books of %s\n", result.taken.c_str());
   if (!result.replaced.empty())
     std::printf("the home that was there is kept in %s\n", result.replaced.c_str());
