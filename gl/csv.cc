@@ -1,64 +1,84 @@
 #include "gl/csv.h"
 
+#include <sstream>
+
 namespace gl::front {
 
-std::optional<CsvRows> parseCsv(std::string_view text, std::string& error) {
-  CsvRows out;
-  CsvRow row;
-  std::string field;
-  bool inQuotes = false, quoted = false, rowHasContent = false;
-  int line = 1, rowLine = 1;
-  auto endField = [&] {
-    row.push_back(std::move(field));
-    field.clear();
-    quoted = false;
-  };
-  auto endRow = [&] {
-    endField();
-    if (rowHasContent || row.size() > 1 || !row[0].empty()) {
-      out.rows.push_back(std::move(row));
-      out.lines.push_back(rowLine);
-    }
+bool CsvReader::fill() {
+  if (!in_) return false;
+  buffer_.resize(chunk_);
+  in_.read(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
+  buffer_.resize(static_cast<std::size_t>(in_.gcount()));
+  at_ = 0;
+  if (buffer_.empty()) return false;
+  if (onBytes) onBytes(buffer_);
+  return true;
+}
+
+bool CsvReader::next(CsvRow& row, int& line, std::string& error) {
+  for (;;) {
     row.clear();
-    rowHasContent = false;
-  };
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (inQuotes) {
-      if (c == '"') {
-        if (i + 1 < text.size() && text[i + 1] == '"') {
+    std::string field;
+    bool inQuotes = false, quoted = false, rowHasContent = false, any = false;
+    const int rowLine = line_;
+    for (int c; (c = get()) >= 0;) {
+      any = true;
+      if (inQuotes) {
+        if (c != '"') {
+          if (c == '\n') ++line_;
+          field += static_cast<char>(c);
+        } else if (peek() == '"') {
           field += '"';
-          ++i;
+          get();
         } else {
           inQuotes = false;
         }
-      } else {
-        if (c == '\n') ++line;
-        field += c;
+        continue;
       }
-      continue;
+      if (c == ',') {
+        row.push_back(std::move(field));
+        field.clear();
+        quoted = false;
+      } else if (c == '\r' && peek() == '\n') {
+        continue;  // the LF ends the row
+      } else if (c == '\n') {
+        ++line_;
+        break;
+      } else if (c == '"' && field.empty() && !quoted) {
+        inQuotes = quoted = rowHasContent = true;
+      } else if (quoted) {
+        error = "line " + std::to_string(line_) + ": text after a closing quote";
+        return false;
+      } else {
+        field += static_cast<char>(c);
+      }
     }
-    if (c == ',') {
-      endField();
-    } else if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
-      continue;  // the LF ends the row
-    } else if (c == '\n') {
-      endRow();
-      rowLine = ++line;
-    } else if (c == '"' && field.empty() && !quoted) {
-      inQuotes = quoted = rowHasContent = true;
-    } else if (quoted) {
-      error = "line " + std::to_string(line) + ": text after a closing quote";
-      return std::nullopt;
-    } else {
-      field += c;
+    if (inQuotes) {
+      error = "line " + std::to_string(rowLine) + ": a quoted field is not closed";
+      return false;
+    }
+    if (!any) return false;
+    row.push_back(std::move(field));
+    // An empty line is skipped.
+    if (rowHasContent || row.size() > 1 || !row[0].empty()) {
+      line = rowLine;
+      return true;
     }
   }
-  if (inQuotes) {
-    error = "line " + std::to_string(rowLine) + ": a quoted field is not closed";
-    return std::nullopt;
+}
+
+std::optional<CsvRows> parseCsv(std::string_view text, std::string& error) {
+  std::istringstream in{std::string(text)};
+  CsvReader reader(in);
+  CsvRows out;
+  CsvRow row;
+  int line = 0;
+  error.clear();
+  while (reader.next(row, line, error)) {
+    out.rows.push_back(std::move(row));
+    out.lines.push_back(line);
   }
-  if (!field.empty() || !row.empty() || rowHasContent) endRow();
+  if (!error.empty()) return std::nullopt;
   return out;
 }
 

@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
+#include <sstream>
 #include <unordered_map>
 
 #include "gl/csv.h"
@@ -23,6 +25,7 @@
 #include "platform/config.h"
 #include "platform/cp437.h"
 #include "platform/drives.h"
+#include "platform/input_file.h"
 #include "platform/sqlite_store.h"
 
 namespace gl::front {
@@ -201,55 +204,59 @@ std::string recordOf(const Layout& layout, const std::vector<const files::Field*
 
 // Two rows of one CSV with the same value of a unique key would replace or
 // refuse each other; the first such row is refused with both lines.
-bool refuseRepeatedKeys(const Layout& layout, const std::vector<std::string>& records,
-                        const std::vector<int>& lines, std::string& error) {
-  std::vector<std::unordered_map<std::string, int>> seen(layout.keys.size());
-  for (std::size_t i = 0; i < records.size(); ++i) {
-    for (std::size_t k = 0; k < layout.keys.size(); ++k) {
-      if (layout.keys[k].duplicates) continue;
-      const std::string value = layout.keys[k].of(records[i]);
-      const auto [first, added] = seen[k].emplace(value, lines[i]);
+// The unique keys of the rows read so far, each value with its CSV line:
+// no two rows may give the same value.
+class RepeatedKeys {
+ public:
+  explicit RepeatedKeys(const Layout& layout) : layout_(layout), seen_(layout.keys.size()) {}
+  bool refuse(const std::string& record, int line, std::string& error) {
+    for (std::size_t k = 0; k < layout_.keys.size(); ++k) {
+      if (layout_.keys[k].duplicates) continue;
+      const std::string value = layout_.keys[k].of(record);
+      const auto [first, added] = seen_[k].emplace(value, line);
       if (added) continue;
-      const std::string line = std::to_string(lines[i]);
-      error = "line " + line + ": duplicate key: lines " + std::to_string(first->second) + " and " +
-              line + " both give " + layout.name + " key " + std::to_string(k) + " " + shown(value);
-      return false;
+      const std::string at = std::to_string(line);
+      error = "line " + at + ": duplicate key: lines " + std::to_string(first->second) + " and " +
+              at + " both give " + layout_.name + " key " + std::to_string(k) + " " + shown(value);
+      return true;
     }
+    return false;
   }
-  return true;
-}
 
-// Writes the records inside the open transaction; the CSV line of the
-// record that failed goes into `error`.
-bool writeRecords(OpenFile& file, const Layout& layout, const std::vector<std::string>& records,
-                  const std::vector<int>& lines, bool replace, std::string& error) {
+ private:
+  const Layout& layout_;
+  std::vector<std::unordered_map<std::string, int>> seen_;
+};
+
+// Writes one record inside the open transaction; the CSV line of the
+// record goes into `error` when it fails.
+bool writeRecord(OpenFile& file, const Layout& layout, std::string record, int line, bool replace,
+                 std::string& error) {
   const files::Key& key0 = layout.keys.front();
   const bool replaceByKey = layout.singleRecord || (replace && !key0.duplicates);
-  for (std::size_t i = 0; i < records.size(); ++i) {
-    const std::string where = "line " + std::to_string(lines[i]);
-    if (replaceByKey) {
-      std::string found(static_cast<std::size_t>(layout.recordLength), ' ');
-      std::string key = key0.of(records[i]);
-      int status = file.call(op::getEqual, found, key, 0);
-      if (status == st::ok) status = file.call(op::erase, found, key, 0);
-      if (status != st::ok && status != st::keyNotFound) {
-        error = where + ": the record manager answered status " + std::to_string(status);
-        return false;
-      }
-    }
-    std::string data = records[i];
-    std::string key;
-    const int status = file.call(op::insert, data, key, 0);
-    if (status == st::duplicateKey) {
-      error = where + ": duplicate key: " + layout.name +
-              " already holds a record with one of this record's unique keys (key 0 " +
-              shown(key0.of(records[i])) + ")";
-      return false;
-    }
-    if (status != st::ok) {
+  const std::string where = "line " + std::to_string(line);
+  if (replaceByKey) {
+    std::string found(static_cast<std::size_t>(layout.recordLength), ' ');
+    std::string key = key0.of(record);
+    int status = file.call(op::getEqual, found, key, 0);
+    if (status == st::ok) status = file.call(op::erase, found, key, 0);
+    if (status != st::ok && status != st::keyNotFound) {
       error = where + ": the record manager answered status " + std::to_string(status);
       return false;
     }
+  }
+  std::string key;
+  const std::string key0Value = key0.of(record);
+  const int status = file.call(op::insert, record, key, 0);
+  if (status == st::duplicateKey) {
+    error = where + ": duplicate key: " + layout.name +
+            " already holds a record with one of this record's unique keys (key 0 " +
+            shown(key0Value) + ")";
+    return false;
+  }
+  if (status != st::ok) {
+    error = where + ": the record manager answered status " + std::to_string(status);
+    return false;
   }
   return true;
 }
@@ -638,67 +645,153 @@ bool setCompany(const fs::path& home, std::string_view code, const CompanyValues
   return true;
 }
 
-std::optional<ImportRows> readImportRows(std::string_view file, std::string_view csv,
-                                         std::string& error) {
+const Layout* importLayout(std::string_view file, std::string& error) {
   const Layout* layout = layoutNamed(std::string(file), error);
-  if (!layout) return std::nullopt;
-  if (layout == &files::importLogLayout()) {
+  if (layout && layout == &files::importLogLayout()) {
     error = layout->name + " is written by gl import itself";
-    return std::nullopt;
+    return nullptr;
   }
-  auto parsed = parseCsv(csv, error);
-  if (!parsed) return std::nullopt;
-  if (parsed->rows.empty()) {
-    error = "the CSV has no header row";
-    return std::nullopt;
+  return layout;
+}
+
+bool forEachImportRow(const Layout& layout, CsvReader& csv,
+                      const std::function<bool(std::string&&, int)>& each, std::string& error) {
+  error.clear();
+  CsvRow row;
+  int line = 0;
+  if (!csv.next(row, line, error)) {
+    if (error.empty()) error = "the CSV has no header row";
+    return false;
   }
   std::vector<const files::Field*> columns;
-  for (const auto& name : parsed->rows[0]) {
-    const files::Field* f = layout->findField(name);
+  for (const auto& name : row) {
+    const files::Field* f = layout.findField(name);
     if (!f || !f->visible()) {
-      error = "line 1, column " + shown(name, true) + ": unknown column for " + layout->name;
-      return std::nullopt;
+      error = "line 1, column " + shown(name, true) + ": unknown column for " + layout.name;
+      return false;
     }
     if (std::find(columns.begin(), columns.end(), f) != columns.end()) {
       error = "line 1, column " + shown(name, true) + ": named twice";
-      return std::nullopt;
+      return false;
     }
     columns.push_back(f);
   }
-  ImportRows rows{layout, {}, {}};
-  for (std::size_t r = 1; r < parsed->rows.size(); ++r) {
-    const CsvRow& row = parsed->rows[r];
-    const int line = parsed->lines[r];
+  // A single-record file takes one row, whatever its keys.
+  RepeatedKeys repeated(layout);
+  long count = 0;
+  while (csv.next(row, line, error)) {
     if (row.size() != columns.size()) {
       error = "line " + std::to_string(line) + ": " + std::to_string(row.size()) +
               " values, the header names " + std::to_string(columns.size());
-      return std::nullopt;
+      return false;
     }
+    std::string record;
     try {
-      rows.records.push_back(recordOf(*layout, columns, row));
+      record = recordOf(layout, columns, row);
     } catch (const files::FieldError& e) {
       error = "line " + std::to_string(line) + ", field " + e.fieldName() + ": " + e.reason();
-      return std::nullopt;
+      return false;
     }
-    rows.lines.push_back(line);
+    ++count;
+    if (layout.singleRecord) {
+      if (count > 1) continue;
+    } else if (repeated.refuse(record, line, error)) {
+      return false;
+    }
+    if (!each(std::move(record), line)) return false;
   }
-  if (layout->singleRecord && rows.records.size() != 1) {
-    error = layout->name + " holds a single record: give exactly one row (the CSV has " +
-            std::to_string(rows.records.size()) + ")";
-    return std::nullopt;
+  if (!error.empty()) return false;
+  if (layout.singleRecord && count != 1) {
+    error = layout.name + " holds a single record: give exactly one row (the CSV has " +
+            std::to_string(count) + ")";
+    return false;
   }
-  if (!refuseRepeatedKeys(*layout, rows.records, rows.lines, error)) return std::nullopt;
+  return true;
+}
+
+std::optional<ImportRows> readImportRows(std::string_view file, std::string_view csv,
+                                         std::string& error) {
+  const Layout* layout = importLayout(file, error);
+  if (!layout) return std::nullopt;
+  std::istringstream in{std::string(csv)};
+  CsvReader reader(in);
+  ImportRows rows{layout, {}, {}};
+  const bool read = forEachImportRow(
+      *layout, reader,
+      [&rows](std::string&& record, int line) {
+        rows.records.push_back(std::move(record));
+        rows.lines.push_back(line);
+        return true;
+      },
+      error);
+  if (!read) return std::nullopt;
   return rows;
 }
+
+namespace {
+
+// The CSV of a request as a stream: its file, read a chunk at a time, or
+// the text it carries.
+std::unique_ptr<std::istream> openCsv(const ImportRequest& request, std::string& error) {
+  if (request.csvFile.empty()) return std::make_unique<std::istringstream>(request.csv);
+  if (!platform::checkInputFile(request.csvFile, error)) {
+    error = "cannot read " + request.csvFile.string() + ": " + error;
+    return nullptr;
+  }
+  auto in = std::make_unique<std::ifstream>(request.csvFile, std::ios::binary);
+  if (!*in) {
+    error = "cannot read " + request.csvFile.string();
+    return nullptr;
+  }
+  return in;
+}
+
+// One pass over the CSV: every row checked and given to `each`; the digest
+// and size of its bytes.
+struct CsvPass {
+  std::string sha256;
+  long size = 0;
+};
+std::optional<CsvPass> passOverCsv(const ImportRequest& request, const Layout& layout,
+                                   const std::function<bool(std::string&&, int)>& each,
+                                   std::string& error) {
+  auto in = openCsv(request, error);
+  if (!in) return std::nullopt;
+  CsvPass pass;
+  Sha256 digest;
+  CsvReader reader(*in);
+  reader.onBytes = [&](std::string_view bytes) {
+    digest.add(bytes);
+    pass.size += static_cast<long>(bytes.size());
+  };
+  if (!forEachImportRow(layout, reader, each, error)) return std::nullopt;
+  if (in->bad()) {
+    error = "cannot read " + request.csvFile.string() + " to its end";
+    return std::nullopt;
+  }
+  pass.sha256 = digest.hex();
+  return pass;
+}
+
+}  // namespace
 
 ImportResult importRecords(const fs::path& home, const ImportRequest& request) {
   ImportResult result;
   std::string& error = result.message;
-  auto rows = readImportRows(request.file, request.csv, error);
-  if (!rows) return result;
-  const Layout* layout = rows->layout;
-  const std::vector<std::string>& records = rows->records;
-  const std::vector<int>& lines = rows->lines;
+  const Layout* layout = importLayout(request.file, error);
+  if (!layout) return result;
+  // Every row is read and checked before anything is written, and nothing
+  // of it is kept: the rows are read again, a chunk at a time, to be
+  // written.
+  long rows = 0;
+  const auto checked = passOverCsv(
+      request, *layout,
+      [&rows](std::string&&, int) {
+        ++rows;
+        return true;
+      },
+      error);
+  if (!checked) return result;
   auto h = openHome(home, error);
   if (!h) return result;
   auto location = locate(*h, *layout, request.company, error);
@@ -736,20 +829,32 @@ ImportResult importRecords(const fs::path& home, const ImportRequest& request) {
   }
   files::ImportRecord entry;
   entry.file = request.company ? *request.company + "\\" + layout->name : layout->name;
-  entry.sha256 = sha256Hex(request.csv);
-  entry.size = static_cast<long>(request.csv.size());
-  entry.rows = static_cast<long>(records.size());
+  entry.sha256 = checked->sha256;
+  entry.size = checked->size;
+  entry.rows = rows;
   entry.time = timestamp();
   entry.source = logText(request.source, files::importLogLayout().field("source").width);
-  const bool written = (request.again || !refuseRepeatedImport(log, entry, error)) &&
-                       writeRecords(file, *layout, records, lines, request.replace, error) &&
+  auto writeRows = [&] {
+    const auto written = passOverCsv(
+        request, *layout,
+        [&](std::string&& record, int line) {
+          return writeRecord(file, *layout, std::move(record), line, request.replace, error);
+        },
+        error);
+    if (written && written->sha256 != checked->sha256) {
+      error = "the CSV changed while it was imported";
+      return false;
+    }
+    return written.has_value();
+  };
+  const bool written = (request.again || !refuseRepeatedImport(log, entry, error)) && writeRows() &&
                        logImport(log, entry, error);
   if (!written) {
     transaction(*h->store, op::abortTransaction);
     return result;
   }
   status = transaction(*h->store, op::endTransaction);
-  result.count = static_cast<int>(records.size());
+  result.count = static_cast<int>(rows);
   switch (status) {
     case st::ok:
       result.outcome = ImportOutcome::written;
@@ -761,8 +866,8 @@ ImportResult importRecords(const fs::path& home, const ImportRequest& request) {
       break;
     case platform::storeStatus::commitUnknown:
       result.outcome = ImportOutcome::unknown;
-      error = "the commit failed with an I/O error, and whether the " +
-              std::to_string(records.size()) + " records went into " + layout->name +
+      error = "the commit failed with an I/O error, and whether the " + std::to_string(rows) +
+              " records went into " + layout->name +
               " is not known: run the same import again, which is refused if they did (gl " +
               "export " + layout->name + " shows them)";
       break;

@@ -52,10 +52,11 @@ bool listCompanyNames(const std::filesystem::path& home,
 struct ImportRequest {
   std::optional<std::string> company;  // none: a shared file
   std::string file;                    // "CHART", "PORT", ...
-  std::string csv;                     // the whole CSV text, UTF-8
+  std::string csv;                     // the whole CSV text, UTF-8, unless csvFile
   bool replace = false;                // records whose key 0 exists are replaced
   bool again = false;                  // load a CSV already loaded into the file
   std::string source;                  // the CSV's name, for the import log
+  std::filesystem::path csvFile{};     // the CSV file, read a chunk at a time
 };
 
 // The records a CSV makes for a file, each with the CSV line it came from.

@@ -238,10 +238,7 @@ int importCommand(const Args& args) {
     request.csv.assign(std::istreambuf_iterator<char>(std::cin), {});
     request.source = "standard input";
   } else {
-    auto csv = platform::readInputFile(source, error);
-    if (!csv)
-      return failed("import", "cannot read " + source + ": " + error + "; nothing was written");
-    request.csv = std::move(*csv);
+    request.csvFile = source;
     std::error_code ec;
     request.source = std::filesystem::absolute(source, ec).lexically_normal().string();
   }

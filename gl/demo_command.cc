@@ -25,7 +25,6 @@
 #include "gl/session_setup.h"
 #include "ledgerlib/files/layout.h"
 #include "platform/config.h"
-#include "platform/input_file.h"
 
 namespace gl::front {
 namespace {
@@ -89,12 +88,6 @@ std::vector<std::string> demoCompanies(const fs::path& folder) {
   return codes;
 }
 
-bool readWhole(const fs::path& path, std::string& text, std::string& error) {
-  auto bytes = platform::readInputFile(path, error);
-  if (bytes) text = std::move(*bytes);
-  if (!bytes) error = "cannot read " + path.string() + ": " + error;
-  return bytes.has_value();
-}
 bool importFolder(const fs::path& home, const fs::path& folder,
                   const std::optional<std::string>& company, bool replace, std::string& error) {
   for (const auto& [file, path] : csvFiles(folder)) {
@@ -106,8 +99,7 @@ bool importFolder(const fs::path& home, const fs::path& folder,
       return false;
     }
     // The demo's rows go in again with --force: not a doubled import.
-    ImportRequest request{company, file, {}, replace, true, path.string()};
-    if (!readWhole(path, request.csv, error)) return false;
+    ImportRequest request{company, file, {}, replace, true, path.string(), path};
     const ImportResult result = importRecords(home, request);
     if (result.outcome != ImportOutcome::written) {
       error = path.string() + ": " + result.message;

@@ -20,4 +20,9 @@ std::optional<std::string> readInputFile(
     const std::filesystem::path& path, std::string& error,
     std::size_t limit = std::numeric_limits<std::size_t>::max() - 1);
 
+// Whether the path names a regular file that can be opened for reading
+// (refused as readInputFile refuses), without reading it; the reason in
+// `error` when not.
+bool checkInputFile(const std::filesystem::path& path, std::string& error);
+
 }  // namespace gl::platform

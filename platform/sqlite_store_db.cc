@@ -119,10 +119,14 @@ int statusOf(int rc) {
 
 int configureSchema(Database& db, const std::string& schema, bool synchronous) {
   int rc = db.exec("PRAGMA " + schema + ".journal_mode = DELETE");
-  // A long transaction keeps its changes in memory until it commits instead
-  // of writing them into the file early, which would lock other processes'
-  // readers out of the file for the rest of the transaction.
-  if (rc == SQLITE_OK) rc = db.exec("PRAGMA " + schema + ".cache_spill = OFF");
+  // A transaction keeps its changes in memory until it commits instead of
+  // writing them into the file early, which would lock other processes'
+  // readers out of the file for the rest of the transaction; only one that
+  // changes more than spillPages pages of a file (a bulk load) writes them
+  // early, so that its memory stays bounded.
+  if (rc == SQLITE_OK) {
+    rc = db.exec("PRAGMA " + schema + ".cache_spill = " + std::to_string(spillPages));
+  }
   if (rc == SQLITE_OK && synchronous) rc = db.exec("PRAGMA " + schema + ".synchronous = FULL");
   return rc;
 }

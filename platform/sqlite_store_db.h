@@ -89,6 +89,11 @@ int statusOf(int sqliteResult);
 // rest, to be applied once the transaction is over.
 int configureSchema(Database& db, const std::string& schema, bool synchronous = true);
 
+// The changed pages of one file a transaction keeps in memory before it
+// writes them into the file (about 16 MB of 4 KB pages; SQLite reads the
+// number as its switch too, and takes 4096 as off).
+inline constexpr int spillPages = 4000;
+
 // The format number new files get (gl_file.format): 2, whose key<k>
 // indexes hold the whole record. Files of format 1 still open.
 inline constexpr int currentFormat = 2;

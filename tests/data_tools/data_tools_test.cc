@@ -157,6 +157,11 @@ TEST_F(DataTools, ImportRefusedOnABadRowWritesNothing) {
     std::string file, csv, message;
   };
   const std::string good = "1010,0000,Cash\n1020,0000,Bank\n";
+  std::string manyAccounts;
+  for (int i = 0; i < 5000; ++i) {
+    manyAccounts +=
+        std::to_string(1000 + i / 10) + ",000" + std::to_string(i % 10) + ",An account of many\n";
+  }
   const Case cases[] = {
       {"CHART", "account,sub,description\n" + good + "1030,0000,Twenty-six characters long!\n",
        "line 4, field description: longer than 25 characters"},
@@ -171,6 +176,10 @@ TEST_F(DataTools, ImportRefusedOnABadRowWritesNothing) {
        "line 4: text after a closing quote"},
       {"CHART", "account,sub,description\n" + good + "1010,0000,Again\n", "line 4: duplicate key"},
       {"CHART", "account,sub,description\n" + good + "9000,0000,Before\n", "line 4: duplicate key"},
+      // Far more than one chunk of the reader: the last row is refused.
+      {"CHART",
+       "account,sub,description\n" + manyAccounts + "9999,0009,Twenty-six characters long!\n",
+       "line 5002, field description: longer than 25 characters"},
       {"JOURTRAN",
        "journal,seq,date,account,sub,amount\nGJ,1,880301,1010,0000,1\nGJ,2,880302,1010,0000,-1\n"
        "GJ,3,8803x5,1010,0000,1\n",
