@@ -22,10 +22,12 @@ void screenWrite(Framework& fw, std::string_view text) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
     if (c == '\r' || c == '\n' || c == '\f') {
+      // A line end moves to the next row only when more text follows, so
+      // the last line of a full screen does not scroll its first away.
       if (c == '\f')
         clearScreen(fw);
       else
-        newLine(fw);
+        endLineWhenTextFollows(fw);
       if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;  // CR LF is one
       if (kept && (c != '\f' || !r.screenLines.back().empty())) r.screenLines.emplace_back();
       r.screenColumn = 0;

@@ -370,10 +370,19 @@ TEST(ReportPaging, ScreenOutputHintAndPages) {
   EXPECT_EQ(p.video().at(25, 78).attr, 112);
   EXPECT_EQ(p.video().at(25, 79).attr, 7);
   for (int i = 1; i <= 26; ++i) reportLine(p.fw, "line " + std::to_string(i));
-  // 26 lines on rows 1-24: the first three scrolled away, the cursor waits
-  // on row 24 below "line 26".
+  // 26 lines on rows 1-24: the first two scrolled away; the last line end
+  // waits for more text, so "line 26" stays on row 24.
+  EXPECT_EQ(p.row(1).substr(0, 7), "line 3 ");
+  EXPECT_EQ(p.row(24).substr(0, 7), "line 26");
+  reportLine(p.fw, "line 27");  // now the line end is taken
   EXPECT_EQ(p.row(1).substr(0, 7), "line 4 ");
   EXPECT_EQ(p.row(23).substr(0, 7), "line 26");
+  EXPECT_EQ(p.row(24).substr(0, 7), "line 27");
+  // A line of exactly 80 columns and its line end take one row.
+  reportLine(p.fw, std::string(80, '='));
+  reportLine(p.fw, "next");
+  EXPECT_EQ(p.row(23), std::string(80, '='));
+  EXPECT_EQ(p.row(24).substr(0, 5), "next ");
   EXPECT_EQ(p.row(25), std::string(reportHint) + "  ");
   startNextPage(p.fw);
   EXPECT_EQ(p.row(1), std::string(80, ' '));

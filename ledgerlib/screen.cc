@@ -25,9 +25,23 @@ void scrollTextWindow(Framework& fw) {
             platform::Cell{' ', currentAttribute(fw)});
 }
 
+// Column 1 of the next row; past row 24 the rows 1-24 scroll up.
+void nextRow(Framework& fw) {
+  auto& v = fw.screen.video;
+  fw.screen.pendingWrap = false;
+  fw.screen.pendingLineEnd = false;
+  v.cursorColumn = 1;
+  if (v.cursorRow < textWindowRows)
+    ++v.cursorRow;
+  else {
+    scrollTextWindow(fw);
+    v.cursorRow = textWindowRows;
+  }
+}
+
 void putCharacter(Framework& fw, std::uint8_t ch) {
   auto& v = fw.screen.video;
-  if (fw.screen.pendingWrap) newLine(fw);
+  if (fw.screen.pendingWrap || fw.screen.pendingLineEnd) nextRow(fw);
   v.at(v.cursorRow, v.cursorColumn) = platform::Cell{ch, currentAttribute(fw)};
   if (v.cursorColumn < platform::screenColumns)
     ++v.cursorColumn;
@@ -73,6 +87,7 @@ void locate(Framework& fw, int row, int column) {
   v.cursorRow = std::clamp(row, 1, platform::screenRows);
   v.cursorColumn = std::clamp(column, 1, platform::screenColumns);
   fw.screen.pendingWrap = false;
+  fw.screen.pendingLineEnd = false;
 }
 
 void print(Framework& fw, std::string_view text) {
@@ -99,15 +114,13 @@ void print(Framework& fw, std::string_view text) {
 }
 
 void newLine(Framework& fw) {
-  auto& v = fw.screen.video;
-  fw.screen.pendingWrap = false;
-  v.cursorColumn = 1;
-  if (v.cursorRow < textWindowRows)
-    ++v.cursorRow;
-  else {
-    scrollTextWindow(fw);
-    v.cursorRow = textWindowRows;
-  }
+  if (fw.screen.pendingLineEnd) nextRow(fw);
+  nextRow(fw);
+}
+
+void endLineWhenTextFollows(Framework& fw) {
+  if (fw.screen.pendingLineEnd) nextRow(fw);
+  fw.screen.pendingLineEnd = true;
 }
 
 void setColour(Framework& fw, int foreground, int background) {

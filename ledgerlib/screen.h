@@ -38,6 +38,9 @@ struct ScreenState {
   // After a character in column 80 the cursor waits there; the next
   // character or line end moves it to the next row (scrolling rows 1-24).
   bool pendingWrap = false;
+  // A line end that moves the cursor to the next row only when a character
+  // follows (endLineWhenTextFollows); the cursor's moves drop it.
+  bool pendingLineEnd = false;
   std::array<std::string, 18> keyTable;  // entries 1-18 at indexes 0-17
 };
 
@@ -125,6 +128,9 @@ void locate(Framework& fw, int row, int column);
 void print(Framework& fw, std::string_view text);
 // Moves the cursor to column 1 of the next row, scrolling as print does.
 void newLine(Framework& fw);
+// A line end taken when the next character is printed: the last row of a
+// full text window does not scroll before anything follows it.
+void endLineWhenTextFollows(Framework& fw);
 void setColour(Framework& fw, int foreground, int background);
 void showCursor(Framework& fw, bool visible);
 // Compact screens: blanks (7 on 0) from row msgErrorRow to row 25.

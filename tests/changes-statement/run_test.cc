@@ -162,12 +162,11 @@ TEST_F(ChangesStatement, StatementOnTheScreen) {
   acme_.loadChart(cashAndRent());
   const RunResult r = acme_.run(dateAnswer + "S<F10>");
   ASSERT_EQ(r.status, 0) << r.err;
-  // 39 lines printed from row 1: lines 17 to 39 on rows 1 to 23, the cursor
-  // on row 24.
+  // 39 lines printed from row 1: lines 16 to 39 on rows 1 to 24 (the last
+  // line end moves on only when more text follows).
   const std::vector<std::string> page = fundsPage(2, rentFunds());
   std::vector<std::string> expected;
-  for (std::size_t i = 16; i < page.size(); ++i) expected.push_back(padTo(page[i]));
-  expected.push_back(std::string(80, ' '));
+  for (std::size_t i = 15; i < page.size(); ++i) expected.push_back(padTo(page[i]));
   expected.push_back(
       padTo("  Press <ESC> to quit.    <CTRL NUM LOCK> to pause.     <ANY KEY> to continue."));
   EXPECT_EQ(screenRows(acme_.books.screen), expected);

@@ -128,16 +128,15 @@ TEST_F(YtdLedger, ScreenReportWaitsForEnterAtTheEnd) {
   RunResult r = run(keys);
   EXPECT_EQ(r.status, 3) << r.err;  // still waiting for Enter
 
-  // The totals page is 35 lines: rows 1-23 show its lines 13-35, row 24 is
-  // empty after the last line end.
+  // The totals page is 35 lines: rows 1-24 show its lines 12-35 (the last
+  // line end moves on only when more text follows).
   Report totalsPage;
   totalsPage.page(2, false).totals(cashTotals);
   std::vector<std::string> page;
   for (const std::string& line : screenRows(totalsPage.text()))
     page.push_back(padTo(line.substr(0, line.size() - 1), 80));  // without its CR
   ASSERT_EQ(page.size(), 35u);
-  std::vector<std::string> expected(page.begin() + 12, page.end());
-  expected.push_back(blanks(80));
+  std::vector<std::string> expected(page.begin() + 11, page.end());
   expected.push_back(padTo(blanks(27) + "Press <ENTER> to continue.", 80));
   EXPECT_EQ(screenRows(screen()), expected);
 
