@@ -26,6 +26,7 @@
 #include "platform/cp437.h"
 #include "platform/drives.h"
 #include "platform/input_file.h"
+#include "platform/record_store.h"
 #include "platform/sqlite_store.h"
 
 namespace gl::front {
@@ -55,7 +56,7 @@ std::unique_ptr<HomeStore> openHome(const fs::path& home, std::string& error) {
   auto h = std::make_unique<HomeStore>();
   h->config = *config;
   h->drives = platform::makeDrives(platform::hostDriveMap(h->config), h->config.defaultDrive);
-  h->store = platform::makeSqliteRecordManager(*h->drives);
+  h->store = platform::makeRecordManager(h->config, *h->drives);
   return h;
 }
 
@@ -140,6 +141,23 @@ int createFile(const fs::path& path, const Layout& layout) {
   platform::FileSpec fileSpec;
   const int status = platform::decodeFileSpec(files::fileSpecification(layout), fileSpec);
   return status != 0 ? status : platform::createDataFile(path, fileSpec);
+}
+
+// Whether a data file is there: on the disk, or on the server for a home
+// whose files are there (where the file opens).
+bool fileExists(const HomeStore& h, const Location& location) {
+  std::error_code ec;
+  if (!platform::onServer(h.config)) return fs::exists(location.hostPath, ec);
+  OpenFile file(*h.store);
+  return file.open(location.dosPath) != st::fileNotFound;
+}
+
+// Creates (or replaces) a data file of the home.
+int createFile(const HomeStore& h, const Location& location, const Layout& layout) {
+  if (!platform::onServer(h.config)) return createFile(location.hostPath, layout);
+  std::unique_ptr<platform::PositionBlock> none;
+  std::string spec = files::fileSpecification(layout), key = location.dosPath + '\0';
+  return h.store->call(op::create, none, spec, key, 0);
 }
 
 // A value as a message shows it: in quotes, control bytes (a zero byte
@@ -326,9 +344,17 @@ std::string logText(std::string_view utf8, int width) {
 // The import log, made when the home has none yet (homes made before the
 // log existed): created aside and linked into place, so that an import
 // running at the same moment never finds it half made or emptied.
-bool ensureImportLog(const Location& log, std::string& error) {
+bool ensureImportLog(const HomeStore& h, const Location& log, std::string& error) {
   std::error_code ec;
-  if (fs::exists(log.hostPath, ec)) return true;
+  if (fileExists(h, log)) return true;
+  if (platform::onServer(h.config)) {
+    // The server makes a file whole in one transaction of its own.
+    const int status = createFile(h, log, files::importLogLayout());
+    if (status != 0) {
+      error = "cannot create the import log " + log.dosPath + ": " + statusText(status);
+    }
+    return status == 0;
+  }
   fs::path aside = log.hostPath;
   aside += ".new-" + std::to_string(::getpid());
   const int status = createFile(aside, files::importLogLayout());
@@ -411,7 +437,13 @@ std::string padded(std::string text, std::size_t width) {
 
 }  // namespace
 
-bool initHome(const fs::path& home, std::string& created, std::string& error) {
+bool initHome(const fs::path& home, std::string& created, std::string& error,
+              const std::optional<std::string>& store) {
+  if (store) {
+    error = platform::storeEngineFault(*store);
+    if (!error.empty()) return false;
+  }
+  const std::string engine = !store || *store == platform::sqliteEngine ? "" : *store;
   std::error_code ec;
   fs::create_directories(home, ec);
   if (ec) {
@@ -420,16 +452,24 @@ bool initHome(const fs::path& home, std::string& created, std::string& error) {
   }
   const fs::path absolute = fs::absolute(home, ec).lexically_normal();
   if (!fs::exists(absolute / "gl.conf", ec)) {
-    if (!platform::saveConfig(platform::defaultConfig(absolute), error)) return false;
+    platform::Config config = platform::defaultConfig(absolute);
+    config.store = engine;
+    if (!platform::saveConfig(config, error)) return false;
     created += "gl.conf\n";
   }
   auto h = openHome(home, error);
   if (!h) return false;
+  if (store && h->config.store != engine) {
+    error = "the data home " + absolute.string() + " keeps its files " +
+            (h->config.store.empty() ? "in SQLite" : "on " + h->config.store) +
+            " already (gl copy-home copies a home to another engine)";
+    return false;
+  }
   for (const Layout* layout : files::sharedFiles()) {
     auto location = locate(*h, *layout, std::nullopt, error);
     if (!location) return false;
-    if (fs::exists(location->hostPath, ec)) continue;  // keep what is there
-    const int status = createFile(location->hostPath, *layout);
+    if (fileExists(*h, *location)) continue;  // keep what is there
+    const int status = createFile(*h, *location, *layout);
     if (status != 0) {
       error = "cannot create " + location->hostPath.string() + " (status " +
               std::to_string(status) + ")";
@@ -564,7 +604,7 @@ bool createCompany(const fs::path& home, std::string_view code, const files::Com
   for (const Layout* layout : files::companyFiles()) {
     auto location = locate(*h, *layout, company, error);
     if (!location) return false;
-    if (fs::exists(location->hostPath, ec)) {
+    if (fileExists(*h, *location)) {
       error = "company " + company + " already exists (it has " + layout->name + ")";
       return false;
     }
@@ -577,7 +617,7 @@ bool createCompany(const fs::path& home, std::string_view code, const files::Com
   };
   for (const auto& [layout, location] : targets) {
     fs::create_directories(location.hostPath.parent_path(), ec);
-    const int status = createFile(location.hostPath, *layout);
+    const int status = createFile(*h, location, *layout);
     if (status != 0) {
       error = "cannot create " + location.hostPath.string() + " (status " + std::to_string(status) +
               ")";
@@ -797,19 +837,20 @@ ImportResult importRecords(const fs::path& home, const ImportRequest& request) {
   auto location = locate(*h, *layout, request.company, error);
   if (!location) return result;
   std::error_code ec;
-  if (!fs::exists(location->hostPath, ec)) {
+  if (!fileExists(*h, *location)) {
     error = layout->name + " does not exist in " + where(request.company) +
             (request.company ? " (gl company create " + *request.company + ")" : " (gl init)");
     return result;
   }
-  if (::access(location->hostPath.parent_path().c_str(), W_OK) != 0 &&
+  if (!platform::onServer(h->config) &&
+      ::access(location->hostPath.parent_path().c_str(), W_OK) != 0 &&
       (errno == EROFS || errno == EACCES)) {
     error = "the data home is read-only: " + location->hostPath.parent_path().string() +
             " cannot be written";
     return result;
   }
   auto logLocation = locate(*h, files::importLogLayout(), std::nullopt, error);
-  if (!logLocation || !ensureImportLog(*logLocation, error)) return result;
+  if (!logLocation || !ensureImportLog(*h, *logLocation, error)) return result;
 
   OpenFile file(*h->store), log(*h->store);
   int status = file.open(location->dosPath);

@@ -20,8 +20,11 @@ namespace gl::front {
 
 // Creates the home directory, its gl.conf (the default configuration) when
 // it has none, and every shared file that does not exist yet. `created`
-// lists what was made, one name a line.
-bool initHome(const std::filesystem::path& home, std::string& created, std::string& error);
+// lists what was made, one name a line. `store` names the engine of a new
+// home ("sqlite", or "postgresql:" and a connection string); a home that
+// has a gl.conf already must name the same engine.
+bool initHome(const std::filesystem::path& home, std::string& created, std::string& error,
+              const std::optional<std::string>& store = std::nullopt);
 
 // Values of a company record as a user types them, by NAMEGL field name
 // ("name", "period", "current_date" as MM/DD/YY, "option1", ...).

@@ -80,11 +80,11 @@ int failed(const char* command, const std::string& error) {
 }  // namespace
 
 int initCommand(const Args& args) {
-  auto p = parse("init", args, {"--home"});
-  if (!p || !p->positional.empty()) return usage("init [--home DIR]");
+  auto p = parse("init", args, {"--home", "--store"});
+  if (!p || !p->positional.empty()) return usage("init [--home DIR] [--store ENGINE]");
   const auto home = resolveDataHome(value(*p, "--home"));
   std::string created, error;
-  if (!initHome(home, created, error)) return failed("init", error);
+  if (!initHome(home, created, error, value(*p, "--store"))) return failed("init", error);
   std::printf("data home %s\n", home.string().c_str());
   std::istringstream lines(created);
   for (std::string line; std::getline(lines, line);) std::printf("  created %s\n", line.c_str());

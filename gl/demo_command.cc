@@ -35,6 +35,7 @@ constexpr const char* sharedFolder = "shared";
 
 struct DemoOptions {
   std::optional<std::string> home;
+  std::optional<std::string> store;
   bool force = false;
 };
 
@@ -43,6 +44,8 @@ std::optional<DemoOptions> parseDemo(const Args& args) {
   for (std::size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "--home" && i + 1 < args.size()) {
       o.home = args[++i];
+    } else if (args[i] == "--store" && i + 1 < args.size()) {
+      o.store = args[++i];
     } else if (args[i] == "--force") {
       o.force = true;
     } else {
@@ -135,13 +138,14 @@ int refuse(const std::string& message) {
 }  // namespace
 
 int demoCommand(const Args& args) {
-  constexpr const char* usageText = "usage: gl demo [--home DIR] [--force]\n";
+  constexpr const char* usageText = "usage: gl demo [--home DIR] [--store ENGINE] [--force]\n";
   if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
     std::printf("%s", usageText);
     std::printf(
         "Creates a data home with the demo books (docs/demo.md) from the CSV files in\n"
         "$GL_DEMO_DIR, else in the installed share/gl/demo, else in demo/ of the source\n"
-        "tree. --force replaces the demo companies of an existing data home.\n");
+        "tree. --force replaces the demo companies of an existing data home. --store\n"
+        "postgresql:CONNECTION keeps a new home's files on a PostgreSQL server.\n");
     return 0;
   }
   auto options = parseDemo(args);
@@ -189,7 +193,7 @@ int demoCommand(const Args& args) {
   };
 
   std::string created, error;
-  if (!initHome(home, created, error)) return fail(error);
+  if (!initHome(home, created, error, options->store)) return fail(error);
   if (!fresh) {
     auto config = platform::loadConfig(fs::absolute(home, ec).lexically_normal(), error);
     if (!config) return fail(error);

@@ -9,7 +9,7 @@
 #include "ledgerlib/files/company.h"
 #include "ledgerlib/recordmanager.h"
 #include "platform/drives.h"
-#include "platform/sqlite_store.h"
+#include "platform/record_store.h"
 
 namespace gl::front {
 namespace {
@@ -20,13 +20,15 @@ constexpr int nameFileCode = 5;  // NAMEGL
 constexpr int nameRecordLength = 255;
 
 // The company name from its NAMEGL record, read through the record manager
-// as the programs read it; empty when the file or record cannot be read.
-std::string companyName(platform::RecordManager& store, char drive, std::string_view code) {
+// as the programs read it; empty when the record cannot be read, nothing
+// when the file cannot be opened.
+std::optional<std::string> companyName(platform::RecordManager& store, char drive,
+                                       std::string_view code) {
   std::unique_ptr<platform::PositionBlock> block;
   std::string data(nameRecordLength, ' ');
   std::string key = std::string(1, drive) + ":\\" + std::string(code) + "\\NAMEGL";
   key.push_back('\0');
-  if (store.call(op::open, block, data, key, 0) != status::ok) return {};
+  if (store.call(op::open, block, data, key, 0) != status::ok) return std::nullopt;
   std::string onerec(files::onerecKeyText);
   std::string name;
   if (store.call(op::getEqual, block, data, onerec, 0) == status::ok) {
@@ -62,14 +64,19 @@ std::vector<Company> listCompanies(const platform::Config& config) {
     }
   }
   auto drives = platform::makeDrives(driveMap, config.defaultDrive);
-  auto store = platform::makeSqliteRecordManager(*drives);
+  auto store = platform::makeRecordManager(config, *drives);
+  // A company is a directory with a NAMEGL file: on the disk, or on the
+  // server for a home whose files are there.
+  const bool server = platform::onServer(config);
   std::vector<Company> companies;
   for (const auto& code : candidates) {
     auto path = companyFilePath(config, code, nameFileCode, "NAMEGL");
     std::error_code ec;
-    if (!path || !fs::is_regular_file(*path, ec)) continue;
+    if (!path || (!server && !fs::is_regular_file(*path, ec))) continue;
     char drive = platform::companyDriveTable(config, code).at(nameFileCode);
-    companies.push_back({code, companyName(*store, drive, code)});
+    auto name = companyName(*store, drive, code);
+    if (server && !name) continue;
+    companies.push_back({code, name.value_or(std::string())});
   }
   return companies;
 }

@@ -243,7 +243,11 @@ void deleteWorkFile(Framework& fw, int fileCode) {
   enterCompanyDirectory(fw);
   slot.workFile.reset();
   const std::string path = d.fileDrive + slot.name;
-  withTrap(fw, [&] { return fw.platform.files.remove(path); });
+  std::unique_ptr<platform::PositionBlock> none;
+  std::string data, key = path + '\0';
+  if (fw.platform.recordManager.call(op::deleteFile, none, data, key, 0) != status::ok) {
+    withTrap(fw, [&] { return fw.platform.files.remove(path); });
+  }
   leaveCompanyDirectory(fw);
 }
 

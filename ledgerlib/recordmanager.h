@@ -25,7 +25,8 @@ inline constexpr int open = 0, close = 1, insert = 2, update = 3, erase = 4, get
                      getNext = 6, getPrevious = 7, getGreaterOrEqual = 9, getFirst = 12,
                      getLast = 13, create = 14, setDirectory = 17, getDirectory = 18,
                      beginTransaction = 19, endTransaction = 20, abortTransaction = 21,
-                     replaceFile = 24;  // key: "X:FILE", 0, "X:NEWFILE", 0 (our store)
+                     replaceFile = 24,  // key: "X:FILE", 0, "X:NEWFILE", 0 (our store)
+    deleteFile = 25;                    // key: "X:FILE", 0 (our store)
 }
 
 // Record-manager statuses the programs test.
@@ -71,6 +72,8 @@ void leaveCompanyDirectory(Framework& fw);
 // Work files lie in the company directory on the drive of file code 0, or
 // of `fileCode` (the consolidation's work files are on the chart's drive).
 void openWorkFile(Framework& fw, int recordLength, int fileCode = 0);
+// A keyed work file (journal entry's TRAN.TMP) goes through the record
+// manager, wherever its engine keeps it; a plain one from the drive.
 void deleteWorkFile(Framework& fw, int fileCode = 0);
 bool isSharedFile(std::string_view name);
 

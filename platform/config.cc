@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/pg_store.h"
+
 namespace gl::platform {
 namespace {
 
@@ -120,12 +122,14 @@ class Parser {
         return printerSetting(key, value);
       case Section::port:
         return portSetting(key, value);
+      case Section::store:
+        return storeSetting(key, value);
     }
     return {};
   }
 
  private:
-  enum class Section { none, drives, company, printer, port };
+  enum class Section { none, drives, company, printer, port, store };
 
   std::string section(std::string_view text) {
     if (text.back() != ']') return "a section header ends with \"]\"";
@@ -146,10 +150,19 @@ class Parser {
     } else if (name == "port" && (arg == "COM1" || arg == "COM2")) {
       kind_ = Section::port;
       index_ = static_cast<std::size_t>(arg[3] - '1');
+    } else if (name == "store" && arg.empty()) {
+      kind_ = Section::store;
     } else {
       return "unknown section [" + std::string(inner) + "]";
     }
     return {};
+  }
+
+  std::string storeSetting(std::string_view key, std::string_view value) {
+    if (key != "engine") return "unknown store setting \"" + std::string(key) + "\"";
+    std::string fault = storeEngineFault(value);
+    if (fault.empty()) config_.store = value == sqliteEngine ? std::string() : std::string(value);
+    return fault;
   }
 
   std::string drivesSetting(std::string_view key, std::string_view value) {
@@ -279,6 +292,7 @@ bool saveConfig(const Config& config, std::string& error) {
       << "# Letters not listed stand for the data home itself.\n";
   for (const auto& [letter, dir] : config.drives)
     if (dir != ".") out << letter << " = " << dir.string() << "\n";
+  if (!config.store.empty()) out << "\n[store]\nengine = " << config.store << "\n";
   for (const auto& [code, table] : config.companyDrives)
     out << "\n[company " << code << "]\ndrives = " << table << "\n";
   for (std::size_t i = 0; i < config.printers.size(); ++i) {
@@ -383,6 +397,15 @@ bool isSafeCompanyCode(std::string_view code) {
     if (!ok) return false;
   }
   return true;
+}
+
+std::string storeEngineFault(std::string_view engine) {
+  if (engine == sqliteEngine) return {};
+  if (engine.substr(0, postgresqlEngine.size()) != postgresqlEngine) {
+    return "a store engine is sqlite or postgresql:CONNECTION";
+  }
+  const std::string fault = connectionStringFault(engine.substr(postgresqlEngine.size()));
+  return fault.empty() ? fault : "the PostgreSQL connection string: " + fault;
 }
 
 }  // namespace gl::platform

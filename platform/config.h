@@ -51,7 +51,17 @@ struct Config {
   std::map<std::string, std::string> companyDrives;
   std::array<PrinterConfig, 3> printers;
   std::array<PortConfig, 2> ports;  // COM1, COM2
+  // The engine under the record manager: empty for SQLite (files in the
+  // drives' directories), or "postgresql:" and a libpq connection string.
+  std::string store;
 };
+
+inline constexpr std::string_view sqliteEngine = "sqlite";
+inline constexpr std::string_view postgresqlEngine = "postgresql:";
+
+// Why `engine` cannot be a data home's store ("sqlite", or "postgresql:"
+// and a connection string that names no password); empty when it can.
+std::string storeEngineFault(std::string_view engine);
 
 // Every letter A-Z mapped to the home itself, drives "C", printers of type 0
 // spooled to spool/printerN.txt, ports written to spool/comN.txt.

@@ -28,6 +28,7 @@ TEST(Config, DefaultsWithoutAFile) {
   }
   EXPECT_EQ(config->ports[1].kind, PortConfig::Kind::file);
   EXPECT_EQ(config->ports[1].target, "spool/com2.txt");
+  EXPECT_EQ(config->store, "") << "SQLite";
 }
 
 TEST(Config, ReadsEverySetting) {
@@ -89,6 +90,7 @@ TEST(Config, SaveThenLoadGivesTheSameSettings) {
   config.printers[0].setupWide = "\x0f";
   config.printers[0].output = {PrinterOutput::Kind::file, "out/p1.prn"};
   config.ports[1] = {PortConfig::Kind::device, "/dev/ttyUSB0"};
+  config.store = "postgresql:host=/run/postgresql dbname=books";
   std::string error;
   ASSERT_TRUE(saveConfig(config, error)) << error;
   EXPECT_FALSE(std::filesystem::exists(home.path() / "gl.conf.new"));
@@ -105,6 +107,7 @@ TEST(Config, SaveThenLoadGivesTheSameSettings) {
   EXPECT_EQ(loaded->printers[1].output.target, "spool/printer2.txt");
   EXPECT_EQ(loaded->ports[1].kind, PortConfig::Kind::device);
   EXPECT_EQ(loaded->ports[1].target, "/dev/ttyUSB0");
+  EXPECT_EQ(loaded->store, config.store);
 }
 
 TEST(Config, MalformedFilesAreRefusedNamingTheLine) {
@@ -130,6 +133,12 @@ TEST(Config, MalformedFilesAreRefusedNamingTheLine) {
       {"[printer 1]\noutput = device\n", "line 2: printer output needs a target"},
       {"[port COM3]\n", "line 1: unknown section"},
       {"[port COM1]\noutput = command x\n", "line 2: port output is device or file"},
+      {"[store]\nengine = mysql:x\n", "line 2: a store engine is sqlite or postgresql:"},
+      {"[store]\nserver = x\n", "line 2: unknown store setting"},
+      {"[store]\nengine = postgresql:host=db password=secret\n",
+       "line 2: the PostgreSQL connection string: it names a password"},
+      {"[store]\nengine = postgresql:postgresql://gl:secret@db/gl\n",
+       "line 2: the PostgreSQL connection string: it names a password"},
   };
   for (auto [text, message] : cases) {
     TempDir home;

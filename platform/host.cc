@@ -11,9 +11,9 @@
 #include "platform/drives.h"
 #include "platform/input_file.h"
 #include "platform/locks.h"
+#include "platform/record_store.h"
 #include "platform/scripted_console.h"
 #include "platform/session_store.h"
-#include "platform/sqlite_store.h"
 #include "platform/terminal_console.h"
 #include "platform/work_files.h"
 
@@ -80,7 +80,7 @@ class Host : public HostPlatform {
       : config_(std::move(config)),
         clock_(std::move(clock)),
         drives_(makeDrives(hostDriveMap(config_), config_.defaultDrive)),
-        recordManager_(makeSqliteRecordManager(*drives_)),
+        recordManager_(makeRecordManager(config_, *drives_)),
         files_(makeHostFiles(*drives_)),
         locks_(makeFileLocks(config_.home / ".locks", *clock_)),
         session_(std::move(session)),

@@ -174,6 +174,7 @@ class Engine : public std::enable_shared_from_this<Engine> {
   int open(std::unique_ptr<PositionBlock>& block, std::string_view dosName);
   int create(std::string_view dosName, std::string_view specBytes);
   int replace(std::string_view key);
+  int deleteFile(std::string_view dosName);
   int begin();
   int end();
   int abort();
@@ -255,6 +256,8 @@ int Engine::call(int operation, std::unique_ptr<PositionBlock>& block, std::stri
       return create(untilZero(key), data);
     case opcode::replace:
       return replace(key);
+    case opcode::deleteFile:
+      return deleteFile(untilZero(key));
     case opcode::setDirectory: {
       const auto path = untilZero(key);
       if (!drives_.resolve(path)) return storeStatus::invalidFileName;
@@ -482,6 +485,23 @@ int Engine::replace(std::string_view key) {
       r = pg::execParams(c, "UPDATE gl_files SET name = $1 WHERE name = $2",
                          Params().bytes(*target).bytes(*source));
     }
+    return pg::succeeded(r.get()) ? storeStatus::ok : pg::statusOf(r.get(), false);
+  });
+}
+
+int Engine::deleteFile(std::string_view dosName) {
+  const auto name = nameOf(dosName);
+  if (!name) return storeStatus::invalidFileName;
+  if (files_.count(*name)) return storeStatus::fileInUse;
+  return changeCatalogue([&](PGconn* c) {
+    Result r = pg::execParams(c, "SELECT id FROM gl_files WHERE name = $1 FOR UPDATE",
+                              Params().bytes(*name));
+    if (!pg::succeeded(r.get())) return pg::statusOf(r.get(), false);
+    if (PQntuples(r.get()) == 0) return storeStatus::fileNotFound;
+    const std::string table = tableOf(pg::int8At(r.get(), 0, 0));
+    r = pg::exec(c, "LOCK TABLE " + table + " IN ACCESS EXCLUSIVE MODE; DROP TABLE " + table);
+    if (!pg::succeeded(r.get())) return pg::statusOf(r.get(), false);
+    r = pg::execParams(c, "DELETE FROM gl_files WHERE name = $1", Params().bytes(*name));
     return pg::succeeded(r.get()) ? storeStatus::ok : pg::statusOf(r.get(), false);
   });
 }

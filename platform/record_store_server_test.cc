@@ -598,6 +598,33 @@ TEST_P(RecordStoreEngines, ReplaceSwapsAFileBuiltAside) {
       << "with the keys of the copy";
 }
 
+// Delete file (25) takes a data file away, and nothing else: a plain file
+// of the same directory is not the store's.
+TEST_P(RecordStoreEngines, DeleteFileTakesOnlyADataFileAway) {
+  Store s(GetParam());
+  ASSERT_EQ(s.create("DATA"), 0);
+  test::writeFile(s.home.path() / "PLAIN.TMP", "plain bytes");
+  const auto erase = [&](const std::string& name) {
+    std::unique_ptr<PositionBlock> none;
+    std::string data;
+    return s.call(static_cast<Op>(25), none, data, name + '\0');
+  };
+  {
+    std::unique_ptr<PositionBlock> f;
+    ASSERT_EQ(s.open(f), 0);
+    EXPECT_EQ(erase("C:DATA"), 85) << "refused while open here";
+  }
+  EXPECT_EQ(erase("C:\\..\\DATA"), 11);
+  EXPECT_EQ(erase("C:DATA"), 0);
+  std::unique_ptr<PositionBlock> f;
+  EXPECT_EQ(s.open(f), 12);
+  EXPECT_EQ(erase("C:DATA"), 12);
+  EXPECT_EQ(erase("C:PLAIN.TMP"), 12);
+  EXPECT_EQ(test::readFile(s.home.path() / "PLAIN.TMP"), "plain bytes");
+  EXPECT_EQ(s.create("DATA"), 0) << "made again";
+  EXPECT_EQ(s.open(f), 0);
+}
+
 // A transaction of another process holds what it wrote until it ends: the
 // SQLite store holds the whole file (85), the server only the record (84),
 // and another record can be changed meanwhile.

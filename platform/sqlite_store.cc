@@ -182,6 +182,8 @@ int Engine::call(int operation, std::unique_ptr<PositionBlock>& block, std::stri
       return create(untilZero(key), data);
     case opcode::replace:
       return replace(key);
+    case opcode::deleteFile:
+      return deleteFile(untilZero(key));
     case opcode::setDirectory:
       return setDirectory(untilZero(key));
     case opcode::getDirectory:
@@ -337,6 +339,23 @@ int Engine::replace(std::string_view key) {
     return storeStatus::fileInUse;
   }
   return replaceDataFile(*target, *source, options_);
+}
+
+// Deletes a data file of the store (a file that starts as an SQLite
+// database does); 12 for anything else, which is not the store's to delete.
+int Engine::deleteFile(std::string_view name) {
+  auto path = drives_.resolve(name);
+  if (!path || name.empty()) return storeStatus::invalidFileName;
+  std::error_code ec;
+  if (files_.count(std::filesystem::weakly_canonical(*path, ec))) return storeStatus::fileInUse;
+  static constexpr std::string_view magic("SQLite format 3\0", 16);
+  char header[16] = {};
+  const int fd = ::open(path->c_str(), O_RDONLY | O_CLOEXEC);
+  const bool database = fd >= 0 && ::read(fd, header, sizeof header) == sizeof header &&
+                        std::string_view(header, sizeof header) == magic;
+  if (fd >= 0) ::close(fd);
+  if (!database) return storeStatus::fileNotFound;
+  return ::unlink(path->c_str()) == 0 ? storeStatus::ok : storeStatus::ioError;
 }
 
 int Engine::setDirectory(std::string_view path) {

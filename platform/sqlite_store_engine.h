@@ -128,6 +128,7 @@ class Engine : public std::enable_shared_from_this<Engine> {
   int open(std::unique_ptr<PositionBlock>& block, std::string_view name);
   int create(std::string_view name, std::string_view specBytes);
   int replace(std::string_view key);
+  int deleteFile(std::string_view name);
   int setDirectory(std::string_view path);
   int getDirectory(std::string& key, int driveNumber);
   int begin();

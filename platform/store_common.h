@@ -15,14 +15,14 @@ namespace opcode {
 inline constexpr int open = 0, close = 1, insert = 2, update = 3, erase = 4, getEqual = 5,
                      getNext = 6, getPrevious = 7, getGreaterOrEqual = 9, getFirst = 12,
                      getLast = 13, create = 14, setDirectory = 17, getDirectory = 18, begin = 19,
-                     end = 20, abort = 21, replace = 24;
+                     end = 20, abort = 21, replace = 24, deleteFile = 25;
 }
 
 // Whether an operation writes (refused at once where nothing may be written).
 inline bool writes(int operation) {
   return operation == opcode::create || operation == opcode::replace ||
-         operation == opcode::begin || operation == opcode::insert || operation == opcode::update ||
-         operation == opcode::erase;
+         operation == opcode::deleteFile || operation == opcode::begin ||
+         operation == opcode::insert || operation == opcode::update || operation == opcode::erase;
 }
 
 // Text of a key buffer up to its zero byte.

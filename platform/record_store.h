@@ -1,0 +1,20 @@
+// The record manager of a data home, on the engine its gl.conf names: the
+// SQLite store (platform/sqlite_store.h) by default, or the PostgreSQL one
+// (platform/pg_store.h).
+#pragma once
+
+#include <memory>
+
+#include "platform/config.h"
+#include "platform/platform.h"
+#include "platform/sqlite_store.h"
+
+namespace gl::platform {
+
+std::unique_ptr<RecordManager> makeRecordManager(const Config& config, Drives& drives,
+                                                 StoreOptions options = {});
+
+// Whether the data home keeps its files on a PostgreSQL server.
+bool onServer(const Config& config);
+
+}  // namespace gl::platform
