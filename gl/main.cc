@@ -22,7 +22,7 @@ struct Subcommand {
 constexpr Subcommand subcommands[] = {
     {"run", gl::front::runCommand,
      "run PROGRAM [options]   run one program (gl run PROGRAM --help)", true},
-    {"init", gl::front::initCommand, "init [--home DIR]        create a data home"},
+    {"init", gl::front::initCommand, "init [--home DIR] [--store ENGINE]   create a data home"},
     {"company", gl::front::companyCommand,
      "company create|set|list [CODE] [--home DIR] [VALUES]   add, change or list companies "
      "(gl company --help)",
@@ -39,8 +39,8 @@ constexpr Subcommand subcommands[] = {
      "restore [--home DIR] ARCHIVE   put an archive's home in place (the old one kept aside)"},
     {"fields", gl::front::fieldsCommand,
      "fields [FILE]            list the data files, or one file's fields"},
-    {"demo", gl::front::demoCommand, "demo [--home DIR] [--force]   create the demo data home",
-     true},
+    {"demo", gl::front::demoCommand,
+     "demo [--home DIR] [--store ENGINE] [--force]   create the demo data home", true},
 };
 
 void usage(std::FILE* out) {
