@@ -1,6 +1,7 @@
 // Writing report output to slot 15 (the console for the screen), and the
 // paging conventions the report programs share: the row-25 hint, the Esc and
 // pause check at page starts, and what happens between pages.
+#include <algorithm>
 #include <cstdio>
 
 #include "ledgerlib/errors.h"
@@ -33,15 +34,21 @@ void screenWrite(Framework& fw, std::string_view text) {
       r.screenColumn = 0;
       continue;
     }
-    if (kept) r.screenLines.back().push_back(c);
-    ++r.screenColumn;
-    if (r.screenColumn <= platform::screenColumns) {
-      print(fw, std::string_view(&c, 1));
-    } else if (r.screenColumn == platform::screenColumns + 1) {
+    // The characters up to the next line end, as one piece.
+    std::size_t end = i;
+    while (end < text.size() && text[end] != '\r' && text[end] != '\n' && text[end] != '\f') ++end;
+    const std::string_view piece = text.substr(i, end - i);
+    if (kept) r.screenLines.back() += piece;
+    constexpr int width = platform::screenColumns;
+    const int before = r.screenColumn;
+    r.screenColumn += static_cast<int>(piece.size());
+    if (before < width) print(fw, piece.substr(0, static_cast<std::size_t>(width - before)));
+    if (before <= width && r.screenColumn > width) {
       const auto& v = fw.screen.video;
-      writeDirect(fw, std::string_view(&wideLineMark, 1), v.cursorRow, platform::screenColumns,
-                  v.at(v.cursorRow, platform::screenColumns).attr);
+      writeDirect(fw, std::string_view(&wideLineMark, 1), v.cursorRow, width,
+                  v.at(v.cursorRow, width).attr);
     }
+    i = end - 1;
   }
 }
 

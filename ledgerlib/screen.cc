@@ -39,6 +39,11 @@ void nextRow(Framework& fw) {
   }
 }
 
+// The characters print gives a meaning of their own.
+bool isControl(char c) {
+  return c == '\r' || c == '\n' || c == '\f' || c == '\a';
+}
+
 void putCharacter(Framework& fw, std::uint8_t ch) {
   auto& v = fw.screen.video;
   if (fw.screen.pendingWrap || fw.screen.pendingLineEnd) nextRow(fw);
@@ -107,8 +112,22 @@ void print(Framework& fw, std::string_view text) {
       case '\a':
         fw.platform.console.beep();
         break;
-      default:
-        putCharacter(fw, static_cast<std::uint8_t>(c));
+      default: {
+        // The ordinary characters that fit on the row go in as one piece.
+        auto& v = fw.screen.video;
+        std::size_t end = i;
+        const auto room = static_cast<std::size_t>(platform::screenColumns - v.cursorColumn);
+        while (end < text.size() && end - i < room && !isControl(text[end])) ++end;
+        if (end - i < 2 || fw.screen.pendingWrap || fw.screen.pendingLineEnd) {
+          putCharacter(fw, static_cast<std::uint8_t>(c));
+          break;
+        }
+        const std::uint8_t attr = currentAttribute(fw);
+        platform::Cell* cell = &v.at(v.cursorRow, v.cursorColumn);
+        for (std::size_t k = i; k < end; ++k) *cell++ = {static_cast<std::uint8_t>(text[k]), attr};
+        v.cursorColumn += static_cast<int>(end - i);
+        i = end - 1;
+      }
     }
   }
 }

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -34,6 +35,9 @@ constexpr short cursesColour[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COL
 // wait. A lone Esc arrives after both, so both are short.
 constexpr int escDelayMilliseconds = 25;
 constexpr int escBurstMilliseconds = 10;
+// A look for a pending key (a read that does not wait) asks the terminal at
+// most this often; a key pressed meanwhile is seen at the next look after.
+constexpr std::chrono::milliseconds pollInterval{5};
 
 // Our own key codes for sequences we register, well above the codes curses
 // gives the extended capabilities of a terminal description.
@@ -122,6 +126,13 @@ class TerminalConsole : public Console {
   void review(std::span<const std::string> reportLines) override;
 
   std::optional<RawKey> readKey(bool wait) override {
+    // A report looks between every two records: the keyboard itself is
+    // asked at most once in pollInterval, so a look costs no system call.
+    if (!wait) {
+      const auto now = std::chrono::steady_clock::now();
+      if (now - lastPoll_ < pollInterval) return std::nullopt;
+      lastPoll_ = now;
+    }
     for (;;) {
       timeout(wait ? -1 : 0);
       wint_t ch = 0;
@@ -410,6 +421,7 @@ class TerminalConsole : public Console {
   std::map<int, char> keypadChars_;  // curses code -> character of a keypad key
   VideoBuffer last_;
   VideoBuffer drawn_;
+  std::chrono::steady_clock::time_point lastPoll_{};
 };
 
 // The keys of the review on its status row, in full where they fit.
