@@ -111,7 +111,7 @@ void showReportHint(Framework& fw) {
 bool escapePendingAtPageStart(Framework& fw) {
   if (fw.report.escapeAtPageWait) {
     fw.report.escapeAtPageWait = false;
-    fw.msg.lastKey = "\x1b";
+    fw.msg.lastKey = '\x1b';
     return true;
   }
   std::string k = pollKey(fw);

@@ -307,8 +307,8 @@ TEST(RecordStoreConcurrency, ReadSnapshotsNeverStarveWriters) {
     int n = 0;
     for (; read(stop[0], &ok, 1) != 0; ++n) {
       if (c.transaction(BEGIN) != 0) return 2;
-      if (c.call(INSERT, data, rec("B" + key4(n).substr(1))) != 0) return 3;
-      if (c.call(INSERT, more, rec("B" + key4(n).substr(1))) != 0) return 4;
+      if (c.call(INSERT, data, rec('B' + key4(n).substr(1))) != 0) return 3;
+      if (c.call(INSERT, more, rec('B' + key4(n).substr(1))) != 0) return 4;
       if (c.transaction(END) != 0) return 5;
     }
     return n > 0 ? 0 : 6;

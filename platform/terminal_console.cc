@@ -509,7 +509,7 @@ void TerminalConsole::review(std::span<const std::string> reportLines) {
   std::string note;
   for (;;) {
     view.resize(LINES - 1, COLS);
-    std::string status = " " + view.position() + (note.empty() ? "" : "  " + note);
+    std::string status = ' ' + view.position() + (note.empty() ? "" : "  " + note);
     status += status.size() + reviewKeys.size() < static_cast<std::size_t>(COLS) ? reviewKeys
                                                                                  : reviewKeysShort;
     paintReview(view, reportLines, status);
