@@ -157,7 +157,11 @@ int runCommand(const Args& args) {
     return 0;
   }
   if (run.keys && run.type) return refuse("give --keys or --type, not both");
-  if (run.screen && !run.keys && !run.type)
+  // Without a terminal to read keys from (cron, a pipe) and without a
+  // script, the program runs headless with no keys: one that asks nothing
+  // runs to its end, one that would wait ends with status 3 and says so.
+  const bool noKeyboard = !run.keys && !run.type && !isatty(STDIN_FILENO);
+  if (run.screen && !run.keys && !run.type && !noKeyboard)
     return refuse("--screen is for headless runs (--keys or --type)");
   if ((run.dest || run.file) && !program->destinationOffset) {
     return refuse(run.program +
@@ -248,10 +252,6 @@ int runCommand(const Args& args) {
       return refuse("cannot read the key script " + headless.keyFile->string() + ": " + why);
   }
   headless.keyText = run.type;
-  // Without a terminal to read keys from (cron, a pipe) and without a
-  // script, the program runs headless with no keys: one that asks nothing
-  // runs to its end, one that would wait ends with status 3 and says so.
-  const bool noKeyboard = !run.keys && !run.type && !isatty(STDIN_FILENO);
   if (noKeyboard) headless.keyText = "";
   if (run.screen) headless.screenFile = absoluteFromHere(*run.screen);
 

@@ -333,8 +333,8 @@ TEST_F(BalanceSheet, RunsFromTheMenu) {
 
 // As a cron job writes it: standard input not a terminal and no key script.
 // The statement to a disk file asks nothing and runs to its end; the same
-// statement on the screen would wait for Enter, so it ends with status 3
-// and says why.
+// statement on the screen would wait for Enter, so it ends with status 3,
+// says why and leaves its screen in the --screen file.
 TEST_F(BalanceSheet, RunsWithoutATerminalOrKeys) {
   load("CHART", "chart.csv");
   const std::vector<std::string> common{
@@ -349,8 +349,10 @@ TEST_F(BalanceSheet, RunsWithoutATerminalOrKeys) {
   EXPECT_EQ(disk.err, "");
   EXPECT_TRUE(sameReport(books_.report("CRON"), currentBalances(false)));
 
-  const RunResult screen = withArgs({"--dest", "screen"});
+  const auto screenFile = books_.scratch() / "cron-screen.txt";
+  const RunResult screen = withArgs({"--dest", "screen", "--screen", screenFile.string()});
   EXPECT_EQ(screen.status, 3);
+  EXPECT_NE(readFile(screenFile).find("Press <ENTER> to continue."), std::string::npos);
   EXPECT_NE(screen.err.find("the key script ran out while the program waited for a key"),
             std::string::npos)
       << screen.err;
