@@ -176,6 +176,8 @@ void BM_RawGetEqual(benchmark::State& state) {
       raw.prepare("SELECT id, data FROM records WHERE substr(data, 1, 8) = ?1 ORDER BY id LIMIT 1");
   std::string data(recordLength, ' ');
   std::size_t n = 0;
+  // All in one read transaction, as the store's reads share one snapshot.
+  sqlite3_exec(raw.db, "BEGIN", nullptr, nullptr, nullptr);
   for (auto _ : state) {
     const std::string& key = f.probes[n++ % f.probes.size()];
     sqlite3_bind_blob(equal, 1, key.data(), 8, SQLITE_TRANSIENT);
@@ -186,6 +188,7 @@ void BM_RawGetEqual(benchmark::State& state) {
     benchmark::DoNotOptimize(data.data());
   }
   sqlite3_finalize(equal);
+  sqlite3_exec(raw.db, "COMMIT", nullptr, nullptr, nullptr);
 }
 
 void BM_StoreInsertInTransaction(benchmark::State& state) {
