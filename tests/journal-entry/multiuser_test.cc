@@ -107,7 +107,12 @@ TEST(JournalEntryMultiUser, TwoSessionsAtOnceRecordEveryLineOnce) {
   ASSERT_TRUE(anna.waitFor("JR   Date       Description")) << anna.screen();
   typeOn(anna, linesOf("ANNA", 1, 8));
   ASSERT_TRUE(anna.waitFor("ANNA 08")) << anna.screen();
-  ASSERT_EQ(books.workSession("TRAN.TMP").lines, 8);
+  // The line shows as soon as it is typed; its F10 may still be on its way
+  // to the program, so the save is waited for.
+  int saved = 0;
+  for (int tries = 0; tries < 500 && (saved = books.workSession("TRAN.TMP").lines) != 8; ++tries)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_EQ(saved, 8);
 
   const RunResult bob =
       enterAlongside(books, "bob", "N<Enter>" + linesOf("BOB", 1, 16) + recordAndStop);
