@@ -145,15 +145,11 @@ bool Engine::start() {
   wait_.turns = &turns_;
   wait_.timeout = options_.busyTimeout;
   sqlite3_busy_handler(db_.get(), &BusyWait::onBusy, &wait_);
-  // The commit counter: every transaction adds one to it inside itself, so
-  // after a failed commit the counter on disk tells whether it took effect
-  // (the anchor commits together with the data files, and nobody else
-  // writes it). The anchor matters only while this process lives, so it is
-  // never synced: the data files' own journals and the super-journal keep
-  // a commit atomic.
-  return db_.exec(
-             "PRAGMA main.journal_mode = DELETE; PRAGMA main.synchronous = OFF; "
-             "CREATE TABLE commits(n INTEGER NOT NULL); INSERT INTO commits VALUES(0)") ==
+  // The anchor matters only while this process lives, so it is never
+  // synced: the data files' own journals and the super-journal keep a
+  // commit atomic. Its commit counter is made by the first transaction
+  // (a program that only reads never writes it).
+  return db_.exec("PRAGMA main.journal_mode = DELETE; PRAGMA main.synchronous = OFF") ==
              SQLITE_OK &&
          beginRead_.prepare(db_.get(), "BEGIN") == SQLITE_OK &&
          endRead_.prepare(db_.get(), "COMMIT") == SQLITE_OK;
@@ -386,6 +382,19 @@ int Engine::waitTurnsOfAll() {
 int Engine::begin() {
   if (inTransaction_) return storeStatus::transactionActive;
   endSnapshot();
+  // The commit counter: every transaction adds one to it inside itself, so
+  // after a failed commit the counter on disk tells whether it took effect
+  // (the anchor commits together with the data files, and nobody else
+  // writes it).
+  if (!counterMade_) {
+    const int rc = db_.exec(
+        "BEGIN; CREATE TABLE commits(n INTEGER NOT NULL); INSERT INTO commits VALUES(0); COMMIT");
+    if (rc != SQLITE_OK) {
+      if (!sqlite3_get_autocommit(db_.get())) db_.exec("ROLLBACK");
+      return sqlite::statusOf(rc);
+    }
+    counterMade_ = true;
+  }
   if (int status = waitTurnsOfAll(); status != storeStatus::ok) return status;
   int rc = db_.exec("BEGIN IMMEDIATE");
   if (rc != SQLITE_OK) return sqlite::statusOf(rc);

@@ -181,8 +181,9 @@ class Engine : public std::enable_shared_from_this<Engine> {
   bool inTransaction_ = false;
   bool transactionLost_ = false;  // SQLite rolled the transaction back after an error
   Turns turns_;
-  BusyWait wait_;          // the wait of the call under way
-  bool readOnly_ = false;  // the data home cannot be written: reads only
+  BusyWait wait_;             // the wait of the call under way
+  bool readOnly_ = false;     // the data home cannot be written: reads only
+  bool counterMade_ = false;  // the anchor holds the commit counter
   Statement beginRead_, endRead_;
 
   struct Snapshot {
