@@ -82,7 +82,7 @@ class Host : public HostPlatform {
         drives_(makeDrives(hostDriveMap(config_), config_.defaultDrive)),
         recordManager_(makeRecordManager(config_, *drives_)),
         files_(makeHostFiles(*drives_)),
-        locks_(makeFileLocks(config_.home / ".locks", *clock_)),
+        locks_(makeLocks(config_, *clock_)),
         session_(std::move(session)),
         console_(std::move(console)),
         devices_(makeHostDevices(config_, *drives_)),

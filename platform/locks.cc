@@ -40,10 +40,12 @@ std::string hostName() {
   return name.data();
 }
 
+}  // namespace
+
 // One field a line: user, host, process, since (YYYY-MM-DD HH:MM:SS),
 // purpose. Line ends inside a field would break the format: they become
 // blanks.
-std::string describe(const LockHolder& h) {
+std::string holderText(const LockHolder& h) {
   auto field = [](std::string text) {
     for (char& c : text)
       if (c == '\n' || c == '\r') c = ' ';
@@ -57,7 +59,7 @@ std::string describe(const LockHolder& h) {
          field(h.purpose);
 }
 
-LockHolder parse(const std::string& text) {
+LockHolder parseHolder(const std::string& text) {
   std::istringstream in(text);
   LockHolder h;
   std::string process, since;
@@ -73,6 +75,26 @@ LockHolder parse(const std::string& text) {
     t = LocalTime{};
   return h;
 }
+
+LockHolder thisProcess() {
+  LockHolder me;
+  me.user = userName();
+  me.host = hostName();
+  me.process = static_cast<long>(::getpid());
+  return me;
+}
+
+bool lockByRetrying(Locks& locks, std::string_view name, std::string_view purpose,
+                    std::chrono::milliseconds wait) {
+  const auto deadline = std::chrono::steady_clock::now() + wait;
+  for (;;) {
+    if (locks.tryLock(name, purpose)) return true;
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+}
+
+namespace {
 
 class FileLocks : public Locks {
  public:
@@ -100,7 +122,7 @@ class FileLocks : public Locks {
     LockHolder me = self();
     me.since = clock_.now();
     me.purpose = std::string(purpose);
-    const std::string text = describe(me);
+    const std::string text = holderText(me);
     // Word of the holder only: a failure here leaves the lock as good.
     if (::ftruncate(fd, 0) == 0) (void)!::pwrite(fd, text.data(), text.size(), 0);
     return true;
@@ -108,12 +130,7 @@ class FileLocks : public Locks {
 
   bool lockWithin(std::string_view name, std::string_view purpose,
                   std::chrono::milliseconds wait) override {
-    const auto deadline = std::chrono::steady_clock::now() + wait;
-    for (;;) {
-      if (tryLock(name, purpose)) return true;
-      if (std::chrono::steady_clock::now() >= deadline) return false;
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    return lockByRetrying(*this, name, purpose, wait);
   }
 
   void unlock(std::string_view name) override {
@@ -139,16 +156,10 @@ class FileLocks : public Locks {
     }
     ::close(fd);
     if (!held) return std::nullopt;
-    return parse(text);
+    return parseHolder(text);
   }
 
-  LockHolder self() override {
-    LockHolder me;
-    me.user = userName();
-    me.host = hostName();
-    me.process = static_cast<long>(::getpid());
-    return me;
-  }
+  LockHolder self() override { return thisProcess(); }
 
  private:
   std::filesystem::path directory_;

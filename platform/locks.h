@@ -6,6 +6,7 @@
 // into the file (user, host, process, since, purpose) for holderOf.
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -19,6 +20,15 @@ namespace gl::platform {
 std::unique_ptr<Locks> makeFileLocks(std::filesystem::path directory, Clock& clock);
 // The same, dated by the host clock.
 std::unique_ptr<Locks> makeFileLocks(std::filesystem::path directory);
+
+// What both lock services (these and the server's, platform/pg_locks.h)
+// share: who this process is, the holder's word as text (one field a line)
+// and back, and waiting for a lock by trying again.
+LockHolder thisProcess();
+std::string holderText(const LockHolder& holder);
+LockHolder parseHolder(const std::string& text);
+bool lockByRetrying(Locks& locks, std::string_view name, std::string_view purpose,
+                    std::chrono::milliseconds wait);
 
 // The lock file's name for a lock name: "lock-" and the name's bytes in hex,
 // so that any bytes make a safe file name.
