@@ -18,6 +18,7 @@
 #include "ledgerlib/files/layout.h"
 #include "platform/config.h"
 #include "platform/input_file.h"
+#include "platform/record_store.h"
 #include "platform/sqlite_store.h"
 
 namespace gl::front {
@@ -404,6 +405,12 @@ bool backupHome(const fs::path& home, const fs::path& directory, BackupResult& r
   const fs::path absoluteHome = fs::absolute(home, ec).lexically_normal();
   auto config = platform::loadConfig(absoluteHome, error);
   if (!config) return false;
+  if (platform::onServer(*config)) {
+    error =
+        "the data home keeps its files on a PostgreSQL server: back them up with the "
+        "server's own tools (pg_dump, see docs/record-store.md)";
+    return false;
+  }
   fs::create_directories(directory, ec);
   if (!fs::is_directory(directory, ec)) {
     error = "cannot make the backup directory " + directory.string();

@@ -16,6 +16,7 @@
 #include "ledgerlib/numbers.h"
 #include "platform/config.h"
 #include "platform/cp437.h"
+#include "platform/record_store.h"
 #include "platform/sqlite_store.h"
 
 namespace gl::front {
@@ -249,6 +250,12 @@ std::optional<std::vector<std::string>> checkBooks(const fs::path& home,
   }
   auto config = platform::loadConfig(fs::absolute(home, ec).lexically_normal(), error);
   if (!config) return std::nullopt;
+  if (platform::onServer(*config)) {
+    error =
+        "the data home keeps its files on a PostgreSQL server, which keeps them whole "
+        "itself; gl check reads the files of SQLite homes";
+    return std::nullopt;
+  }
   std::vector<std::string> codes;
   if (company) {
     if (!platform::isSafeCompanyCode(*company)) {

@@ -56,6 +56,14 @@ TEST(DataToolsOnTheServer, InitCreateImportExportAndList) {
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.out.find("Rent income"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("1234.56"), std::string::npos) << r.out;
+
+  // The SQLite tools that read the files themselves say what to use instead.
+  r = gl({"backup", "--home", home});
+  EXPECT_NE(r.status, 0);
+  EXPECT_NE(r.err.find("pg_dump"), std::string::npos) << r.err;
+  r = gl({"check", "--home", home});
+  EXPECT_NE(r.status, 0);
+  EXPECT_NE(r.err.find("PostgreSQL server"), std::string::npos) << r.err;
 }
 
 TEST(DataToolsOnTheServer, InitRefusesAPasswordAndAnotherEngine) {
