@@ -246,10 +246,10 @@ class RepeatedKeys {
   std::vector<std::unordered_map<std::string, int>> seen_;
 };
 
-// Writes one record inside the open transaction; the CSV line of the
-// record goes into `error` when it fails.
-bool writeRecord(OpenFile& file, const Layout& layout, std::string record, int line, bool replace,
-                 std::string& error) {
+// Writes one record inside the open transaction; the store's status, with
+// the CSV line of the record in `error` when it fails.
+int writeRecord(OpenFile& file, const Layout& layout, std::string record, int line, bool replace,
+                std::string& error) {
   const files::Key& key0 = layout.keys.front();
   const bool replaceByKey = layout.singleRecord || (replace && !key0.duplicates);
   const std::string where = "line " + std::to_string(line);
@@ -260,7 +260,7 @@ bool writeRecord(OpenFile& file, const Layout& layout, std::string record, int l
     if (status == st::ok) status = file.call(op::erase, found, key, 0);
     if (status != st::ok && status != st::keyNotFound) {
       error = where + ": the record manager answered status " + std::to_string(status);
-      return false;
+      return status;
     }
   }
   std::string key;
@@ -270,13 +270,10 @@ bool writeRecord(OpenFile& file, const Layout& layout, std::string record, int l
     error = where + ": duplicate key: " + layout.name +
             " already holds a record with one of this record's unique keys (key 0 " +
             shown(key0Value) + ")";
-    return false;
-  }
-  if (status != st::ok) {
+  } else if (status != st::ok) {
     error = where + ": the record manager answered status " + std::to_string(status);
-    return false;
   }
-  return true;
+  return status;
 }
 
 // What a store status means, for a message.
@@ -695,7 +692,8 @@ const Layout* importLayout(std::string_view file, std::string& error) {
 }
 
 bool forEachImportRow(const Layout& layout, CsvReader& csv,
-                      const std::function<bool(std::string&&, int)>& each, std::string& error) {
+                      const std::function<bool(std::string&&, int)>& each, std::string& error,
+                      bool refuseRepeats) {
   error.clear();
   CsvRow row;
   int line = 0;
@@ -717,7 +715,8 @@ bool forEachImportRow(const Layout& layout, CsvReader& csv,
     columns.push_back(f);
   }
   // A single-record file takes one row, whatever its keys.
-  RepeatedKeys repeated(layout);
+  std::optional<RepeatedKeys> repeated;
+  if (refuseRepeats && !layout.singleRecord) repeated.emplace(layout);
   long count = 0;
   while (csv.next(row, line, error)) {
     if (row.size() != columns.size()) {
@@ -735,7 +734,7 @@ bool forEachImportRow(const Layout& layout, CsvReader& csv,
     ++count;
     if (layout.singleRecord) {
       if (count > 1) continue;
-    } else if (repeated.refuse(record, line, error)) {
+    } else if (repeated && repeated->refuse(record, line, error)) {
       return false;
     }
     if (!each(std::move(record), line)) return false;
@@ -763,7 +762,7 @@ std::optional<ImportRows> readImportRows(std::string_view file, std::string_view
         rows.lines.push_back(line);
         return true;
       },
-      error);
+      error, true);
   if (!read) return std::nullopt;
   return rows;
 }
@@ -794,7 +793,7 @@ struct CsvPass {
 };
 std::optional<CsvPass> passOverCsv(const ImportRequest& request, const Layout& layout,
                                    const std::function<bool(std::string&&, int)>& each,
-                                   std::string& error) {
+                                   std::string& error, bool refuseRepeats) {
   auto in = openCsv(request, error);
   if (!in) return std::nullopt;
   CsvPass pass;
@@ -804,13 +803,29 @@ std::optional<CsvPass> passOverCsv(const ImportRequest& request, const Layout& l
     digest.add(bytes);
     pass.size += static_cast<long>(bytes.size());
   };
-  if (!forEachImportRow(layout, reader, each, error)) return std::nullopt;
+  if (!forEachImportRow(layout, reader, each, error, refuseRepeats)) return std::nullopt;
   if (in->bad()) {
     error = "cannot read " + request.csvFile.string() + " to its end";
     return std::nullopt;
   }
   pass.sha256 = digest.hex();
   return pass;
+}
+
+// After the record of CSV line `line` was refused for a unique key: names
+// the earlier row of the CSV that gives the same key, when there is one,
+// in `error` (otherwise the file held the key before).
+void nameEarlierRow(const ImportRequest& request, const Layout& layout, int line,
+                    std::string& error) {
+  RepeatedKeys repeated(layout);
+  std::string found, ignored;
+  passOverCsv(
+      request, layout,
+      [&](std::string&& record, int at) {
+        return at <= line && !repeated.refuse(record, at, found);
+      },
+      ignored, false);
+  if (!found.empty()) error = found;
 }
 
 }  // namespace
@@ -822,7 +837,10 @@ ImportResult importRecords(const fs::path& home, const ImportRequest& request) {
   if (!layout) return result;
   // Every row is read and checked before anything is written, and nothing
   // of it is kept: the rows are read again, a chunk at a time, to be
-  // written.
+  // written. Two rows with the same unique key are found by the file's own
+  // unique index as they are written; only with --replace, where the
+  // second would silently take the first one's place, does the first pass
+  // keep the keys to find them.
   long rows = 0;
   const auto checked = passOverCsv(
       request, *layout,
@@ -830,7 +848,7 @@ ImportResult importRecords(const fs::path& home, const ImportRequest& request) {
         ++rows;
         return true;
       },
-      error);
+      error, request.replace);
   if (!checked) return result;
   auto h = openHome(home, error);
   if (!h) return result;
@@ -876,12 +894,17 @@ ImportResult importRecords(const fs::path& home, const ImportRequest& request) {
   entry.time = timestamp();
   entry.source = logText(request.source, files::importLogLayout().field("source").width);
   auto writeRows = [&] {
+    int refusedLine = 0;
     const auto written = passOverCsv(
         request, *layout,
         [&](std::string&& record, int line) {
-          return writeRecord(file, *layout, std::move(record), line, request.replace, error);
+          const int status =
+              writeRecord(file, *layout, std::move(record), line, request.replace, error);
+          if (status == st::duplicateKey) refusedLine = line;
+          return status == st::ok;
         },
-        error);
+        error, false);
+    if (refusedLine > 0) nameEarlierRow(request, *layout, refusedLine, error);
     if (written && written->sha256 != checked->sha256) {
       error = "the CSV changed while it was imported";
       return false;
