@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/store_loops.h"
 #include "platform/drives.h"
 #include "platform/sqlite_store.h"
 #include "tests/support/harness.h"
@@ -144,14 +145,7 @@ std::string bigEndian(std::int64_t v) {
 }
 
 void storeGetNext(benchmark::State& state, bool onServer, int keyNumber) {
-  auto& h = Fixture::get().home(onServer);
-  auto block = h.open();
-  std::string data(recordLength, ' '), key;
-  h.call(FIRST, block, data, key, keyNumber);
-  for (auto _ : state) {
-    if (h.call(NEXT, block, data, key) != 0) h.call(FIRST, block, data, key, keyNumber);
-    benchmark::DoNotOptimize(data.data());
-  }
+  gl::bench::storeGetNextLoop(state, Fixture::get().home(onServer), recordLength, keyNumber);
 }
 
 // The same scan in raw batches of 512 along the key's index, each record
@@ -211,15 +205,7 @@ void BM_SqliteStoreGetNextDuplicateKey(benchmark::State& state) {
 
 void storeGetEqual(benchmark::State& state, bool onServer) {
   auto& f = Fixture::get();
-  auto& h = f.home(onServer);
-  auto block = h.open();
-  std::string data(recordLength, ' '), key;
-  std::size_t n = 0;
-  for (auto _ : state) {
-    key = f.probes[n++ % f.probes.size()];
-    if (h.call(EQUAL, block, data, key) != 0) std::abort();
-    benchmark::DoNotOptimize(data.data());
-  }
+  gl::bench::storeGetEqualLoop(state, f.home(onServer), recordLength, f.probes);
 }
 void BM_ServerStoreGetEqual(benchmark::State& state) {
   storeGetEqual(state, true);
@@ -249,21 +235,7 @@ void BM_ServerRawGetEqual(benchmark::State& state) {
 
 void storeInsert(benchmark::State& state, bool onServer) {
   auto& h = Fixture::get().home(onServer);
-  auto block = h.open();
-  std::unique_ptr<PositionBlock> none;
-  std::string data, key;
-  int inTransaction = 0;
-  h.call(BEGIN, none, data, key);
-  for (auto _ : state) {
-    data = chartRecord(h.nextInsert++);
-    if (h.call(INSERT, block, data, key) != 0) std::abort();
-    if (++inTransaction == insertsPerTransaction) {
-      h.call(END, none, data, key);
-      h.call(BEGIN, none, data, key);
-      inTransaction = 0;
-    }
-  }
-  h.call(END, none, data, key);
+  gl::bench::storeInsertLoop(state, h, h.nextInsert, insertsPerTransaction, chartRecord);
 }
 void BM_ServerStoreInsertInTransaction(benchmark::State& state) {
   storeInsert(state, true);

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/store_loops.h"
 #include "platform/drives.h"
 #include "platform/sqlite_store.h"
 #include "tests/support/harness.h"
@@ -117,14 +118,7 @@ struct Fixture {
 };
 
 void storeGetNext(benchmark::State& state, int keyNumber) {
-  auto& f = Fixture::get();
-  auto block = f.open();
-  std::string data(recordLength, ' '), key;
-  f.call(FIRST, block, data, key, keyNumber);
-  for (auto _ : state) {
-    if (f.call(NEXT, block, data, key) != 0) f.call(FIRST, block, data, key, keyNumber);
-    benchmark::DoNotOptimize(data.data());
-  }
+  gl::bench::storeGetNextLoop(state, Fixture::get(), recordLength, keyNumber);
 }
 
 void rawGetNext(benchmark::State& state, const char* sql) {
@@ -159,14 +153,7 @@ void BM_RawGetNextDuplicateKey(benchmark::State& state) {
 
 void BM_StoreGetEqual(benchmark::State& state) {
   auto& f = Fixture::get();
-  auto block = f.open();
-  std::string data(recordLength, ' '), key;
-  std::size_t n = 0;
-  for (auto _ : state) {
-    key = f.probes[n++ % f.probes.size()];
-    if (f.call(EQUAL, block, data, key) != 0) std::abort();
-    benchmark::DoNotOptimize(data.data());
-  }
+  gl::bench::storeGetEqualLoop(state, f, recordLength, f.probes);
 }
 
 void BM_RawGetEqual(benchmark::State& state) {
@@ -193,21 +180,7 @@ void BM_RawGetEqual(benchmark::State& state) {
 
 void BM_StoreInsertInTransaction(benchmark::State& state) {
   auto& f = Fixture::get();
-  auto block = f.open();
-  std::unique_ptr<PositionBlock> none;
-  std::string data, key;
-  int inTransaction = 0;
-  f.call(BEGIN, none, data, key);
-  for (auto _ : state) {
-    data = chartRecord(f.nextInsert++);
-    if (f.call(INSERT, block, data, key) != 0) std::abort();
-    if (++inTransaction == insertsPerTransaction) {
-      f.call(END, none, data, key);
-      f.call(BEGIN, none, data, key);
-      inTransaction = 0;
-    }
-  }
-  f.call(END, none, data, key);
+  gl::bench::storeInsertLoop(state, f, f.nextInsert, insertsPerTransaction, chartRecord);
 }
 
 void BM_RawInsertInTransaction(benchmark::State& state) {
