@@ -59,6 +59,23 @@ TEST_F(InstalledTree, HoldsTheManualPageManShows) {
   EXPECT_NE(r.out.find("gl - multi-company general ledger"), std::string::npos) << r.out;
 }
 
+// Debian's copyright file in its machine-readable format, and the changelog
+// gzipped with an entry for gl, where dpkg and lintian look for them.
+TEST_F(InstalledTree, HoldsTheCopyrightAndTheChangelog) {
+  const fs::path doc = prefix() / "share" / "doc" / "gl";
+  const std::string copyright = readFile(doc / "copyright");
+  EXPECT_EQ(copyright.rfind(
+                "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n", 0),
+            0u)
+      << copyright;
+  EXPECT_NE(copyright.find("\nFiles: *\nCopyright: "), std::string::npos) << copyright;
+  const RunResult changelog = runProcess("/bin/gzip", {"-dc", (doc / "changelog.gz").string()});
+  ASSERT_EQ(changelog.status, 0) << changelog.err;
+  EXPECT_EQ(changelog.out.rfind("gl (", 0), 0u) << changelog.out;
+  EXPECT_NE(changelog.out.find(") unstable; urgency=medium\n"), std::string::npos) << changelog.out;
+  EXPECT_NE(changelog.out.find("\n -- "), std::string::npos) << changelog.out;
+}
+
 TEST_F(InstalledTree, MakesTheDemoHomeAndRunsAProgramFromAnyDirectory) {
   const fs::path elsewhere = dir_->path() / "elsewhere";
   fs::create_directories(elsewhere);
