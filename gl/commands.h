@@ -9,16 +9,17 @@ namespace gl::front {
 
 using Args = std::vector<std::string>;
 
-int menuCommand(const Args& args);     // gl [--home DIR]
-int runCommand(const Args& args);      // gl run PROGRAM ...
-int initCommand(const Args& args);     // gl init
-int companyCommand(const Args& args);  // gl company create CODE ...
-int importCommand(const Args& args);   // gl import FILE [CSV]
-int exportCommand(const Args& args);   // gl export FILE
-int checkCommand(const Args& args);    // gl check
-int backupCommand(const Args& args);   // gl backup [DIR]
-int restoreCommand(const Args& args);  // gl restore ARCHIVE
-int fieldsCommand(const Args& args);   // gl fields FILE
-int demoCommand(const Args& args);     // gl demo
+int menuCommand(const Args& args);      // gl [--home DIR]
+int runCommand(const Args& args);       // gl run PROGRAM ...
+int initCommand(const Args& args);      // gl init
+int companyCommand(const Args& args);   // gl company create CODE ...
+int importCommand(const Args& args);    // gl import FILE [CSV]
+int exportCommand(const Args& args);    // gl export FILE
+int checkCommand(const Args& args);     // gl check
+int backupCommand(const Args& args);    // gl backup [DIR]
+int restoreCommand(const Args& args);   // gl restore ARCHIVE
+int copyHomeCommand(const Args& args);  // gl copy-home FROM TO
+int fieldsCommand(const Args& args);    // gl fields FILE
+int demoCommand(const Args& args);      // gl demo
 
 }  // namespace gl::front

@@ -434,6 +434,112 @@ std::string padded(std::string text, std::size_t width) {
 
 }  // namespace
 
+namespace {
+
+// Every record of an open file in key-0 order, one after the other.
+std::optional<std::string> allRecords(OpenFile& file, int recordLength, int& status) {
+  std::string all, data(static_cast<std::size_t>(recordLength), ' '), key(255, ' ');
+  for (status = file.call(op::getFirst, data, key, 0); status == st::ok;
+       status = file.call(op::getNext, data, key, 0)) {
+    all += data;
+  }
+  if (status != st::endOfFile) return std::nullopt;
+  status = st::ok;
+  return all;
+}
+
+// Copies one data file, in one transaction of the target, and compares.
+bool copyFile(const HomeStore& source, const HomeStore& target, const Layout& layout,
+              const Location& from, const Location& to, std::string& copied, std::string& error) {
+  const auto failed = [&](const std::string& what, int status) {
+    error = what + " " + from.dosPath + ": " + statusText(status);
+    return false;
+  };
+  OpenFile in(*source.store);
+  int status = in.open(from.dosPath);
+  if (status != st::ok) return failed("cannot open", status);
+  const auto records = allRecords(in, layout.recordLength, status);
+  if (!records) return failed("cannot read", status);
+  status = createFile(target, to, layout);
+  if (status != st::ok) return failed("cannot create the copy of", status);
+  OpenFile out(*target.store);
+  status = out.open(to.dosPath);
+  if (status != st::ok) return failed("cannot open the copy of", status);
+  const auto length = static_cast<std::size_t>(layout.recordLength);
+  status = transaction(*target.store, op::beginTransaction);
+  for (std::size_t at = 0; status == st::ok && at < records->size(); at += length) {
+    std::string data = records->substr(at, length), key(255, ' ');
+    status = out.call(op::insert, data, key, 0);
+  }
+  if (status != st::ok) {
+    transaction(*target.store, op::abortTransaction);
+    return failed("cannot write the copy of", status);
+  }
+  status = transaction(*target.store, op::endTransaction);
+  if (status != st::ok) return failed("cannot commit the copy of", status);
+  const auto again = allRecords(out, layout.recordLength, status);
+  if (!again) return failed("cannot read back the copy of", status);
+  if (*again != *records) {
+    error = "the copy of " + from.dosPath + " differs from it when read back";
+    return false;
+  }
+  copied += to.dosPath + " " + std::to_string(records->size() / length) + " records\n";
+  return true;
+}
+
+}  // namespace
+
+bool copyHome(const fs::path& from, const fs::path& to, const std::optional<std::string>& store,
+              std::string& copied, std::string& error) {
+  auto source = openHome(from, error);
+  if (!source) return false;
+  for (const auto& [letter, directory] : source->config.drives) {
+    if (directory.is_absolute()) {
+      error = "drive " + std::string(1, letter) + " of " + from.string() + " is " +
+              directory.string() + ", outside the home: the copy would share it";
+      return false;
+    }
+  }
+  std::error_code ec;
+  if (fs::exists(to, ec) && !(fs::is_directory(to, ec) && fs::is_empty(to, ec))) {
+    error = to.string() + " exists and is not empty: give a new or empty directory";
+    return false;
+  }
+  if (store) {
+    error = platform::storeEngineFault(*store);
+    if (!error.empty()) return false;
+  }
+  fs::create_directories(to, ec);
+  platform::Config config = source->config;
+  config.home = fs::absolute(to, ec).lexically_normal();
+  config.store = !store || *store == platform::sqliteEngine ? "" : *store;
+  if (!platform::saveConfig(config, error)) return false;
+  auto target = openHome(to, error);
+  if (!target) return false;
+  for (const Layout* layout : files::sharedFiles()) {
+    auto at = locate(*source, *layout, std::nullopt, error);
+    auto copy = locate(*target, *layout, std::nullopt, error);
+    if (!at || !copy) return false;
+    if (fileExists(*source, *at) &&
+        !copyFile(*source, *target, *layout, *at, *copy, copied, error)) {
+      return false;
+    }
+  }
+  for (const auto& company : listCompanies(source->config)) {
+    for (const Layout* layout : files::companyFiles()) {
+      auto at = locate(*source, *layout, company.code, error);
+      auto copy = locate(*target, *layout, company.code, error);
+      if (!at || !copy) return false;
+      fs::create_directories(copy->hostPath.parent_path(), ec);
+      if (fileExists(*source, *at) &&
+          !copyFile(*source, *target, *layout, *at, *copy, copied, error)) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
 bool initHome(const fs::path& home, std::string& created, std::string& error,
               const std::optional<std::string>& store) {
   if (store) {

@@ -26,6 +26,16 @@ namespace gl::front {
 bool initHome(const std::filesystem::path& home, std::string& created, std::string& error,
               const std::optional<std::string>& store = std::nullopt);
 
+// Copies the data home `from` into a new home `to` (absent or an empty
+// directory) on the engine `store` names (as for initHome; SQLite when
+// none): its gl.conf but for the engine, each company's directory, and
+// every data file record for record, each file in one transaction, then
+// read back from both homes and compared record for record. `copied` lists
+// each file with its count of records. Refuses a home whose drives map to
+// directories outside it (the copy would share them).
+bool copyHome(const std::filesystem::path& from, const std::filesystem::path& to,
+              const std::optional<std::string>& store, std::string& copied, std::string& error);
+
 // Values of a company record as a user types them, by NAMEGL field name
 // ("name", "period", "current_date" as MM/DD/YY, "option1", ...).
 using CompanyValues = std::vector<std::pair<std::string, std::string>>;

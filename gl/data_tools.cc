@@ -301,6 +301,20 @@ int backupCommand(const Args& args) {
   return 0;
 }
 
+int copyHomeCommand(const Args& args) {
+  auto p = parse("copy-home", args, {"--store"});
+  if (!p || p->positional.size() != 2) return usage("copy-home [--store ENGINE] FROM TO");
+  std::string copied, error;
+  if (!copyHome(p->positional[0], p->positional[1], value(*p, "--store"), copied, error)) {
+    return failed("copy-home", error);
+  }
+  std::printf("copied %s to %s, every record read back and compared\n", p->positional[0].c_str(),
+              p->positional[1].c_str());
+  std::istringstream lines(copied);
+  for (std::string line; std::getline(lines, line);) std::printf("  %s\n", line.c_str());
+  return 0;
+}
+
 int restoreCommand(const Args& args) {
   auto p = parse("restore", args, {"--home"});
   if (!p || p->positional.size() != 1) return usage("restore [--home DIR] ARCHIVE");

@@ -37,6 +37,8 @@ constexpr Subcommand subcommands[] = {
      "backup [--home DIR] [DIRECTORY]   archive the whole data home at one instant"},
     {"restore", gl::front::restoreCommand,
      "restore [--home DIR] ARCHIVE   put an archive's home in place (the old one kept aside)"},
+    {"copy-home", gl::front::copyHomeCommand,
+     "copy-home [--store ENGINE] FROM TO   copy a data home to a new one, on either engine"},
     {"fields", gl::front::fieldsCommand,
      "fields [FILE]            list the data files, or one file's fields"},
     {"demo", gl::front::demoCommand,

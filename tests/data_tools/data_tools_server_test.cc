@@ -3,6 +3,7 @@
 // create, import, export and company list work on it as on SQLite.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "tests/support/harness.h"
@@ -64,6 +65,47 @@ TEST(DataToolsOnTheServer, InitCreateImportExportAndList) {
   r = gl({"check", "--home", home});
   EXPECT_NE(r.status, 0);
   EXPECT_NE(r.err.find("PostgreSQL server"), std::string::npos) << r.err;
+}
+
+// gl copy-home takes the demo books to the server and back, every file
+// record for record; it never writes into a home that is there.
+TEST(DataToolsOnTheServer, CopyHomeToTheServerAndBack) {
+  std::string connection;
+  GL_SERVER_SCHEMA_OR_SKIP(connection);
+  TempDir dir;
+  const fs::path books = dir.path() / "books", server = dir.path() / "server",
+                 back = dir.path() / "back";
+  RunResult r = runProcess(binary("gl"), {"demo", "--home", books.string()},
+                           {{"GL_DEMO_DIR", sourceFile("demo").string()}});
+  ASSERT_EQ(r.status, 0) << r.err;
+  r = gl({"copy-home", "--store", "postgresql:" + connection, books.string(), server.string()});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("C:\\ELM\\JOURTRAN "), std::string::npos) << r.out;
+  EXPECT_FALSE(fs::exists(server / "ELM" / "JOURTRAN")) << "on the server";
+  EXPECT_TRUE(fs::is_directory(server / "ELM"));
+  r = gl({"copy-home", server.string(), back.string()});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(fs::exists(back / "ELM" / "JOURTRAN"));
+  for (const auto& [company, file] : std::vector<std::pair<std::string, std::string>>{
+           {"ELM", "CHART"}, {"ELM", "JOURTRAN"}, {"MILL", "CHARTHST"}, {"", "PORT"}}) {
+    SCOPED_TRACE(file);
+    std::vector<std::string> args{"export", "--home", "", file};
+    if (!company.empty()) args.insert(args.begin() + 3, {"--company", company});
+    std::vector<std::string> exports;
+    for (const fs::path& home : {books, server, back}) {
+      args[2] = home.string();
+      const RunResult e = gl(args);
+      EXPECT_EQ(e.status, 0) << e.err;
+      exports.push_back(e.out);
+    }
+    EXPECT_GT(std::count(exports[0].begin(), exports[0].end(), '\n'), 1)
+        << "records beside the header";
+    EXPECT_EQ(exports[1], exports[0]);
+    EXPECT_EQ(exports[2], exports[0]);
+  }
+  r = gl({"copy-home", books.string(), back.string()});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("not empty"), std::string::npos) << r.err;
 }
 
 TEST(DataToolsOnTheServer, InitRefusesAPasswordAndAnotherEngine) {
