@@ -38,6 +38,10 @@ constexpr int escBurstMilliseconds = 10;
 // A look for a pending key (a read that does not wait) asks the terminal at
 // most this often; a key pressed meanwhile is seen at the next look after.
 constexpr std::chrono::milliseconds pollInterval{5};
+// A wait for a key wakes this often (milliseconds): curses reports a resize
+// only when a read returns, and a read that is restarted after the signal
+// would keep a resized terminal unpainted until the next key.
+constexpr int waitSlice = 100;
 
 // Our own key codes for sequences we register, well above the codes curses
 // gives the extended capabilities of a terminal description.
@@ -134,7 +138,7 @@ class TerminalConsole : public Console {
       lastPoll_ = now;
     }
     for (;;) {
-      timeout(wait ? -1 : 0);
+      timeout(wait ? waitSlice : 0);
       wint_t ch = 0;
       const int kind = get_wch(&ch);
       if (kind == ERR) {
@@ -142,7 +146,7 @@ class TerminalConsole : public Console {
         return std::nullopt;
       }
       if (kind == KEY_CODE_YES && ch == KEY_RESIZE) {
-        drawWhole();
+        resized();
         continue;
       }
       if (tooSmall()) continue;  // nothing the user cannot see is typed into
@@ -160,7 +164,7 @@ class TerminalConsole : public Console {
       const int kind = readWithin(step, ch);
       if (kind == ERR) continue;
       if (kind == KEY_CODE_YES && ch == KEY_RESIZE) {
-        drawWhole();
+        resized();
         continue;
       }
       pushBack(kind, ch);  // read by the next look for a key
@@ -265,11 +269,21 @@ class TerminalConsole : public Console {
     finishDraw();
   }
 
+  // After a resize: everything drawn again. Keys typed while the screen was
+  // too small to be seen go with that screen, also those still unread when
+  // the terminal grew.
+  void resized() {
+    const bool wasTooSmall = shownTooSmall_;
+    drawWhole();
+    if (wasTooSmall && !tooSmall()) flushinp();
+  }
+
   // Everything again: at the start, after a resize and after the review.
   void drawWhole() {
     if (!open_) return;
     erase();
     drawnWhole_ = false;
+    shownTooSmall_ = tooSmall();
     if (tooSmall()) {
       char text[160];
       std::snprintf(text, sizeof text,
@@ -416,7 +430,8 @@ class TerminalConsole : public Console {
   bool open_ = false;
   bool sixteen_ = false;
   bool shown_ = false;
-  bool drawnWhole_ = false;  // drawn_ is what the terminal shows
+  bool drawnWhole_ = false;     // drawn_ is what the terminal shows
+  bool shownTooSmall_ = false;  // the terminal shows the too-small message
   int ctrlHomeCode_ = ctrlHomeFallbackCode;
   std::map<int, char> keypadChars_;  // curses code -> character of a keypad key
   VideoBuffer last_;
@@ -475,10 +490,12 @@ void TerminalConsole::paintReview(const ReportReview& view,
 // One key of the review, waited for; nothing for a resize (the caller
 // paints again) and for keys the PC has not.
 std::optional<RawKey> TerminalConsole::reviewKey() {
-  timeout(-1);
   wint_t ch = 0;
-  const int kind = get_wch(&ch);
-  if (kind == ERR || (kind == KEY_CODE_YES && ch == KEY_RESIZE)) return std::nullopt;
+  int kind = ERR;
+  timeout(waitSlice);
+  while ((kind = get_wch(&ch)) == ERR) {
+  }
+  if (kind == KEY_CODE_YES && ch == KEY_RESIZE) return std::nullopt;
   return translate(kind, ch);
 }
 
