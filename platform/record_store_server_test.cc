@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <random>
+#include <thread>
 
 #include "platform/store_test_fixture.h"
 
@@ -482,6 +484,78 @@ TEST_P(RecordStoreEngines, KilledInsideATransactionLeavesNothingOfIt) {
     EXPECT_EQ(data, big("keep")) << name;
     EXPECT_EQ(c.manager->call(NEXT, f, data, key, 0), 9) << name;
   }
+}
+
+TEST_P(RecordStoreEngines, KilledDuringCommitsLeavesEveryTransactionWholeOrAbsent) {
+  Home home(GetParam());
+  createFiles(home, {"A", "B", "C"});
+  std::mt19937 random(12345);
+  int next = 0;
+  std::vector<pid_t> killed;
+  for (int round = 0; round < 12; ++round) {
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    pid_t child = spawn([&, start = next] {
+      Client c(home, 5000);
+      std::unique_ptr<PositionBlock> files[3];
+      const char* names[] = {"A", "B", "C"};
+      for (int i = 0; i < 3; ++i) {
+        if (c.open(files[i], names[i]) != 0) return 1;
+      }
+      for (int n = start;; ++n) {
+        if (c.transaction(BEGIN) != 0) return 2;
+        for (auto& f : files) {
+          if (c.call(INSERT, f, rec(key4(n))) != 0) return 3;
+        }
+        if (c.transaction(END) != 0) return 4;
+        // Ready once one transaction is in: on a slow disk the kill must
+        // still find commits going on.
+        char ok = 'k';
+        if (n == start && write(ready[1], &ok, 1) != 1) return 5;
+      }
+    });
+    close(ready[1]);
+    char got = 0;
+    ASSERT_EQ(read(ready[0], &got, 1), 1) << "child failed with " << waitFor(child);
+    std::this_thread::sleep_for(std::chrono::microseconds(2000 + random() % 20000));
+    kill(child, SIGKILL);
+    ASSERT_EQ(waitFor(child), 128 + SIGKILL);
+    close(ready[0]);
+
+    Client c(home);
+    std::vector<std::string> seen[3];
+    const char* names[] = {"A", "B", "C"};
+    for (int i = 0; i < 3; ++i) {
+      std::unique_ptr<PositionBlock> f;
+      ASSERT_EQ(c.open(f, names[i]), 0);
+      seen[i] = c.keys(f);
+    }
+    ASSERT_EQ(seen[0], seen[1]) << "round " << round;
+    ASSERT_EQ(seen[0], seen[2]) << "round " << round;
+    next = static_cast<int>(seen[0].size());
+    // What the killed processes left of their anchors goes: the anchor and
+    // its journal at the next start, a super-journal once the files it
+    // named have been written again (the next round's transactions). The
+    // server engine leaves nothing on the disk.
+    for (const auto& entry : std::filesystem::directory_iterator(home.path())) {
+      if (GetParam() == Engine::postgresql) {
+        ADD_FAILURE() << "round " << round << ": " << entry.path();
+        continue;
+      }
+      const std::string name = entry.path().filename().string();
+      for (pid_t gone : killed) {
+        EXPECT_NE(name.rfind(".glstore-" + std::to_string(gone) + "-", 0), 0u)
+            << "round " << round << ": " << name;
+      }
+      const std::string mine = ".glstore-" + std::to_string(child) + "-";
+      if (name.rfind(mine, 0) == 0) {
+        EXPECT_NE(name.find("-mj", mine.size()), std::string::npos)
+            << "round " << round << ": " << name;
+      }
+    }
+    killed.push_back(child);
+  }
+  EXPECT_GT(next, 0) << "some transactions committed";
 }
 
 TEST_P(RecordStoreEngines, TwoProcessesInsertingAndUpdatingLoseNothing) {
