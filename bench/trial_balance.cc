@@ -6,7 +6,8 @@
 // sums over the same JOURTRAN file. Counters: program and raw seconds, their ratio, the seconds of
 // a raw scan in key 4 order (the order the program reads, from the index that holds the records:
 // the floor) and the ratio to it, and the program's peak resident memory, which should not grow
-// with the number of transactions.
+// with the number of transactions. BM_TrialBalanceOnTheServer runs the
+// program on a copy of the same home on a PostgreSQL server beside it.
 //
 // The bench JOURTRAN lets every key hold duplicates: a million lines cannot
 // have unique four-digit sequence numbers, and the program reads key 4 only.
@@ -18,6 +19,7 @@
 
 #include "bench/bench_data.h"
 #include "ledgerlib/files/journal.h"
+#include "tests/support/pg_cluster.h"
 #include "tests/support/records.h"
 
 namespace {
@@ -157,10 +159,64 @@ void BM_TrialBalance(benchmark::State& state) {
   state.counters["report_MB"] = static_cast<double>(fs::file_size(report, ec)) / 1e6;
 }
 
+// The same program on a copy of the bench home on a PostgreSQL server (gl
+// copy-home, onto this run's throwaway cluster), beside the program on the
+// SQLite home in the same run; the two report files must be the same.
+void BM_TrialBalanceOnTheServer(benchmark::State& state) {
+  const int transactions = static_cast<int>(state.range(0));
+  const fs::path& home = benchHome(transactions);
+  std::string reason;
+  const auto schema = gl::test::freshServerSchema(reason);
+  if (!schema) {
+    state.SkipWithError(reason.c_str());
+    return;
+  }
+  gl::test::TempDir dir;
+  const fs::path server = dir.path() / "server";
+  if (gl::bench::runGl(
+          {"copy-home", "--store", "postgresql:" + *schema, home.string(), server.string()})
+          .status != 0) {
+    state.SkipWithError("gl copy-home failed");
+    return;
+  }
+  double serverSeconds = 0, sqliteSeconds = 0;
+  long peak = 0;
+  for (auto _ : state) {
+    const ChildRun onServer = runProgram(server);
+    const ChildRun onSqlite = runProgram(home);
+    if (onServer.status != 0 || onSqlite.status != 0) {
+      state.SkipWithError("trial-balance did not end normally");
+      return;
+    }
+    if (gl::test::readFile(server / companyCode / "BENCH.OUT") !=
+        gl::test::readFile(home / companyCode / "BENCH.OUT")) {
+      state.SkipWithError("the reports differ");
+      return;
+    }
+    state.SetIterationTime(onServer.seconds);
+    serverSeconds += onServer.seconds;
+    sqliteSeconds += onSqlite.seconds;
+    peak = std::max(peak, onServer.peakKilobytes);
+  }
+  const auto n = static_cast<double>(state.iterations());
+  state.counters["server_s"] = serverSeconds / n;
+  state.counters["sqlite_s"] = sqliteSeconds / n;
+  state.counters["ratio_to_sqlite"] = serverSeconds / sqliteSeconds;
+  state.counters["peak_rss_MB"] = static_cast<double>(peak) / 1024.0;
+}
+
 BENCHMARK(BM_TrialBalance)
     ->Arg(10'000)
     ->Arg(100'000)
     ->Arg(1'000'000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+// 10,000 lines only: gl copy-home makes the copy's files with their layouts'
+// keys, and past 10,000 lines the bench JOURTRAN repeats entry numbers that
+// the layout keeps unique.
+BENCHMARK(BM_TrialBalanceOnTheServer)
+    ->Arg(10'000)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
