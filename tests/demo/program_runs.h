@@ -19,6 +19,7 @@
 
 #include "tests/demo/books.h"
 #include "tests/support/harness.h"
+#include "tests/support/report_text.h"
 
 namespace gl::test::demo {
 
@@ -79,6 +80,15 @@ inline std::int64_t printedCents(std::string text) {
     if (std::isdigit(static_cast<unsigned char>(c)) || c == '.' || c == '-') digits += c;
   const std::int64_t value = cents(digits);
   return negative ? -value : value;
+}
+
+// How often a JOURTRAN line of the demo is in the journal history.
+inline std::ptrdiff_t timesInHistory(const std::vector<Row>& history, const Row& line) {
+  return std::count_if(history.begin(), history.end(), [&](const Row& h) {
+    return h.at("account") == line.at("account") && h.at("sub") == line.at("sub") &&
+           h.at("date") == line.at("date") && h.at("journal") == line.at("journal") &&
+           cents(h.at("amount")) == cents(line.at("amount"));
+  });
 }
 
 inline std::int64_t journalTotal(const std::vector<Row>& lines) {
@@ -197,16 +207,7 @@ inline std::vector<Case> cases() {
          for (const auto& l : parseCsv(readFile(sourceFile("demo/ELM/JOURTRAN.csv")))) {
            if (l.at("journal") != "PP" && l.at("journal") != "PY") continue;
            ++late;
-           EXPECT_EQ(std::count_if(history.begin(), history.end(),
-                                   [&](const Row& h) {
-                                     return h.at("account") == l.at("account") &&
-                                            h.at("sub") == l.at("sub") &&
-                                            h.at("date") == l.at("date") &&
-                                            h.at("journal") == l.at("journal") &&
-                                            cents(h.at("amount")) == cents(l.at("amount"));
-                                   }),
-                     1)
-               << l.at("description");
+           EXPECT_EQ(timesInHistory(history, l), 1) << l.at("description");
          }
          EXPECT_EQ(late, 8);
          // The PY expenses, 520.00 interest and 310.00 taxes, lower the prior
@@ -335,6 +336,48 @@ inline std::vector<Case> cases() {
             " $      72,353.10     97.7 $      72,950.00     97.3 $      68,732.29     97.2"},
            {"Restaurants",
             " $      33,201.69     92.2 $      35,130.00     94.4 $      33,016.12     94.1"}}),
+      {"PeriodCloseClosesApril",
+       {postingPrep("ELM"),
+        {"period-update", "ELM", {}, "UPDATE<Enter><Enter>", ""},
+        {"income-statement", "ELM", {"--dest", "disk", "--file", "APRIL"}, "", "APRIL"},
+        {"period-close", "ELM", {}, "CLOSE<Enter><Enter>", ""},
+        {"income-statement",
+         "ELM",
+         {"--dest", "disk", "--file", "INC", "--set", "posted=1"},
+         "",
+         "INC"}},
+       [](const fs::path& home) {
+         // Elm Street's April, closed: period 5 ends 05/31/88 and waits for
+         // its posting preparation; only the May rent is left in the journal.
+         const Row company = exportRows(home, "ELM", "NAMEGL").at(0);
+         EXPECT_EQ(company.at("period"), "05");
+         EXPECT_EQ(company.at("current_date"), "053188");
+         EXPECT_EQ(company.at("status"), "1");
+         const auto left = exportRows(home, "ELM", "JOURTRAN");
+         ASSERT_EQ(left.size(), 2u);
+         for (const Row& l : left) EXPECT_EQ(l.at("date"), "880502");
+         // Every April line of the demo journal is in the journal history.
+         const auto history = exportRows(home, "ELM", "JOURHIST");
+         int april = 0;
+         for (const auto& l : parseCsv(readFile(sourceFile("demo/ELM/JOURTRAN.csv")))) {
+           if (l.at("journal") == "PP" || l.at("journal") == "PY" || l.at("date") > "880430")
+             continue;
+           ++april;
+           EXPECT_EQ(timesInHistory(history, l), 1) << l.at("description");
+         }
+         EXPECT_EQ(april, 51);
+         // The posted statement of April reads the chart as the unposted one
+         // read the journal after the prior period update: April's own
+         // 5,531.16, and the year's 11,287.34 (10,457.34 with the prior
+         // year's 830.00 of expense gone to last year).
+         const std::string closed = readFile(home / "ELM" / "INC.OUT");
+         EXPECT_TRUE(sameReport(closed, readFile(home / "ELM" / "APRIL.OUT")));
+         EXPECT_EQ(lineWords(closed, "NET INCOME"), "NET INCOME $ 5,531.16 $ 11,287.34");
+         // The chart agrees with CHARTHST through April, every period balances.
+         const RunResult check =
+             runProcess(binary("gl"), {"check", "--home", home.string(), "--company", "ELM"});
+         EXPECT_EQ(check.status, 0) << check.out;
+       }},
       {"BalanceSheetBalances",
        {{"balance-sheet", "ELM", {"--dest", "disk", "--file", "BAL"}, "", "BAL"}},
        [](const fs::path& home) {
