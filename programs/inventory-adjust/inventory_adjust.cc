@@ -15,39 +15,9 @@
 namespace gl::inventoryadjust {
 namespace {
 
-std::string& buffer(InventoryAdjust& ia, int slot) {
-  return ia.fw.data.files[static_cast<std::size_t>(slot)].recordBuffer;
-}
-
-// Undoes the computation's changes, before a screen waits for the user.
-void undo(InventoryAdjust& ia) {
-  if (ia.transaction && ia.transaction->active()) ia.transaction->abort();
-}
-
-// A message on a screen cleared with the title, the prompt to return, and
-// the end of the program; nothing is written.
-[[noreturn]] void refuse(InventoryAdjust& ia, std::string_view message) {
-  Framework& fw = ia.fw;
-  undo(ia);
-  fw.msg.title = true;
-  showMessageAt(fw, message, 13, 0);
-  promptAt(fw, "Press <ENTER> to return to menu.", 15, 0, 1);
-  exitToMenu(fw);
-}
-
-// A write the adjustment cannot do without: any status but 0 undoes the
-// transaction and ends the program through the record-manager error screen.
-void write(InventoryAdjust& ia, int slot, int operation, std::string_view key = {}) {
-  Framework& fw = ia.fw;
-  const int st = callRecordManager(fw, slot, operation, key, 0);
-  if (st == status::ok) return;
-  undo(ia);
-  recordManagerError(fw, st, fw.data.files[static_cast<std::size_t>(slot)].name);
-}
-
 void insertEntry(InventoryAdjust& ia, const files::JournalTransaction& entry) {
-  buffer(ia, journalSlot) = files::encodeJournalTransaction(entry);
-  write(ia, journalSlot, op::insert, std::string(30, ' '));
+  ia.change.buffer(journalSlot) = files::encodeJournalTransaction(entry);
+  ia.change.write(journalSlot, op::insert, std::string(30, ' '));
 }
 
 }  // namespace
@@ -73,7 +43,7 @@ void mainPart(Framework& fw) {
   // not hold the files.
   PostingLock lock(fw);
   if (!lock.held()) exitToMenu(fw);
-  ia.transaction.emplace(fw, journalSlot);
+  ia.change.begin(journalSlot);
   // The company and the journal again, now that no other program can change
   // them: the gate and the numbers must hold for what is written.
   readCompany(ia);
@@ -83,7 +53,7 @@ void mainPart(Framework& fw) {
   checkInventoryAccount(ia);
   ia.amount = adjustmentAmount(ia.sums, ia.adjustment.factor);
   postEntries(ia);
-  ia.transaction->commit();
+  ia.change.commit();
 
   fw.msg.title = true;
   showMessageAt(fw, "PROCESSING COMPLETE", 13, 0);
@@ -98,25 +68,25 @@ void findNextSequence(InventoryAdjust& ia) {
   Framework& fw = ia.fw;
   if (callRecordManager(fw, journalSlot, op::getLast, "    ", files::jourtranKey::sequence) ==
       status::endOfFile)
-    refuse(ia, "No Journal Transaction Entries.");
-  ia.nextSequence = files::decodeJournalTransaction(buffer(ia, journalSlot)).sequence + 1;
+    ia.change.refuse("No Journal Transaction Entries.");
+  ia.nextSequence = files::decodeJournalTransaction(ia.change.buffer(journalSlot)).sequence + 1;
   if (ia.nextSequence + 1 > lastSequenceNumber)
-    refuse(ia, "No Entry Numbers Left for the Adjustment Entries.");
+    ia.change.refuse("No Entry Numbers Left for the Adjustment Entries.");
 }
 
 void readParameters(InventoryAdjust& ia) {
   // Without its record the adjustment would book to accounts of nothing.
   if (callRecordManager(ia.fw, parameterSlot, op::getEqual, files::onerecKeyText, 0) != status::ok)
-    refuse(ia, "Inventory Adjustment Parameters Not Found in GRSSCALC.");
-  ia.adjustment = adjustmentOf(files::decodeGrossProfit(buffer(ia, parameterSlot)));
+    ia.change.refuse("Inventory Adjustment Parameters Not Found in GRSSCALC.");
+  ia.adjustment = adjustmentOf(files::decodeGrossProfit(ia.change.buffer(parameterSlot)));
 }
 
 void checkStatus(InventoryAdjust& ia) {
   const char status = ia.company.status;
   if (status == postingPrepared) return;
-  refuse(ia, status < postingPrepared
-                 ? "Must Complete Journal Posting Preparation Before Computing."
-                 : "Error in Computing - Check Current Status.");
+  ia.change.refuse(status < postingPrepared
+                       ? "Must Complete Journal Posting Preparation Before Computing."
+                       : "Error in Computing - Check Current Status.");
 }
 
 void confirmCompute(InventoryAdjust& ia) {
@@ -145,19 +115,19 @@ void sumRanges(InventoryAdjust& ia) {
 void checkInventoryAccount(InventoryAdjust& ia) {
   if (callRecordManager(ia.fw, chartSlot, op::getEqual, ia.adjustment.inventoryKey, 0) ==
       status::keyNotFound)
-    refuse(ia, "Balance Sheet Inventory Account Not found.");
+    ia.change.refuse("Balance Sheet Inventory Account Not found.");
 }
 
 void postEntries(InventoryAdjust& ia) {
   const auto entries = adjustmentEntries(ia.adjustment, ia.nextSequence,
                                          toSortableDate(ia.company.currentDate), ia.amount);
-  if (!entries) refuse(ia, "No Entry Numbers Left for the Adjustment Entries.");
+  if (!entries) ia.change.refuse("No Entry Numbers Left for the Adjustment Entries.");
   insertEntry(ia, entries->inventory);
   insertEntry(ia, entries->offset);
 
   // The new entries must be checked again before posting.
   if (!writeProcessingStatus(ia.fw, companySlot, entriesToCheck))
-    refuse(ia, "Error in Computing - Check Current Status.");
+    ia.change.refuse("Error in Computing - Check Current Status.");
 }
 
 }  // namespace gl::inventoryadjust

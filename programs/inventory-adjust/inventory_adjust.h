@@ -14,9 +14,9 @@
 #include <string>
 #include <string_view>
 
+#include "ledgerlib/books_change.h"
 #include "ledgerlib/files/company.h"
 #include "ledgerlib/shell.h"
-#include "ledgerlib/transaction.h"
 #include "programs/inventory-adjust/adjustment.h"
 
 namespace gl::inventoryadjust {
@@ -39,8 +39,8 @@ struct InventoryAdjust {
   int nextSequence = 1;  // of the first entry
   Adjustment adjustment;
   RangeSums sums;
-  double amount = 0;                       // A
-  std::optional<Transaction> transaction;  // of the entries and the status
+  double amount = 0;                                                 // A
+  BooksChange change{fw, {"", "Press <ENTER> to return to menu."}};  // the entries and the status
 };
 
 // The program's main part; ends through exitToMenu.

@@ -19,40 +19,6 @@
 namespace gl::periodclose {
 namespace {
 
-// Undoes the close's changes, before a screen waits for the user.
-void undo(PeriodClose& pc) {
-  if (pc.transaction && pc.transaction->active()) pc.transaction->abort();
-}
-
-// The three lines of a refused close, then the program ends; nothing is
-// written.
-[[noreturn]] void refuse(PeriodClose& pc, std::string_view message) {
-  Framework& fw = pc.fw;
-  undo(pc);
-  fw.msg.title = true;
-  showMessageAt(fw, message, 13, 0);
-  fw.msg.flash = true;
-  showMessageAt(fw, "CLOSE UNSUCCESSFUL", 15, 31);
-  promptAt(fw, "Press <ENTER> to return to Menu.", 17, 0, 1);
-  exitToMenu(fw);
-}
-
-// A status other than 0 for a change the close cannot do without undoes
-// the close and ends the program through the record-manager error screen.
-void expectDone(PeriodClose& pc, int slot, int st) {
-  if (st == status::ok) return;
-  undo(pc);
-  recordManagerError(pc.fw, st, pc.fw.data.files[static_cast<std::size_t>(slot)].name);
-}
-
-void write(PeriodClose& pc, int slot, int operation, std::string_view key = {}) {
-  expectDone(pc, slot, callRecordManager(pc.fw, slot, operation, key, 0));
-}
-
-std::string& buffer(PeriodClose& pc, int slot) {
-  return pc.fw.data.files[static_cast<std::size_t>(slot)].recordBuffer;
-}
-
 std::string shownDate(std::string_view mmddyy) {
   return std::string(mmddyy.substr(0, 2)) + "/" + std::string(mmddyy.substr(2, 2)) + "/" +
          std::string(mmddyy.substr(4, 2));
@@ -70,7 +36,7 @@ void setHistory(PeriodClose& pc, int slot, const std::string& accountKey, int pe
                 double figure) {
   files::HistoryRecord history = readHistory(pc.fw, slot, accountKey);
   history.period[static_cast<std::size_t>(period - 1)] = figure;
-  expectDone(pc, slot, writeHistory(pc.fw, slot, history));
+  pc.change.expectDone(slot, writeHistory(pc.fw, slot, history));
 }
 
 // Writes the five amounts into the chart record in its buffer; the other
@@ -84,7 +50,7 @@ void putAmounts(std::string& record, const std::array<double, 5>& amount) {
 // Every record of the file in `slot` erased.
 void eraseAll(PeriodClose& pc, int slot) {
   auto records = scan<std::string>(pc.fw, slot, 0);
-  while (records.next()) expectDone(pc, slot, records.erase());
+  while (records.next()) pc.change.expectDone(slot, records.erase());
 }
 
 }  // namespace
@@ -104,7 +70,7 @@ void mainPart(Framework& fw) {
   // not hold the files.
   PostingLock lock(fw);
   if (!lock.held()) exitToMenu(fw);
-  pc.transaction.emplace(fw, journalSlot);
+  pc.change.begin(journalSlot);
   // The permission and the journal again, now that no other program can
   // change the books: entries recorded since the first look are not checked.
   readCompany(pc);
@@ -115,7 +81,7 @@ void mainPart(Framework& fw) {
   moveJournalLines(pc);
   if (closesYear(pc.currentPeriod)) closeYear(pc);
   moveCompany(pc);
-  pc.transaction->commit();
+  pc.change.commit();
 
   showComplete(pc);
   exitToMenu(fw);
@@ -140,8 +106,9 @@ void checkPermission(PeriodClose& pc) {
                       checkDate(company.currentDate).empty() &&
                       checkDate(company.fiscalYearEnd).empty();
   if (company.status == '5' && usable) return;
-  refuse(pc, company.status == '1' ? "Must Complete Posting Preparation Report Before Closing."
-                                   : "Error in Closing - Check Current Status.");
+  pc.change.refuse(company.status == '1'
+                       ? "Must Complete Posting Preparation Report Before Closing."
+                       : "Error in Closing - Check Current Status.");
 }
 
 void openFiles(PeriodClose& pc) {
@@ -169,7 +136,7 @@ void readJournal(PeriodClose& pc) {
     ++contents.lines;
     const std::string accountKey = t.accountKey();
     if (callRecordManager(fw, chartSlot, op::getEqual, accountKey, 0) != status::ok ||
-        !files::decodeChart(buffer(pc, chartSlot)).postingType()) {
+        !files::decodeChart(pc.change.buffer(chartSlot)).postingType()) {
       ++contents.invalidAccountLines;
       continue;
     }
@@ -180,9 +147,9 @@ void readJournal(PeriodClose& pc) {
 
 void checkJournal(PeriodClose& pc) {
   if (pc.journal.lateLines > 0)
-    refuse(pc, "Prior Period Entries Remain - Run the Prior Period Update First.");
+    pc.change.refuse("Prior Period Entries Remain - Run the Prior Period Update First.");
   if (pc.journal.invalidAccountLines > 0)
-    refuse(pc, "Entries on Invalid Accounts - Run the Posting Preparation First.");
+    pc.change.refuse("Entries on Invalid Accounts - Run the Posting Preparation First.");
 }
 
 void confirmClose(PeriodClose& pc) {
@@ -227,7 +194,7 @@ void closeAccounts(PeriodClose& pc) {
     if (account.incomeAccount()) pc.netIncome += closed.amount[1];
     std::string record = chart.image();
     putAmounts(record, closed.amount);
-    expectDone(pc, chartSlot, chart.update(record));
+    pc.change.expectDone(chartSlot, chart.update(record));
     if (pc.keepPeriodHistory)
       setHistory(pc, currentSlot, key, pc.currentPeriod, closed.periodFigure);
   }
@@ -239,10 +206,10 @@ void moveJournalLines(PeriodClose& pc) {
     const files::JournalTransaction& t = lines.record();
     if (t.date > pc.lastDate) continue;
     if (pc.keepJournalHistory) {
-      buffer(pc, historySlot) = files::historyFromTransaction(lines.image());
-      write(pc, historySlot, op::insert, std::string(14, ' '));
+      pc.change.buffer(historySlot) = files::historyFromTransaction(lines.image());
+      pc.change.write(historySlot, op::insert, std::string(14, ' '));
     }
-    expectDone(pc, journalSlot, lines.erase());
+    pc.change.expectDone(journalSlot, lines.erase());
   }
 }
 
@@ -253,9 +220,9 @@ void closeYear(PeriodClose& pc) {
     eraseAll(pc, lastYearSlot);
     auto history = scan<std::string>(fw, currentSlot, 0);
     while (history.next()) {
-      buffer(pc, lastYearSlot) = history.image();
-      write(pc, lastYearSlot, op::insert);
-      expectDone(pc, currentSlot, history.erase());
+      pc.change.buffer(lastYearSlot) = history.image();
+      pc.change.write(lastYearSlot, op::insert);
+      pc.change.expectDone(currentSlot, history.erase());
     }
   }
 
@@ -265,15 +232,16 @@ void closeYear(PeriodClose& pc) {
         distributeEarnings(pc.netIncome, earningsTargets(fw, chartSlot, pc.company.type20Account));
     // Earnings that cannot be placed would leave the books out of balance:
     // the close is undone instead.
-    if (shares.empty()) refuse(pc, "No Current Earnings Account to Take the Year's Earnings.");
+    if (shares.empty())
+      pc.change.refuse("No Current Earnings Account to Take the Year's Earnings.");
     for (const EarningsShare& share : shares) {
       const std::string key = zeroPad(std::to_string(share.account), 4) + "0000";
       if (callRecordManager(fw, chartSlot, op::getEqual, key, 0) != status::ok)
-        refuse(pc, "Retained Earnings Referenced in Current Earnings is Not Found.");
-      std::string& record = buffer(pc, chartSlot);
+        pc.change.refuse("Retained Earnings Referenced in Current Earnings is Not Found.");
+      std::string& record = pc.change.buffer(chartSlot);
       const files::Field& balance = files::chartLayout().field("amount1");
       files::putReal(balance, record, files::getReal(balance, record) + share.amount);
-      write(pc, chartSlot, op::update, key);
+      pc.change.write(chartSlot, op::update, key);
     }
   }
 
@@ -284,7 +252,7 @@ void closeYear(PeriodClose& pc) {
     if (!account.balanceSheetAccount() && !account.incomeAccount()) continue;
     std::string record = chart.image();
     putAmounts(record, openYear(account.type, account.amount));
-    expectDone(pc, chartSlot, chart.update(record));
+    pc.change.expectDone(chartSlot, chart.update(record));
   }
 
   // The journal history is the year's: the closed year's lines give way to
@@ -301,8 +269,8 @@ void closeYear(PeriodClose& pc) {
       opening.description = "Beginning balance";
       opening.reference = beginningBalanceReference;
       opening.amount = account.amount[0];
-      buffer(pc, historySlot) = files::encodeJournalHistory(opening);
-      write(pc, historySlot, op::insert, std::string(14, ' '));
+      pc.change.buffer(historySlot) = files::encodeJournalHistory(opening);
+      pc.change.write(historySlot, op::insert, std::string(14, ' '));
     }
   }
 }
@@ -310,8 +278,8 @@ void closeYear(PeriodClose& pc) {
 void moveCompany(PeriodClose& pc) {
   Framework& fw = pc.fw;
   pc.next = nextPeriod(pc.currentPeriod, pc.company.fiscalYearEnd);
-  write(pc, companySlot, op::getEqual, files::onerecKeyText);
-  std::string& record = buffer(pc, companySlot);
+  pc.change.write(companySlot, op::getEqual, files::onerecKeyText);
+  std::string& record = pc.change.buffer(companySlot);
   const files::Layout& layout = files::companyLayout();
   files::putText(layout.field("period"), record,
                  files::numberText(layout.field("period"), pc.next.period));
@@ -319,7 +287,7 @@ void moveCompany(PeriodClose& pc) {
   files::putText(layout.field("fiscal_year_end"), record, pc.next.fiscalYearEnd);
   // The new period's entries are to be checked before the next close.
   files::putText(layout.field("status"), record, "1");
-  write(pc, companySlot, op::update, files::onerecKeyText);
+  pc.change.write(companySlot, op::update, files::onerecKeyText);
   (void)fw;
 }
 

@@ -17,9 +17,9 @@
 #include <string>
 #include <string_view>
 
+#include "ledgerlib/books_change.h"
 #include "ledgerlib/files/company.h"
 #include "ledgerlib/shell.h"
-#include "ledgerlib/transaction.h"
 #include "programs/period-close/closing.h"
 
 namespace gl::periodclose {
@@ -55,8 +55,9 @@ struct PeriodClose {
   std::string lastDate;             // YYMMDD: the current period date
   JournalContents journal;
   NextPeriod next;
-  double netIncome = 0;                    // of the fiscal year, at a year close
-  std::optional<Transaction> transaction;  // of the whole close
+  double netIncome = 0;  // of the fiscal year, at a year close
+  // The whole close, and its refusal screen.
+  BooksChange change{fw, {"CLOSE UNSUCCESSFUL", "Press <ENTER> to return to Menu."}};
 };
 
 // The program's main part; ends through exitToMenu.

@@ -19,40 +19,6 @@
 namespace gl::periodupdate {
 namespace {
 
-// Undoes the update's changes, before a screen waits for the user.
-void undo(PeriodUpdate& pu) {
-  if (pu.transaction && pu.transaction->active()) pu.transaction->abort();
-}
-
-// The three lines of a refused update, then the program ends; nothing is
-// written.
-[[noreturn]] void refuse(PeriodUpdate& pu, std::string_view message) {
-  Framework& fw = pu.fw;
-  undo(pu);
-  fw.msg.title = true;
-  showMessageAt(fw, message, 13, 0);
-  fw.msg.flash = true;
-  showMessageAt(fw, "UPDATE UNSUCCESSFUL", 15, 30);
-  promptAt(fw, "Press <ENTER> to return to Menu.", 17, 0, 1);
-  exitToMenu(fw);
-}
-
-// A status other than 0 for a change the update cannot do without undoes
-// the update and ends the program through the record-manager error screen.
-void expectDone(PeriodUpdate& pu, int slot, int st) {
-  if (st == status::ok) return;
-  undo(pu);
-  recordManagerError(pu.fw, st, pu.fw.data.files[static_cast<std::size_t>(slot)].name);
-}
-
-void write(PeriodUpdate& pu, int slot, int operation, std::string_view key = {}) {
-  expectDone(pu, slot, callRecordManager(pu.fw, slot, operation, key, 0));
-}
-
-std::string& buffer(PeriodUpdate& pu, int slot) {
-  return pu.fw.data.files[static_cast<std::size_t>(slot)].recordBuffer;
-}
-
 bool postingPrepared(const files::CompanyRecord& company, std::string_view companyCode) {
   return companyCode.starts_with("P") || company.status == 'A' || company.status == '5';
 }
@@ -70,7 +36,7 @@ void addToHistory(PeriodUpdate& pu, int slot, const std::string& accountKey, int
                   double amount) {
   files::HistoryRecord history = readHistory(pu.fw, slot, accountKey);
   for (int p = first; p <= last; ++p) history.period[static_cast<std::size_t>(p - 1)] += amount;
-  expectDone(pu, slot, writeHistory(pu.fw, slot, history));
+  pu.change.expectDone(slot, writeHistory(pu.fw, slot, history));
 }
 
 // Posts the JOURTRAN record the walk is on, or leaves it and counts why.
@@ -84,7 +50,7 @@ void postEntry(PeriodUpdate& pu, LateJournal journal, Cursor<files::JournalTrans
     return;
   }
   showMessageAt(fw, accountKey.substr(0, 4) + "-" + accountKey.substr(4, 4), 13, 50);
-  const AccountKind kind = accountKind(files::decodeChart(buffer(pu, chartSlot)).type);
+  const AccountKind kind = accountKind(files::decodeChart(pu.change.buffer(chartSlot)).type);
   if (kind == AccountKind::notPosted) {
     ++pu.left.notPostingAccount;
     return;
@@ -96,8 +62,8 @@ void postEntry(PeriodUpdate& pu, LateJournal journal, Cursor<files::JournalTrans
   }
 
   if (pu.keepJournalHistory) {
-    buffer(pu, historySlot) = files::historyFromTransaction(entries.image());
-    write(pu, historySlot, op::insert, std::string(14, ' '));
+    pu.change.buffer(historySlot) = files::historyFromTransaction(entries.image());
+    pu.change.write(historySlot, op::insert, std::string(14, ' '));
   }
   const Posting posting = postingOf(journal, kind, *period, pu.currentPeriod, t.amount);
   if (pu.keepPeriodHistory && posting.firstPeriod <= posting.lastPeriod)
@@ -105,12 +71,12 @@ void postEntry(PeriodUpdate& pu, LateJournal journal, Cursor<files::JournalTrans
                  posting.firstPeriod, posting.lastPeriod, t.amount);
   if (posting.earnings) pu.priorYearEarnings += t.amount;
 
-  std::string& chart = buffer(pu, chartSlot);
+  std::string& chart = pu.change.buffer(chartSlot);
   for (int n = 1; n <= 5; ++n)
     if (posting.chart[static_cast<std::size_t>(n - 1)] != 0)
       addToAmount(chart, n, posting.chart[static_cast<std::size_t>(n - 1)]);
-  write(pu, chartSlot, op::update, accountKey);
-  expectDone(pu, journalSlot, entries.erase());
+  pu.change.write(chartSlot, op::update, accountKey);
+  pu.change.expectDone(journalSlot, entries.erase());
 }
 
 }  // namespace
@@ -129,7 +95,7 @@ void mainPart(Framework& fw) {
   // not hold the files.
   PostingLock lock(fw);
   if (!lock.held()) exitToMenu(fw);
-  pu.transaction.emplace(fw, journalSlot);
+  pu.change.begin(journalSlot);
   // The permission again, now that no other program can change the books:
   // entries recorded since the first look have not been checked.
   pu.company.status = requireCompanyRecord(fw, companySlot).status;
@@ -137,7 +103,7 @@ void mainPart(Framework& fw) {
   postJournal(pu, LateJournal::priorPeriod);
   postJournal(pu, LateJournal::priorYear);
   distributePriorYearEarnings(pu);
-  pu.transaction->commit();
+  pu.change.commit();
 
   showComplete(pu);
   exitToMenu(fw);
@@ -155,8 +121,9 @@ void readCompany(PeriodUpdate& pu) {
 
 void checkPermission(PeriodUpdate& pu) {
   if (postingPrepared(pu.company, pu.fw.companyCode)) return;
-  refuse(pu, pu.company.status == '1' ? "Must Complete Posting Preparation Report Before Update."
-                                      : "Error in Updating - Check Current Status.");
+  pu.change.refuse(pu.company.status == '1'
+                       ? "Must Complete Posting Preparation Report Before Update."
+                       : "Error in Updating - Check Current Status.");
 }
 
 void openFiles(PeriodUpdate& pu) {
@@ -207,13 +174,14 @@ void distributePriorYearEarnings(PeriodUpdate& pu) {
       pu.priorYearEarnings, earningsTargets(fw, chartSlot, pu.company.type20Account));
   // Earnings that cannot be placed would leave the books out of balance:
   // the update is undone instead.
-  if (shares.empty()) refuse(pu, "No Current Earnings Account to Take the Prior Year Earnings.");
+  if (shares.empty())
+    pu.change.refuse("No Current Earnings Account to Take the Prior Year Earnings.");
   for (const EarningsShare& share : shares) {
     const std::string key = zeroPad(std::to_string(share.account), 4) + "0000";
     if (callRecordManager(fw, chartSlot, op::getEqual, key, 0) != status::ok)
-      refuse(pu, "Retained Earnings Referenced in Current Earnings is Not Found.");
-    addToAmount(buffer(pu, chartSlot), 1, share.amount);
-    write(pu, chartSlot, op::update, key);
+      pu.change.refuse("Retained Earnings Referenced in Current Earnings is Not Found.");
+    addToAmount(pu.change.buffer(chartSlot), 1, share.amount);
+    pu.change.write(chartSlot, op::update, key);
   }
 }
 

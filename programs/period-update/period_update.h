@@ -14,10 +14,10 @@
 #include <string>
 #include <string_view>
 
+#include "ledgerlib/books_change.h"
 #include "ledgerlib/dates.h"
 #include "ledgerlib/files/company.h"
 #include "ledgerlib/shell.h"
-#include "ledgerlib/transaction.h"
 #include "programs/period-update/posting.h"
 
 namespace gl::periodupdate {
@@ -52,7 +52,8 @@ struct PeriodUpdate {
   PeriodEnds ends;
   double priorYearEarnings = 0;
   EntriesLeft left;
-  std::optional<Transaction> transaction;  // of the whole update
+  // The whole update, and its refusal screen.
+  BooksChange change{fw, {"UPDATE UNSUCCESSFUL", "Press <ENTER> to return to Menu."}};
 };
 
 // The program's main part; ends through exitToMenu.
