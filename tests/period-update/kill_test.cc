@@ -2,13 +2,10 @@
 // file must then be exactly as before the run or exactly as after a full
 // one, and a rerun must give the full result, each entry posted once.
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
-#include <thread>
 
 #include "tests/period-update/books.h"
 
@@ -92,27 +89,12 @@ TEST_F(PeriodUpdateKill, KilledAnywhereInTheRunLeavesEveryFileBeforeOrAfter) {
     UpdateBooks& books = run.books;
     const fs::path keyFile = books.scratch() / "update.txt";
     writeFile(keyFile, "UPDATE<Enter>");
-    // SQLite keeps a rollback journal beside a file while a transaction
-    // writes it.
-    const fs::path rollback = books.companyDirectory() / "JOURTRAN-journal";
-    const pid_t gl = startProcess(binary("gl"), runArguments(books, keyFile));
-    ASSERT_GT(gl, 0);
-    bool killed = false, ended = false;
-    int status = 0;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!killed && !ended && std::chrono::steady_clock::now() < deadline) {
-      if (fs::exists(rollback)) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
-        const pid_t program = firstChildOf(gl);
-        killed = program > 0 && kill(program, SIGKILL) == 0;
-        break;
-      }
-      ended = waitpid(gl, &status, WNOHANG) == gl;
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    if (!ended) waitpid(gl, &status, 0);
-    if (!killed) {  // the run ended before the kill
-      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the run failed";
+    const KilledRun outcome = killWhileWriting(binary("gl"), runArguments(books, keyFile),
+                                               books.companyDirectory() / "JOURTRAN-journal",
+                                               std::chrono::milliseconds(delayMs));
+    if (!outcome.killed) {  // the run ended before the kill
+      EXPECT_TRUE(WIFEXITED(outcome.status) && WEXITSTATUS(outcome.status) == 0)
+          << "the run failed";
       continue;
     }
     if (expectBeforeOrAfterThenRerun(books)) ++killedInside;

@@ -6,11 +6,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 extern char** environ;
 
@@ -100,6 +102,29 @@ pid_t firstChildOf(pid_t parent) {
   pid_t child = 0;
   in >> child;
   return child;
+}
+
+KilledRun killWhileWriting(const std::filesystem::path& program,
+                           const std::vector<std::string>& args,
+                           const std::filesystem::path& rollbackJournal,
+                           std::chrono::microseconds delay) {
+  KilledRun run;
+  const pid_t started = startProcess(program, args);
+  if (started <= 0) throw std::runtime_error("cannot start " + program.string());
+  bool ended = false;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!ended && std::chrono::steady_clock::now() < deadline) {
+    if (std::filesystem::exists(rollbackJournal)) {
+      std::this_thread::sleep_for(delay);
+      const pid_t child = firstChildOf(started);
+      run.killed = child > 0 && kill(child, SIGKILL) == 0;
+      break;
+    }
+    ended = waitpid(started, &run.status, WNOHANG) == started;
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  if (!ended) waitpid(started, &run.status, 0);
+  return run;
 }
 
 RunResult runProcess(const std::filesystem::path& program, const std::vector<std::string>& args,

@@ -4,6 +4,7 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -53,6 +54,21 @@ pid_t startProcess(const std::filesystem::path& program, const std::vector<std::
 // The first child process of a process (the program `gl run` started); 0
 // when it has none.
 pid_t firstChildOf(pid_t parent);
+
+// A run of `program` killed (SIGKILL) in the middle of its transaction:
+// once the rollback journal SQLite keeps beside a data file while a
+// transaction writes it exists ("COMPANY/CHART-journal"), `delay` later,
+// the first child of the started process (the program `gl run` started) is
+// killed. Nothing is killed when the run ends first; `status` is then its
+// wait status.
+struct KilledRun {
+  bool killed = false;
+  int status = 0;
+};
+KilledRun killWhileWriting(const std::filesystem::path& program,
+                           const std::vector<std::string>& args,
+                           const std::filesystem::path& rollbackJournal,
+                           std::chrono::microseconds delay);
 
 // A built executable ("gl", "trial-balance", ...).
 std::filesystem::path binary(const std::string& name);
