@@ -22,6 +22,30 @@ Company december() {
   return company;
 }
 
+using Snapshot = std::map<std::string, std::string>;
+
+// The key file of a close confirmed with CLOSE, and the arguments of `gl
+// run period-close` of the books with it.
+std::vector<std::string> closeArguments(const CloseBooks& books) {
+  const fs::path keyFile = books.scratch() / "close.txt";
+  writeFile(keyFile, "CLOSE<Enter><Enter>");
+  return {"run",    "period-close", "--home", books.home().string(), "--company", books.company(),
+          "--date", "12/31/86",     "--keys", keyFile.string()};
+}
+
+// After a kill every file is as before the run or as after a full one; the
+// rerun closes what is still open, and only that (a closed period waits
+// for its next posting preparation). Returns true when the kill left the
+// files as before.
+bool expectBeforeOrAfterThenRerun(CloseBooks& books, const Snapshot& before,
+                                  const Snapshot& after) {
+  const Snapshot now = books.snapshot();
+  EXPECT_TRUE(now == before || now == after) << "the files are neither as before nor as after";
+  EXPECT_EQ(books.close("CLOSE<Enter><Enter>").status, 0) << books.screen;
+  EXPECT_EQ(books.snapshot(), after) << "the rerun does not give the full result";
+  return now == before;
+}
+
 TEST(PeriodCloseKillAtWrites, KilledAtEachWritePointOfTheCommit) {
   if (!hasStrace()) GTEST_SKIP() << "strace is not installed";
   CloseBooks reference(december(), "jourtran_year.csv", "charthst_year.csv");
@@ -30,24 +54,14 @@ TEST(PeriodCloseKillAtWrites, KilledAtEachWritePointOfTheCommit) {
   const auto after = reference.snapshot();
   ASSERT_NE(after, before);
 
-  int killedBefore = 0, killedAfter = 0;
+  int killedBefore = 0;
   for (int n = 1; n < 200; ++n) {
     SCOPED_TRACE("killed at fdatasync " + std::to_string(n));
     CloseBooks books(december(), "jourtran_year.csv", "charthst_year.csv");
-    const fs::path keyFile = books.scratch() / "close.txt";
-    writeFile(keyFile, "CLOSE<Enter><Enter>");
     const RunResult r =
-        runWithFault("fdatasync", "signal=SIGKILL", n, binary("gl"),
-                     {"run", "period-close", "--home", books.home().string(), "--company",
-                      books.company(), "--date", "12/31/86", "--keys", keyFile.string()});
+        runWithFault("fdatasync", "signal=SIGKILL", n, binary("gl"), closeArguments(books));
     if (r.status == 0) break;  // past the last write point
-    const auto now = books.snapshot();
-    EXPECT_TRUE(now == before || now == after) << "the files are neither as before nor as after";
-    (now == before ? killedBefore : killedAfter) += 1;
-    // A rerun closes what is still open, and only that: a closed period
-    // waits for its next posting preparation.
-    EXPECT_EQ(books.close("CLOSE<Enter><Enter>").status, 0) << books.screen;
-    EXPECT_EQ(books.snapshot(), after) << "the rerun does not give the full result";
+    if (expectBeforeOrAfterThenRerun(books, before, after)) ++killedBefore;
   }
   EXPECT_GT(killedBefore, 0) << "no kill landed before the commit";
 }
@@ -92,28 +106,19 @@ TEST(PeriodCloseKill, KilledAtRandomMomentsOfALongYearClose) {
 
   std::mt19937 random(28);
   std::uniform_int_distribution<std::int64_t> moment(0, runTime.count());
-  int killedBefore = 0, killedAfter = 0;
+  int killedBefore = 0;
   for (int n = 0; n < 8; ++n) {
     const std::chrono::microseconds delay(n == 0 ? 0 : moment(random));
     SCOPED_TRACE("killed " + std::to_string(delay.count()) + " us into the transaction");
     LongClose books(journal);
-    const fs::path keyFile = books.scratch() / "close.txt";
-    writeFile(keyFile, "CLOSE<Enter><Enter>");
-    const KilledRun run =
-        killWhileWriting(binary("gl"),
-                         {"run", "period-close", "--home", books.home().string(), "--company",
-                          books.company(), "--date", "12/31/86", "--keys", keyFile.string()},
-                         books.companyDirectory() / "CHART-journal", delay);
+    const KilledRun run = killWhileWriting(binary("gl"), closeArguments(books),
+                                           books.companyDirectory() / "CHART-journal", delay);
     if (!run.killed) {  // the run ended before the kill
       EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << "the run failed";
       EXPECT_EQ(books.snapshot(), after);
       continue;
     }
-    const auto now = books.snapshot();
-    EXPECT_TRUE(now == before || now == after) << "the files are neither as before nor as after";
-    (now == before ? killedBefore : killedAfter) += 1;
-    EXPECT_EQ(books.close("CLOSE<Enter><Enter>").status, 0) << books.screen;
-    EXPECT_EQ(books.snapshot(), after) << "the rerun does not give the full result";
+    if (expectBeforeOrAfterThenRerun(books, before, after)) ++killedBefore;
   }
   EXPECT_GT(killedBefore, 0) << "no kill landed inside the transaction";
 }
