@@ -373,10 +373,30 @@ inline std::vector<Case> cases() {
          const std::string closed = readFile(home / "ELM" / "INC.OUT");
          EXPECT_TRUE(sameReport(closed, readFile(home / "ELM" / "APRIL.OUT")));
          EXPECT_EQ(lineWords(closed, "NET INCOME"), "NET INCOME $ 5,531.16 $ 11,287.34");
-         // The chart agrees with CHARTHST through April, every period balances.
-         const RunResult check =
-             runProcess(binary("gl"), {"check", "--home", home.string(), "--company", "ELM"});
-         EXPECT_EQ(check.status, 0) << check.out;
+         // CHARTHST holds April: a balance-sheet account's balance, an
+         // income account's April amount and, with January to March, its
+         // year to date.
+         std::map<std::string, Row> history4;
+         for (const Row& h : exportRows(home, "ELM", "CHARTHST"))
+           history4[h.at("account") + "-" + h.at("sub")] = h;
+         int accounts = 0;
+         for (const Row& a : exportRows(home, "ELM", "CHART")) {
+           const int type = std::stoi(a.at("type"));
+           const bool income = (type >= 8 && type <= 10) || type == 22;
+           if (!income && !((type >= 1 && type <= 7) || type == 21)) continue;
+           const std::string key = a.at("account") + "-" + a.at("sub");
+           ASSERT_EQ(history4.count(key), 1u) << key;
+           const Row& h = history4.at(key);
+           EXPECT_EQ(cents(h.at("p4")), cents(a.at("amount1"))) << key;
+           if (income) {
+             EXPECT_EQ(
+                 cents(h.at("p1")) + cents(h.at("p2")) + cents(h.at("p3")) + cents(h.at("p4")),
+                 cents(a.at("amount2")))
+                 << key;
+           }
+           ++accounts;
+         }
+         EXPECT_GE(accounts, 40);
        }},
       {"BalanceSheetBalances",
        {{"balance-sheet", "ELM", {"--dest", "disk", "--file", "BAL"}, "", "BAL"}},
