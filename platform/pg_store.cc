@@ -169,6 +169,13 @@ class Engine : public std::enable_shared_from_this<Engine> {
            std::string& key, int keyNumber);
   void release(File& file);
 
+  // The record operations (recordOperation in store_common.h).
+  int insert(OpenFile& f, std::string& data, std::string& key, int keyNumber);
+  int update(OpenFile& f, std::string& data, std::string& key);
+  int erase(OpenFile& f);
+  int getOne(OpenFile& f, Query q, std::string& data, std::string& key, int keyNumber);
+  int step(OpenFile& f, int direction, std::string& data, std::string& key);
+
  private:
   std::optional<std::string> nameOf(std::string_view dosName) const;
   int open(std::unique_ptr<PositionBlock>& block, std::string_view dosName);
@@ -179,11 +186,6 @@ class Engine : public std::enable_shared_from_this<Engine> {
   int end();
   int abort();
 
-  int insert(OpenFile& f, std::string& data, std::string& key, int keyNumber);
-  int update(OpenFile& f, std::string& data, std::string& key);
-  int erase(OpenFile& f);
-  int getOne(OpenFile& f, Query q, std::string& data, std::string& key, int keyNumber);
-  int step(OpenFile& f, int direction, std::string& data, std::string& key);
   int readAhead(OpenFile& f);
 
   // The prepared statement of a file (prepared on first use); its name, or
@@ -283,31 +285,8 @@ int Engine::call(int operation, std::unique_ptr<PositionBlock>& block, std::stri
   auto* f = static_cast<OpenFile*>(block.get());
   if (f->engine.get() != this) return storeStatus::notOpen;
   if (transactionLost_ && operation != opcode::close) return storeStatus::ioError;
-  switch (operation) {
-    case opcode::close:
-      block.reset();
-      return storeStatus::ok;
-    case opcode::insert:
-      return insert(*f, data, key, keyNumber);
-    case opcode::update:
-      return update(*f, data, key);
-    case opcode::erase:
-      return erase(*f);
-    case opcode::getEqual:
-      return getOne(*f, equal, data, key, keyNumber);
-    case opcode::getGreaterOrEqual:
-      return getOne(*f, greaterOrEqual, data, key, keyNumber);
-    case opcode::getFirst:
-      return getOne(*f, first, data, key, keyNumber);
-    case opcode::getLast:
-      return getOne(*f, last, data, key, keyNumber);
-    case opcode::getNext:
-      return step(*f, +1, data, key);
-    case opcode::getPrevious:
-      return step(*f, -1, data, key);
-    default:
-      return storeStatus::invalidOperation;
-  }
+  return recordOperation(*this, operation, block, *f, data, key, keyNumber,
+                         std::array<Query, 4>{equal, greaterOrEqual, first, last});
 }
 
 // The name of a file on the server: its host path below the data home's
@@ -704,20 +683,6 @@ int Engine::readAhead(OpenFile& f) {
   return storeStatus::ok;
 }
 
-class PostgresRecordManager : public RecordManager {
- public:
-  explicit PostgresRecordManager(std::shared_ptr<Engine> engine) : engine_(std::move(engine)) {}
-
-  int call(int operation, std::unique_ptr<PositionBlock>& block, std::string& data,
-           std::string& key, int keyNumber) override {
-    if (!engine_) return storeStatus::notLoaded;
-    return engine_->call(operation, block, data, key, keyNumber);
-  }
-
- private:
-  std::shared_ptr<Engine> engine_;
-};
-
 }  // namespace
 
 }  // namespace gl::platform::pgstore
@@ -729,7 +694,7 @@ std::unique_ptr<RecordManager> makePostgresRecordManager(Drives& drives, std::st
   auto engine =
       std::make_shared<pgstore::Engine>(drives, std::move(connection), std::move(options));
   if (!engine->start()) engine.reset();
-  return std::make_unique<pgstore::PostgresRecordManager>(std::move(engine));
+  return std::make_unique<store::EngineRecordManager<pgstore::Engine>>(std::move(engine));
 }
 
 std::string connectionStringFault(std::string_view connection) {

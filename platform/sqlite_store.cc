@@ -204,31 +204,8 @@ int Engine::call(int operation, std::unique_ptr<PositionBlock>& block, std::stri
       (operation == opcode::insert || operation == opcode::update || operation == opcode::erase)) {
     return storeStatus::damaged;
   }
-  switch (operation) {
-    case opcode::close:
-      block.reset();
-      return storeStatus::ok;
-    case opcode::insert:
-      return insert(*f, data, key, keyNumber);
-    case opcode::update:
-      return update(*f, data, key);
-    case opcode::erase:
-      return erase(*f);
-    case opcode::getEqual:
-      return getOne(*f, equal, data, key, keyNumber);
-    case opcode::getGreaterOrEqual:
-      return getOne(*f, greaterOrEqual, data, key, keyNumber);
-    case opcode::getFirst:
-      return getOne(*f, first, data, key, keyNumber);
-    case opcode::getLast:
-      return getOne(*f, last, data, key, keyNumber);
-    case opcode::getNext:
-      return step(*f, +1, data, key);
-    case opcode::getPrevious:
-      return step(*f, -1, data, key);
-    default:
-      return storeStatus::invalidOperation;
-  }
+  return recordOperation(*this, operation, block, *f, data, key, keyNumber,
+                         std::array<Query, 4>{equal, greaterOrEqual, first, last});
 }
 
 int Engine::open(std::unique_ptr<PositionBlock>& block, std::string_view name) {
@@ -462,30 +439,12 @@ int Engine::abort() {
 
 namespace gl::platform {
 
-namespace {
-
 using store::Engine;
-
-class SqliteRecordManager : public RecordManager {
- public:
-  explicit SqliteRecordManager(std::shared_ptr<Engine> engine) : engine_(std::move(engine)) {}
-
-  int call(int operation, std::unique_ptr<PositionBlock>& block, std::string& data,
-           std::string& key, int keyNumber) override {
-    if (!engine_) return storeStatus::notLoaded;
-    return engine_->call(operation, block, data, key, keyNumber);
-  }
-
- private:
-  std::shared_ptr<Engine> engine_;
-};
-
-}  // namespace
 
 std::unique_ptr<RecordManager> makeSqliteRecordManager(Drives& drives, StoreOptions options) {
   auto engine = std::make_shared<Engine>(drives, std::move(options));
   if (!engine->start()) engine.reset();
-  return std::make_unique<SqliteRecordManager>(std::move(engine));
+  return std::make_unique<store::EngineRecordManager<Engine>>(std::move(engine));
 }
 
 }  // namespace gl::platform

@@ -124,6 +124,13 @@ class Engine : public std::enable_shared_from_this<Engine> {
            std::string& key, int keyNumber);
   void release(AttachedFile& file);
 
+  // The record operations (recordOperation in store_common.h).
+  int insert(OpenFile& f, std::string& data, std::string& key, int keyNumber);
+  int update(OpenFile& f, std::string& data, std::string& key);
+  int erase(OpenFile& f);
+  int getOne(OpenFile& f, Query query, std::string& data, std::string& key, int keyNumber);
+  int step(OpenFile& f, int direction, std::string& data, std::string& key);
+
  private:
   int open(std::unique_ptr<PositionBlock>& block, std::string_view name);
   int create(std::string_view name, std::string_view specBytes);
@@ -136,11 +143,6 @@ class Engine : public std::enable_shared_from_this<Engine> {
   int abort();
   std::optional<std::int64_t> commitCount();
 
-  int insert(OpenFile& f, std::string& data, std::string& key, int keyNumber);
-  int update(OpenFile& f, std::string& data, std::string& key);
-  int erase(OpenFile& f);
-  int getOne(OpenFile& f, Query query, std::string& data, std::string& key, int keyNumber);
-  int step(OpenFile& f, int direction, std::string& data, std::string& key);
   int readAhead(OpenFile& f, int direction);
 
   // The read snapshot: outside a program transaction, consecutive reads

@@ -3,7 +3,9 @@
 // caller's buffers.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -48,6 +50,57 @@ void deliverKey(const KeySpec& keySpec, std::string_view record, std::string& ke
 // The key value a get equal or get greater or equal looks for: the key's
 // length of the buffer, a short buffer padded with zero bytes.
 std::string soughtKey(const KeySpec& keySpec, std::string_view key);
+
+// A record operation on an open file `f`, to the engine's method for it
+// (insert, update, erase, getOne with the engine's query, step); `gets`
+// are the engine's queries of get equal, greater or equal, first and last.
+template <typename Engine, typename File, typename Query>
+int recordOperation(Engine& engine, int operation, std::unique_ptr<PositionBlock>& block, File& f,
+                    std::string& data, std::string& key, int keyNumber,
+                    const std::array<Query, 4>& gets) {
+  switch (operation) {
+    case opcode::close:
+      block.reset();
+      return storeStatus::ok;
+    case opcode::insert:
+      return engine.insert(f, data, key, keyNumber);
+    case opcode::update:
+      return engine.update(f, data, key);
+    case opcode::erase:
+      return engine.erase(f);
+    case opcode::getEqual:
+      return engine.getOne(f, gets[0], data, key, keyNumber);
+    case opcode::getGreaterOrEqual:
+      return engine.getOne(f, gets[1], data, key, keyNumber);
+    case opcode::getFirst:
+      return engine.getOne(f, gets[2], data, key, keyNumber);
+    case opcode::getLast:
+      return engine.getOne(f, gets[3], data, key, keyNumber);
+    case opcode::getNext:
+      return engine.step(f, +1, data, key);
+    case opcode::getPrevious:
+      return engine.step(f, -1, data, key);
+    default:
+      return storeStatus::invalidOperation;
+  }
+}
+
+// The record manager in front of an engine (a class with call()); without
+// one (it could not start) every call answers 20.
+template <typename Engine>
+class EngineRecordManager : public RecordManager {
+ public:
+  explicit EngineRecordManager(std::shared_ptr<Engine> engine) : engine_(std::move(engine)) {}
+
+  int call(int operation, std::unique_ptr<PositionBlock>& block, std::string& data,
+           std::string& key, int keyNumber) override {
+    if (!engine_) return storeStatus::notLoaded;
+    return engine_->call(operation, block, data, key, keyNumber);
+  }
+
+ private:
+  std::shared_ptr<Engine> engine_;
+};
 
 // Records read ahead for get next / get previous: the first batch after a
 // seek, doubling up to the most while a scan goes on.
