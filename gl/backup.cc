@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "gl/home.h"
 #include "gl/session_setup.h"
 #include "gl/sha256.h"
 #include "ledgerlib/files/layout.h"
@@ -398,10 +399,8 @@ fs::path defaultBackupDirectory(const fs::path& home) {
 bool backupHome(const fs::path& home, const fs::path& directory, BackupResult& result,
                 std::string& error) {
   std::error_code ec;
-  if (!fs::is_directory(home, ec)) {
-    error = "the data home " + home.string() + " does not exist";
-    return false;
-  }
+  error = missingDataHome(home);
+  if (!error.empty()) return false;
   const fs::path absoluteHome = fs::absolute(home, ec).lexically_normal();
   auto config = platform::loadConfig(absoluteHome, error);
   if (!config) return false;

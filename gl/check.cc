@@ -7,6 +7,7 @@
 #include <set>
 
 #include "gl/data_files.h"
+#include "gl/home.h"
 #include "gl/session_setup.h"
 #include "ledgerlib/files/chart.h"
 #include "ledgerlib/files/company.h"
@@ -241,13 +242,11 @@ class Checker {
 }  // namespace
 
 std::optional<std::vector<std::string>> checkBooks(const fs::path& home,
-                                                   const std::optional<std::string>& company,
+                                                   const std::optional<std::string>& typedCompany,
                                                    std::string& error) {
   std::error_code ec;
-  if (!fs::is_directory(home, ec)) {
-    error = "the data home " + home.string() + " does not exist";
-    return std::nullopt;
-  }
+  error = missingDataHome(home);
+  if (!error.empty()) return std::nullopt;
   auto config = platform::loadConfig(fs::absolute(home, ec).lexically_normal(), error);
   if (!config) return std::nullopt;
   if (platform::onServer(*config)) {
@@ -257,11 +256,13 @@ std::optional<std::vector<std::string>> checkBooks(const fs::path& home,
     return std::nullopt;
   }
   std::vector<std::string> codes;
+  std::optional<std::string> company = typedCompany;
   if (company) {
     if (!platform::isSafeCompanyCode(*company)) {
       error = "\"" + *company + "\" is not a company code (1 to 6 letters, digits, - or _)";
       return std::nullopt;
     }
+    company = companyCodeOf(*config, *company);
     const auto name = dataFilePath(home, company, files::companyLayout(), error);
     if (!name) return std::nullopt;
     if (!fs::exists(*name, ec)) {

@@ -13,6 +13,7 @@
 #include <unordered_map>
 
 #include "gl/csv.h"
+#include "gl/home.h"
 #include "gl/session_setup.h"
 #include "gl/sha256.h"
 #include "ledgerlib/files/chart.h"
@@ -47,10 +48,8 @@ struct HomeStore {
 
 std::unique_ptr<HomeStore> openHome(const fs::path& home, std::string& error) {
   std::error_code ec;
-  if (!fs::is_directory(home, ec)) {
-    error = "the data home " + home.string() + " does not exist (create it with gl init)";
-    return nullptr;
-  }
+  error = missingDataHome(home);
+  if (!error.empty()) return nullptr;
   auto config = platform::loadConfig(fs::absolute(home, ec).lexically_normal(), error);
   if (!config) return nullptr;
   auto h = std::make_unique<HomeStore>();
@@ -58,6 +57,13 @@ std::unique_ptr<HomeStore> openHome(const fs::path& home, std::string& error) {
   h->drives = platform::makeDrives(platform::hostDriveMap(h->config), h->config.defaultDrive);
   h->store = platform::makeRecordManager(h->config, *h->drives);
   return h;
+}
+
+// The code of the home's company that a --company value names, whatever
+// its case (an unsafe value is left for locate to refuse).
+std::optional<std::string> companyIn(const HomeStore& h, const std::optional<std::string>& typed) {
+  if (!typed || !platform::isSafeCompanyCode(*typed)) return typed;
+  return companyCodeOf(h.config, *typed);
 }
 
 // Where one data file lives: its DOS name for the record manager and its
@@ -623,6 +629,34 @@ std::optional<std::string> storedDate(std::string_view text) {
 
 }  // namespace
 
+std::span<const CompanyOption> companyOptions() {
+  static constexpr CompanyOption options[] = {
+      {"--name", "name"},
+      {"--period", "period"},
+      {"--current-date", "current_date"},
+      {"--fiscal-year-end", "fiscal_year_end"},
+      {"--option1", "option1"},
+      {"--option2", "option2"},
+      {"--option3", "option3"},
+      {"--option4", "option4"},
+      {"--type20-account", "type20_account"},
+      {"--comparison-account", "comparison_account"},
+      {"--prior-period-journal", "prior_period_journal"},
+      {"--status", "status"},
+  };
+  return options;
+}
+
+namespace {
+
+std::string optionOf(std::string_view field) {
+  for (const auto& o : companyOptions())
+    if (o.field == field) return std::string(o.option);
+  return std::string(field);
+}
+
+}  // namespace
+
 bool applyCompanyValues(files::CompanyRecord& c, const CompanyValues& values, std::string& error) {
   for (const auto& value : values) {
     // Named references, not a structured binding: clang 14 lets no lambda
@@ -635,7 +669,7 @@ bool applyCompanyValues(files::CompanyRecord& c, const CompanyValues& values, st
       return u;
     }();
     auto bad = [&](const std::string& rule) {
-      error = field + " \"" + text + "\": " + rule;
+      error = optionOf(field) + " \"" + text + "\": " + rule;
       return false;
     };
     if (field == "name") {
@@ -679,7 +713,12 @@ bool applyCompanyValues(files::CompanyRecord& c, const CompanyValues& values, st
       return (yy >= "70" ? "19" : "20") + yy + d.substr(0, 4);
     };
     if (yymmdd(c.currentDate) > yymmdd(c.fiscalYearEnd)) {
-      error = "the current date is after the fiscal year end";
+      auto shown = [](const std::string& d) {
+        return d.substr(0, 2) + "/" + d.substr(2, 2) + "/" + d.substr(4, 2);
+      };
+      error = "the current date " + shown(c.currentDate) +
+              " (--current-date) is after the fiscal " + "year end " + shown(c.fiscalYearEnd) +
+              " (--fiscal-year-end)";
       return false;
     }
   }
@@ -702,6 +741,10 @@ bool createCompany(const fs::path& home, std::string_view code, const files::Com
   }
   auto h = openHome(home, error);
   if (!h) return false;
+  if (const auto there = companyIn(*h, company); *there != company) {
+    error = "company " + *there + " already exists (codes differ only in case)";
+    return false;
+  }
   std::vector<std::pair<const Layout*, Location>> targets;
   std::error_code ec;
   for (const Layout* layout : files::companyFiles()) {
@@ -753,16 +796,17 @@ bool listCompanyNames(const fs::path& home,
   return true;
 }
 
-bool setCompany(const fs::path& home, std::string_view code, const CompanyValues& values,
+bool setCompany(const fs::path& home, std::string_view typedCode, const CompanyValues& values,
                 files::CompanyRecord& company, std::string& error) {
   auto h = openHome(home, error);
   if (!h) return false;
-  auto location = locate(*h, files::companyLayout(), std::string(code), error);
+  const std::string code = *companyIn(*h, std::string(typedCode));
+  auto location = locate(*h, files::companyLayout(), code, error);
   if (!location) return false;
   OpenFile file(*h->store);
   int status = file.open(location->dosPath);
   if (status == st::fileNotFound) {
-    error = "there is no company " + std::string(code) + " (gl company list shows them)";
+    error = "there is no company " + code + " (gl company list shows them)";
     return false;
   }
   std::string data(static_cast<std::size_t>(files::companyLayout().recordLength), ' ');
@@ -958,12 +1002,13 @@ ImportResult importRecords(const fs::path& home, const ImportRequest& request) {
   if (!checked) return result;
   auto h = openHome(home, error);
   if (!h) return result;
-  auto location = locate(*h, *layout, request.company, error);
+  const auto company = companyIn(*h, request.company);
+  auto location = locate(*h, *layout, company, error);
   if (!location) return result;
   std::error_code ec;
   if (!fileExists(*h, *location)) {
-    error = layout->name + " does not exist in " + where(request.company) +
-            (request.company ? " (gl company create " + *request.company + ")" : " (gl init)");
+    error = layout->name + " does not exist in " + where(company) +
+            (company ? " (gl company create " + *company + ")" : " (gl init)");
     return result;
   }
   if (!platform::onServer(h->config) &&
@@ -993,7 +1038,7 @@ ImportResult importRecords(const fs::path& home, const ImportRequest& request) {
     return result;
   }
   files::ImportRecord entry;
-  entry.file = request.company ? *request.company + "\\" + layout->name : layout->name;
+  entry.file = company ? *company + "\\" + layout->name : layout->name;
   entry.sha256 = checked->sha256;
   entry.size = checked->size;
   entry.rows = rows;
@@ -1050,13 +1095,14 @@ ImportResult importRecords(const fs::path& home, const ImportRequest& request) {
   return result;
 }
 
-bool forEachRecord(const fs::path& home, const std::optional<std::string>& company,
+bool forEachRecord(const fs::path& home, const std::optional<std::string>& typedCompany,
                    std::string_view fileName, const std::function<void(std::string_view)>& each,
                    std::string& error) {
   const Layout* layout = layoutNamed(std::string(fileName), error);
   if (!layout) return false;
   auto h = openHome(home, error);
   if (!h) return false;
+  const auto company = companyIn(*h, typedCompany);
   auto location = locate(*h, *layout, company, error);
   if (!location) return false;
   OpenFile file(*h->store);
@@ -1086,7 +1132,7 @@ std::optional<fs::path> dataFilePath(const fs::path& home,
                                      const Layout& layout, std::string& error) {
   auto h = openHome(home, error);
   if (!h) return std::nullopt;
-  auto location = locate(*h, layout, company, error);
+  auto location = locate(*h, layout, companyIn(*h, company), error);
   if (!location) return std::nullopt;
   return location->hostPath;
 }

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -39,6 +40,13 @@ bool copyHome(const std::filesystem::path& from, const std::filesystem::path& to
 // Values of a company record as a user types them, by NAMEGL field name
 // ("name", "period", "current_date" as MM/DD/YY, "option1", ...).
 using CompanyValues = std::vector<std::pair<std::string, std::string>>;
+
+// The command-line option of each company value ("--current-date" sets
+// "current_date"); messages about a value name its option.
+struct CompanyOption {
+  std::string_view option, field;
+};
+std::span<const CompanyOption> companyOptions();
 
 // Checks each value and sets it in the record: a period 1-13, real dates
 // typed MM/DD/YY (or MMDDYY), options Y or N, accounts of up to four

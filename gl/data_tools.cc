@@ -94,22 +94,6 @@ int initCommand(const Args& args) {
 
 namespace {
 
-// The company values' options, each with the NAMEGL field it sets.
-const std::vector<std::pair<std::string, std::string>> companyOptions = {
-    {"--name", "name"},
-    {"--period", "period"},
-    {"--current-date", "current_date"},
-    {"--fiscal-year-end", "fiscal_year_end"},
-    {"--option1", "option1"},
-    {"--option2", "option2"},
-    {"--option3", "option3"},
-    {"--option4", "option4"},
-    {"--type20-account", "type20_account"},
-    {"--comparison-account", "comparison_account"},
-    {"--prior-period-journal", "prior_period_journal"},
-    {"--status", "status"},
-};
-
 const char* companyHelp =
     "usage: gl company create CODE [--home DIR] [VALUES]\n"
     "       gl company set CODE [--home DIR] VALUES\n"
@@ -167,14 +151,14 @@ int companyCommand(const Args& args) {
     return 0;
   }
   std::set<std::string> valued = {"--home"};
-  for (const auto& [option, field] : companyOptions) valued.insert(option);
+  for (const auto& [option, field] : companyOptions()) valued.insert(std::string(option));
   auto p = parse("company", args, valued);
   if (!p || p->positional.empty()) return companyUsage();
   const std::string& verb = p->positional[0];
   const auto home = resolveDataHome(value(*p, "--home"));
   CompanyValues values;
-  for (const auto& [option, field] : companyOptions)
-    if (auto v = value(*p, option)) values.emplace_back(field, *v);
+  for (const auto& [option, field] : companyOptions())
+    if (auto v = value(*p, std::string(option))) values.emplace_back(field, *v);
   std::string error;
   if (verb == "list" && p->positional.size() == 1) {
     if (!values.empty()) return companyUsage();

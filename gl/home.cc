@@ -21,4 +21,11 @@ std::filesystem::path resolveDataHome(const std::optional<std::string>& homeOpti
   return std::filesystem::path(user ? *user : ".") / ".local" / "share" / "gl";
 }
 
+std::string missingDataHome(const std::filesystem::path& home) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(home, ec)) return {};
+  return "there is no data home at " + home.string() + ": make one with gl init --home " +
+         home.string();
+}
+
 }  // namespace gl::front

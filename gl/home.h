@@ -10,4 +10,9 @@ namespace gl::front {
 
 std::filesystem::path resolveDataHome(const std::optional<std::string>& homeOption);
 
+// Empty when `home` is a directory; otherwise what every command says
+// outside a data home: that there is none there and the command that makes
+// one.
+std::string missingDataHome(const std::filesystem::path& home);
+
 }  // namespace gl::front

@@ -99,14 +99,7 @@ bool chooseCompany(MenuState& m) {
       return !m.companyCode.empty();
     }
     if (isEnter(answer)) continue;
-    const Company* found = nullptr;
-    for (const auto& c : companies) {
-      if (c.code == answer) found = &c;
-    }
-    for (const auto& c : companies) {
-      if (!found && upper(c.code) == upper(answer)) found = &c;
-    }
-    if (found) {
+    if (const Company* found = findCompany(companies, answer)) {
       m.companyCode = found->code;
       m.companyName = found->name;
       return true;

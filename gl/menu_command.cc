@@ -57,9 +57,7 @@ int menuCommand(const Args& args) {
   env.sessionFile.clear();
   env.keysRestFile.reset();  // the menu hands its keys on itself
   std::error_code ec;
-  if (!std::filesystem::is_directory(env.home, ec)) {
-    return fail("the data home " + env.home.string() + " does not exist (create it with gl init)");
-  }
+  if (auto missing = missingDataHome(env.home); !missing.empty()) return fail(missing);
   env.home = std::filesystem::absolute(env.home, ec).lexically_normal();
 
   std::string error;

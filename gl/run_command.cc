@@ -181,6 +181,9 @@ int runCommand(const Args& args) {
     }
   }
   if (destination == 5 && !run.file) return refuse("--dest disk needs --file NAME");
+  // As in the menu, a file name belongs to the disk destination only.
+  if (destination != 5 && run.file)
+    return refuse("--file NAME is for --dest disk: only then does the report go to NAME.OUT");
   for (const auto& [name, value] : run.set) {
     const SessionOption* option = findOption(*program, name);
     if (!option) {
@@ -198,25 +201,26 @@ int runCommand(const Args& args) {
   }
 
   fs::path home = resolveDataHome(run.home);
+  if (auto missing = missingDataHome(home); !missing.empty()) return refuse(missing);
   std::error_code ec;
-  if (!fs::is_directory(home, ec)) {
-    return refuse("the data home " + home.string() + " does not exist (create it with gl init)");
-  }
   std::string error;
   auto config = platform::loadConfig(fs::absolute(home, ec).lexically_normal(), error);
   if (!config) return refuse(error);
 
+  auto companies = listCompanies(*config);
   std::string company;
   if (run.company) {
     if (!platform::isSafeCompanyCode(*run.company)) {
       return refuse("the company code \"" + *run.company +
                     "\" is not allowed: use 1 to 6 letters, digits, - or _");
     }
-    company = *run.company;
+    // Codes are kept in upper case: --company acme names ACME.
+    company = companyCodeOf(companies, *run.company);
   }
-  if (auto missing = platform::missingDriveDirectory(*config, run.company); !missing.empty())
+  if (auto missing = platform::missingDriveDirectory(
+          *config, run.company ? std::optional<std::string_view>(company) : std::nullopt);
+      !missing.empty())
     return refuse(missing);
-  auto companies = listCompanies(*config);
   if (!run.company) {
     if (companies.size() != 1) {
       return refuse(companies.empty()

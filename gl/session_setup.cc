@@ -81,6 +81,33 @@ std::vector<Company> listCompanies(const platform::Config& config) {
   return companies;
 }
 
+namespace {
+
+std::string upperCase(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return out;
+}
+
+}  // namespace
+
+const Company* findCompany(const std::vector<Company>& companies, std::string_view typed) {
+  for (const auto& c : companies)
+    if (c.code == typed) return &c;
+  for (const auto& c : companies)
+    if (upperCase(c.code) == upperCase(typed)) return &c;
+  return nullptr;
+}
+
+std::string companyCodeOf(const std::vector<Company>& companies, std::string_view typed) {
+  const Company* found = findCompany(companies, typed);
+  return found ? found->code : upperCase(typed);
+}
+
+std::string companyCodeOf(const platform::Config& config, std::string_view typed) {
+  return companyCodeOf(listCompanies(config), typed);
+}
+
 std::string todayRunDate(platform::Clock& clock) {
   platform::LocalTime now = clock.now();
   char text[16];

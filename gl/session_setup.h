@@ -31,6 +31,16 @@ std::optional<std::filesystem::path> companyFilePath(const platform::Config& con
 // it.
 std::vector<Company> listCompanies(const platform::Config& config);
 
+// The company a code typed by the user names: the one with exactly that
+// code, else the one whose code differs only in case (codes are kept in
+// upper case, older homes may hold lower-case ones); nullptr when none.
+const Company* findCompany(const std::vector<Company>& companies, std::string_view typed);
+
+// The stored code of the company that `typed` names, whatever its case;
+// `typed` in upper case when there is no such company.
+std::string companyCodeOf(const std::vector<Company>& companies, std::string_view typed);
+std::string companyCodeOf(const platform::Config& config, std::string_view typed);
+
 // Today as MM/DD/YY.
 std::string todayRunDate(platform::Clock& clock);
 // A run date as typed, in the form MM/DD/YY: MM/DD/YY itself, M/D/YY with

@@ -71,17 +71,21 @@ void openDevice(Framework& fw, std::string_view name, std::string_view fallback 
   });
 }
 
-// Opens printer p as its type says. False for a printer that cannot be
-// chosen (type 9, or a type outside 0-9).
+// Opens printer p as its type says. A parallel printer (types 0-2, and
+// 6-8 after the resident routines) writes to its own port, so that each
+// printer's output goes where the data home configures that printer; the
+// type alone would send printers 2 and 3 of the default type 0 to printer
+// 1's port. False for a printer that cannot be chosen (type 9, or a type
+// outside 0-9).
 bool openPrinter(Framework& fw, Destination p) {
   auto& r = fw.report;
-  const int type = r.printerType[printerIndex(p)];
+  const std::size_t own = printerIndex(p);
+  const int type = r.printerType[own];
   if (type == 5) return false;  // the caller treats it as the screen
   if (type < 0 || type > 8) return false;
   r.outputKind = OutputKind::printer;
   if (type <= 2) {
-    openDevice(fw, r.printerPorts[static_cast<std::size_t>(type)],
-               r.printerDevices[static_cast<std::size_t>(type)]);
+    openDevice(fw, r.printerPorts[own], r.printerDevices[own]);
   } else if (type == 3) {
     openDevice(fw, "COM1:1200,N,8");
   } else if (type == 4) {
@@ -93,7 +97,7 @@ bool openPrinter(Framework& fw, Destination p) {
                                         sessionOffset::printerType8Routine};
     callResidentRoutine(fw, routines[type - 6]);
     r.residentPrinting = true;
-    openDevice(fw, "LPT1");
+    openDevice(fw, r.printerPorts[own], r.printerDevices[own]);
   }
   return true;
 }

@@ -163,8 +163,9 @@ TEST(DestinationDialog, EscEndsTheProgramAndOddPrinterTypes) {
   EXPECT_EQ(p.run([&] { selectReportDestination(p.fw); }), 0);
   EXPECT_EQ(p.fw.report.outputKind, K::none);
 
-  // Type 9 cannot be chosen; type 5 is the screen; types 6-8 print on LPT1
-  // through the resident routines; wide paper takes the wide sequence.
+  // Type 9 cannot be chosen; type 5 is the screen; types 6-8 print on the
+  // printer's own port through the resident routines; wide paper takes the
+  // wide sequence.
   TestProgram q("trial-balance", "<F10>2<F10>");
   setPrinter(q, 1, 9, "N1");
   setPrinter(q, 2, 5, "N2");
@@ -177,10 +178,31 @@ TEST(DestinationDialog, EscEndsTheProgramAndOddPrinterTypes) {
   r.fw.report.paperType = "W";
   r.run([&] { selectReportDestination(r.fw); });
   EXPECT_TRUE(r.fw.report.residentPrinting);
-  EXPECT_EQ(r.host.devices.opened, std::vector<std::string>{"LPT1"});
-  EXPECT_EQ(r.host.devices.sent["LPT1"], "W3");
+  EXPECT_EQ(r.host.devices.opened, std::vector<std::string>{"LPT3"});
+  EXPECT_EQ(r.host.devices.sent["LPT3"], "W3");
   finishReport(r.fw);
   EXPECT_FALSE(r.fw.report.residentPrinting);
+}
+
+// Every parallel type prints on the chosen printer's own port: printers 2
+// and 3 of the default type 0 do not land on printer 1's.
+TEST(DestinationDialog, EachParallelPrinterUsesItsOwnPort) {
+  struct Case {
+    std::string_view keys;
+    int printer, type;
+    std::string_view opened;
+  } cases[] = {{"2<F10>", 2, 0, "LPT2"}, {"3<F10>", 3, 0, "LPT3"},
+               {"<F10>", 1, 2, "LPT1"},  {"2<F10>", 2, 1, "LPT2"},
+               {"3<F10>", 3, 6, "LPT3"}, {"2<F10>", 2, 3, "COM1:1200,N,8"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.keys) + " type " + std::to_string(c.type));
+    TestProgram p("trial-balance", c.keys);
+    for (int printer = 1; printer <= 3; ++printer) setPrinter(p, printer, 0);
+    setPrinter(p, c.printer, c.type, "N" + std::to_string(c.printer));
+    p.run([&] { selectReportDestination(p.fw); });
+    EXPECT_EQ(p.host.devices.opened, std::vector<std::string>{std::string(c.opened)});
+    EXPECT_EQ(p.host.devices.sent[std::string(c.opened)], "N" + std::to_string(c.printer));
+  }
 }
 
 TEST(DestinationDialog, RefusesNamesThatLeaveTheCompanyDirectory) {

@@ -103,15 +103,20 @@ TEST_F(DataTools, CompanyValuesAreSetAndChecked) {
   EXPECT_EQ(exported("NAMEGL", "PALM"),
             nameglHeader + "Palm Court,,,,,11,053188,063088,Y,Y,Y,Y,3900,4000,,PP,5\r\n");
 
+  // Each message names the option as it was typed.
   const std::vector<std::pair<std::vector<std::string>, std::string>> refused = {
-      {{"--period", "14"}, "1 to 13"},
-      {{"--period", "0"}, "1 to 13"},
-      {{"--current-date", "02/30/88"}, "not a real date in the form MM/DD/YY"},
-      {{"--current-date", "13/01/88"}, "not a real date"},
-      {{"--current-date", "07/31/88"}, "after the fiscal year end"},
-      {{"--option1", "X"}, "Y or N"},
-      {{"--status", "7"}, "the status is 1"},
-      {{"--type20-account", "12345"}, "up to 4 digits"},
+      {{"--period", "14"}, "--period \"14\": the period is a number from 1 to 13"},
+      {{"--period", "0"}, "--period \"0\": the period is a number from 1 to 13"},
+      {{"--current-date", "02/30/88"},
+       "--current-date \"02/30/88\": not a real date in the form MM/DD/YY"},
+      {{"--current-date", "13/01/88"}, "--current-date \"13/01/88\": not a real date"},
+      {{"--current-date", "07/31/88"},
+       "the current date 07/31/88 (--current-date) is after the fiscal year end 06/30/88 "
+       "(--fiscal-year-end)"},
+      {{"--option1", "X"}, "--option1 \"X\": an option is Y or N"},
+      {{"--status", "7"}, "--status \"7\": the status is 1"},
+      {{"--type20-account", "12345"}, "--type20-account \"12345\": an account number is up to"},
+      {{"--prior-period-journal", "PY"}, "--prior-period-journal \"PY\": a journal code is 2"},
   };
   for (const auto& [values, message] : refused) {
     std::vector<std::string> args = {"company", "set", "PALM"};
@@ -129,6 +134,62 @@ TEST_F(DataTools, CompanyValuesAreSetAndChecked) {
   EXPECT_EQ(r.out, "ACME    Acme Properties\nPALM    Palm Court\n");
   r = gl({"company", "--help"});
   EXPECT_NE(r.out.find("--option1 Y|N"), std::string::npos) << r.out;
+}
+
+// Codes are kept in upper case, and every command finds a company whatever
+// the case the code is typed in; a company of an older home with a
+// lower-case code is found by its upper-case code, and no second company
+// that differs only in case can be made beside it.
+TEST_F(DataTools, CompanyCodesAreFoundWhateverTheirCase) {
+  const std::string journal = "journal,seq,date,account,sub,amount\nGJ,1,880301,1010,0000,5\n";
+  const RunResult in = import("JOURTRAN", journal, {"--company", "acme"});
+  ASSERT_EQ(in.status, 0) << in.err;
+  EXPECT_EQ(exported("JOURTRAN", "Acme"),
+            "journal,seq,date,reference,description,account,sub,amount\r\n"
+            "GJ,0001,880301,,,1010,0000,5\r\n");
+  const RunResult check = gl({"check", "--company", "acme"});
+  EXPECT_EQ(check.err.find("no company"), std::string::npos) << check.err;
+  const RunResult set = gl({"company", "set", "acme", "--period", "4"});
+  ASSERT_EQ(set.status, 0) << set.err;
+  EXPECT_NE(set.out.find("company ACME"), std::string::npos) << set.out;
+
+  fs::rename(home_ / "ACME", home_ / "acme");
+  EXPECT_EQ(exported("NAMEGL", "ACME"),
+            nameglHeader + "Acme Properties,,,,,04,033188,123188,Y,N,Y,Y,,,,PP,1\r\n");
+  const RunResult twin = gl({"company", "create", "ACME"});
+  EXPECT_EQ(twin.status, 1);
+  EXPECT_NE(twin.err.find("company acme already exists"), std::string::npos) << twin.err;
+  EXPECT_FALSE(fs::exists(home_ / "ACME"));
+}
+
+// Every command that works on a data home, run where there is none, says
+// so and names the command that makes one.
+TEST_F(DataTools, CommandsOutsideADataHomeSaySoAndHowToMakeOne) {
+  const fs::path none = dir_.path() / "none";
+  const fs::path csv = dir_.path() / "in.csv";
+  writeFile(csv, "code,name\nGJ,General\n");
+  const std::vector<std::vector<std::string>> commands = {
+      {"company", "list"},
+      {"company", "create", "ACME"},
+      {"company", "set", "ACME", "--period", "2"},
+      {"import", "--company", "ACME", "JOURNAME", csv.string()},
+      {"export", "--company", "ACME", "JOURNAME"},
+      {"check"},
+      {"backup"},
+      {"run", "trial-balance"},
+      {},  // the menu
+  };
+  for (auto args : commands) {
+    args.insert(args.end(), {"--home", none.string()});
+    SCOPED_TRACE(args.front());
+    const RunResult r = runProcess(binary("gl"), args);
+    EXPECT_NE(r.status, 0);
+    EXPECT_NE(r.err.find("there is no data home at " + none.string() +
+                         ": make one with gl init --home " + none.string()),
+              std::string::npos)
+        << r.err;
+    EXPECT_FALSE(fs::exists(none));
+  }
 }
 
 TEST_F(DataTools, UnsafeCompanyCodesAreRefused) {

@@ -339,7 +339,8 @@ TEST_F(Menu, RefusesWrongArguments) {
   const std::vector<Case> cases = {
       {{"--colour"}, "gl: unknown option \"--colour\""},
       {{"--home"}, "gl: --home needs a value\n"},
-      {{"--home", (dir_.path() / "none").string()}, "does not exist (create it with gl init)"},
+      {{"--home", (dir_.path() / "none").string()},
+       "make one with gl init --home " + (dir_.path() / "none").string()},
       {{"payroll"}, "gl: unknown command 'payroll'\n"},
   };
   for (const auto& c : cases) {

@@ -129,6 +129,10 @@ TEST_F(GlRun, RefusesWrongOptionsBeforeStartingAnything) {
       {{"trial-balance", "--home", h, "--company", "NOPE"}, "there is no company NOPE"},
       {{"balance-sheet", "--home", h, "--dest", "printer4"}, "unknown destination \"printer4\""},
       {{"balance-sheet", "--home", h, "--dest", "disk"}, "--dest disk needs --file NAME"},
+      {{"balance-sheet", "--home", h, "--file", "BAL"},
+       "--file NAME is for --dest disk: only then does the report go to NAME.OUT"},
+      {{"balance-sheet", "--home", h, "--dest", "printer2", "--file", "BAL"},
+       "--file NAME is for --dest disk"},
       {{"balance-sheet", "--home", h, "--dest", "disk", "--file", "A.B"},
        "disk file name \"A.B\" is not allowed"},
       {{"balance-sheet", "--home", h, "--dest", "disk", "--file", "../../x"}, "is not allowed"},
@@ -140,7 +144,8 @@ TEST_F(GlRun, RefusesWrongOptionsBeforeStartingAnything) {
        "cannot read the key script " + fifo.string() + ": it is a FIFO (named pipe), not a file"},
       {{"trial-balance", "--home", h, "--keys", h},
        "cannot read the key script " + h + ": it is a directory, not a file"},
-      {{"trial-balance", "--home", (dir_.path() / "none").string()}, "does not exist"},
+      {{"trial-balance", "--home", (dir_.path() / "none").string()},
+       "there is no data home at " + (dir_.path() / "none").string() + ": make one with gl init"},
       {{"schedules", "--home", h}, "the program schedules is not built"},
   };
   for (const auto& c : cases) {
@@ -163,6 +168,9 @@ TEST_F(GlRun, CompanyMayBeLeftOutOnlyWhenTheHomeHasOne) {
   EXPECT_EQ(r.status, 2);
   EXPECT_NE(r.err.find("several companies"), std::string::npos) << r.err;
   ASSERT_EQ(gl({"trial-balance", "--home", home().string(), "--company", "BETA"}).status, 0);
+  EXPECT_EQ(readFile(seen("session.bin")).substr(18, 6), "BETA  ");
+  // Codes are kept in upper case; the one typed in any case is found.
+  ASSERT_EQ(gl({"trial-balance", "--home", home().string(), "--company", "beta"}).status, 0);
   EXPECT_EQ(readFile(seen("session.bin")).substr(18, 6), "BETA  ");
 }
 

@@ -134,13 +134,17 @@ Report longChartReport() {
   return expected;
 }
 
-TEST_F(TrialBalance, PrinterPagesHoldSixtyLines) {
+// Each printer, all of the default type, spools to its own file in the
+// data home: spool/printerN.txt.
+TEST_F(TrialBalance, PrinterPagesHoldSixtyLinesOnEachPrintersOwnOutput) {
   load("long");
-  const RunResult r = run(answers("N", "N", "N", "N") + "<F10>");
-  ASSERT_EQ(r.status, 0) << r.err;
-  // Printer 1 spools to spool/printer1.txt in the data home by default.
-  EXPECT_TRUE(
-      sameReport(readFile(books_.home() / "spool" / "printer1.txt"), longChartReport().text()));
+  for (const std::string printer : {"1", "2", "3"}) {
+    SCOPED_TRACE("printer " + printer);
+    const RunResult r = run(answers("N", "N", "N", "N") + printer + "<F10>");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::filesystem::path spool = books_.home() / "spool" / ("printer" + printer + ".txt");
+    EXPECT_TRUE(sameReport(readFile(spool), longChartReport().text()));
+  }
 }
 
 // Expanded, six accounts (4 lines each) and seven empty entry lines (3 each)
