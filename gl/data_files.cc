@@ -16,6 +16,7 @@
 #include "gl/home.h"
 #include "gl/session_setup.h"
 #include "gl/sha256.h"
+#include "ledgerlib/dates.h"
 #include "ledgerlib/files/chart.h"
 #include "ledgerlib/files/company.h"
 #include "ledgerlib/files/encoding.h"
@@ -202,14 +203,69 @@ std::string where(const std::optional<std::string>& company) {
   return company ? "company " + *company : "the data home";
 }
 
+bool digitsOnly(std::string_view s) {
+  return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// What an imported value must be beyond its encoding: a date a real date
+// in the form its file stores, an account number exactly four digits.
+enum class ValueRule { mmddyy, yymmdd, account };
+
+struct FieldRule {
+  std::string_view file;  // empty: every file
+  std::string_view field;
+  ValueRule rule;
+};
+
+constexpr FieldRule fieldRules[] = {
+    {"NAMEGL", "current_date", ValueRule::mmddyy}, {"NAMEGL", "fiscal_year_end", ValueRule::mmddyy},
+    {"JOURTRAN", "date", ValueRule::yymmdd},       {"JOURHIST", "date", ValueRule::yymmdd},
+    {"", "account", ValueRule::account},           {"", "sub", ValueRule::account},
+    {"", "type20_account", ValueRule::account},    {"", "comparison_account", ValueRule::account},
+};
+
+// Throws FieldError when a value breaks its field's rule; a blank value
+// stays blank, as every field's encoding has it.
+void checkRule(const Layout& layout, const files::Field& field, std::string_view value) {
+  const auto first = value.find_first_not_of(' ');
+  if (first == std::string_view::npos) return;
+  const auto text = value.substr(first, value.find_last_not_of(' ') - first + 1);
+  for (const auto& r : fieldRules) {
+    if (r.field != field.name || (!r.file.empty() && r.file != layout.name)) continue;
+    if (r.rule == ValueRule::account) {
+      if (text.size() != 4 || !digitsOnly(text))
+        throw files::FieldError(
+            field.name, "an account number is exactly 4 digits: " + files::quotedValue(value));
+      continue;
+    }
+    const bool yymmdd = r.rule == ValueRule::yymmdd;
+    const bool real = text.size() == 6 && digitsOnly(text) &&
+                      isCalendarDate(text.substr(yymmdd ? 2 : 0, 2), text.substr(yymmdd ? 4 : 2, 2),
+                                     text.substr(yymmdd ? 0 : 4, 2));
+    if (!real)
+      throw files::FieldError(field.name, std::string("not a real date in the form ") +
+                                              (yymmdd ? "YYMMDD" : "MMDDYY") + ": " +
+                                              files::quotedValue(value));
+  }
+}
+
+// How the rows of a CSV become records: with the rules of checkRule unless
+// `unchecked`, each starting from `base` (a single-record file's stored
+// record, whose columns the row leaves out stay) or from an empty record.
+struct RowOptions {
+  bool unchecked = false;
+  std::string_view base{};
+};
+
 // One CSV row as a record of the layout; throws FieldError naming the field.
 std::string recordOf(const Layout& layout, const std::vector<const files::Field*>& columns,
-                     const CsvRow& row) {
-  std::string record = layout.emptyRecord();
+                     const CsvRow& row, const RowOptions& options) {
+  std::string record = options.base.empty() ? layout.emptyRecord() : std::string(options.base);
   for (std::size_t i = 0; i < columns.size(); ++i) {
     std::string reason;
     const auto pc = platform::utf8ToCp437(row[i], reason);
     if (!pc) throw files::FieldError(columns[i]->name, reason);
+    if (!options.unchecked) checkRule(layout, *columns[i], *pc);
     files::fieldFromText(*columns[i], record, *pc);
   }
   // A chart record needs its index field for the departmental keys, which
@@ -226,14 +282,22 @@ std::string recordOf(const Layout& layout, const std::vector<const files::Field*
   return record;
 }
 
+// A JOURTRAN row that leaves out its sequence number: the import numbers
+// it after the last entry.
+bool unnumberedJournalRow(const Layout& layout, std::string_view record) {
+  return layout.name == "JOURTRAN" && trimRight(layout.field("seq").in(record)).empty();
+}
+
 // Two rows of one CSV with the same value of a unique key would replace or
 // refuse each other; the first such row is refused with both lines.
 // The unique keys of the rows read so far, each value with its CSV line:
-// no two rows may give the same value.
+// no two rows may give the same value. (Every unique key of JOURTRAN holds
+// the sequence number: its unnumbered rows get numbers no row has.)
 class RepeatedKeys {
  public:
   explicit RepeatedKeys(const Layout& layout) : layout_(layout), seen_(layout.keys.size()) {}
   bool refuse(const std::string& record, int line, std::string& error) {
+    if (unnumberedJournalRow(layout_, record)) return false;
     for (std::size_t k = 0; k < layout_.keys.size(); ++k) {
       if (layout_.keys[k].duplicates) continue;
       const std::string value = layout_.keys[k].of(record);
@@ -251,6 +315,63 @@ class RepeatedKeys {
   const Layout& layout_;
   std::vector<std::unordered_map<std::string, int>> seen_;
 };
+
+// The fields of a layout that key k is made of, in key order.
+std::vector<const files::Field*> keyFields(const Layout& layout, std::size_t k) {
+  std::vector<const files::Field*> out;
+  for (const auto& segment : layout.keys[k].segments) {
+    for (const auto& f : layout.fields) {
+      const bool overlaps =
+          f.position < segment.position + segment.length && f.position + f.width > segment.position;
+      if (overlaps && f.visible() && std::find(out.begin(), out.end(), &f) == out.end())
+        out.push_back(&f);
+    }
+  }
+  return out;
+}
+
+// A record named by the fields of its key 0 as CSV gives them, the way a
+// bookkeeper writes them: "account 1010-0000", "code GJ", "company ELM,
+// account 1010-0000".
+std::string recordName(const Layout& layout, std::string_view record) {
+  const auto fields = keyFields(layout, 0);
+  auto value = [&](const files::Field& f) {
+    return trimRight(platform::cp437ToUtf8(files::fieldToText(f, record)));
+  };
+  std::string out;
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    if (!out.empty()) out += ", ";
+    const files::Field& f = *fields[i];
+    if (f.name == "account" && i + 1 < fields.size() && fields[i + 1]->name == "sub") {
+      out += "account " + value(f) + "-" + value(*fields[++i]);
+      continue;
+    }
+    out += f.name + " " + value(f);
+  }
+  return out;
+}
+
+// Why a record cannot go into the file: the record of the file that holds
+// one of its unique keys, both named as a bookkeeper writes them.
+std::string clashText(OpenFile& file, const Layout& layout, const std::string& record,
+                      bool replaceByKey) {
+  const std::string name = recordName(layout, record);
+  for (std::size_t k = 0; k < layout.keys.size(); ++k) {
+    if (layout.keys[k].duplicates) continue;
+    std::string found(static_cast<std::size_t>(layout.recordLength), ' ');
+    std::string key = layout.keys[k].of(record);
+    if (file.call(op::getEqual, found, key, static_cast<int>(k)) != st::ok) continue;
+    if (k == 0)
+      return name + " is already in " + layout.name +
+             (replaceByKey ? "" : "; use --replace to overwrite");
+    std::string fields;
+    for (const auto* f : keyFields(layout, k)) fields += (fields.empty() ? "" : " and ") + f->name;
+    return name + " has the same " + fields + " as " + recordName(layout, found) + " in " +
+           layout.name + " (key " + std::to_string(k) + " takes no duplicates)";
+  }
+  return "duplicate key: " + layout.name +
+         " already holds a record with one of the unique keys of " + name;
+}
 
 // Writes one record inside the open transaction; the store's status, with
 // the CSV line of the record in `error` when it fails.
@@ -270,12 +391,10 @@ int writeRecord(OpenFile& file, const Layout& layout, std::string record, int li
     }
   }
   std::string key;
-  const std::string key0Value = key0.of(record);
+  const std::string written = record;
   const int status = file.call(op::insert, record, key, 0);
   if (status == st::duplicateKey) {
-    error = where + ": duplicate key: " + layout.name +
-            " already holds a record with one of this record's unique keys (key 0 " +
-            shown(key0Value) + ")";
+    error = where + ": " + clashText(file, layout, written, replaceByKey);
   } else if (status != st::ok) {
     error = where + ": the record manager answered status " + std::to_string(status);
   }
@@ -591,10 +710,6 @@ bool initHome(const fs::path& home, std::string& created, std::string& error,
 
 namespace {
 
-bool digitsOnly(std::string_view s) {
-  return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
 // A date typed M/D/YY, MM/DD/YY or MMDDYY as the stored MMDDYY; nothing
 // when it is not a real date (years 70-99 are 19xx, 00-69 20xx).
 std::optional<std::string> storedDate(std::string_view text) {
@@ -618,12 +733,10 @@ std::optional<std::string> storedDate(std::string_view text) {
     d = std::stoi(parts[1]);
     y = std::stoi(parts[2]);
   }
-  const int year = y >= 70 ? 1900 + y : 2000 + y;
-  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-  static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  if (m < 1 || m > 12 || d < 1 || d > days[m - 1] + (m == 2 && leap ? 1 : 0)) return std::nullopt;
   char out[24];
   std::snprintf(out, sizeof out, "%02d%02d%02d", m, d, y);
+  const std::string_view date(out);
+  if (!isCalendarDate(date.substr(0, 2), date.substr(2, 2), date.substr(4, 2))) return std::nullopt;
   return std::string(out);
 }
 
@@ -843,7 +956,7 @@ const Layout* importLayout(std::string_view file, std::string& error) {
 
 bool forEachImportRow(const Layout& layout, CsvReader& csv,
                       const std::function<bool(std::string&&, int)>& each, std::string& error,
-                      bool refuseRepeats) {
+                      bool refuseRepeats, const RowOptions& options = {}) {
   error.clear();
   CsvRow row;
   int line = 0;
@@ -851,6 +964,9 @@ bool forEachImportRow(const Layout& layout, CsvReader& csv,
     if (error.empty()) error = "the CSV has no header row";
     return false;
   }
+  // Spreadsheets begin a UTF-8 CSV with a byte-order mark.
+  constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
+  if (!row.empty() && row[0].starts_with(byteOrderMark)) row[0].erase(0, byteOrderMark.size());
   std::vector<const files::Field*> columns;
   for (const auto& name : row) {
     const files::Field* f = layout.findField(name);
@@ -876,7 +992,7 @@ bool forEachImportRow(const Layout& layout, CsvReader& csv,
     }
     std::string record;
     try {
-      record = recordOf(layout, columns, row);
+      record = recordOf(layout, columns, row, options);
     } catch (const files::FieldError& e) {
       error = "line " + std::to_string(line) + ", field " + e.fieldName() + ": " + e.reason();
       return false;
@@ -943,7 +1059,8 @@ struct CsvPass {
 };
 std::optional<CsvPass> passOverCsv(const ImportRequest& request, const Layout& layout,
                                    const std::function<bool(std::string&&, int)>& each,
-                                   std::string& error, bool refuseRepeats) {
+                                   std::string& error, bool refuseRepeats,
+                                   const RowOptions& options = {}) {
   auto in = openCsv(request, error);
   if (!in) return std::nullopt;
   CsvPass pass;
@@ -953,7 +1070,7 @@ std::optional<CsvPass> passOverCsv(const ImportRequest& request, const Layout& l
     digest.add(bytes);
     pass.size += static_cast<long>(bytes.size());
   };
-  if (!forEachImportRow(layout, reader, each, error, refuseRepeats)) return std::nullopt;
+  if (!forEachImportRow(layout, reader, each, error, refuseRepeats, options)) return std::nullopt;
   if (in->bad()) {
     error = "cannot read " + request.csvFile.string() + " to its end";
     return std::nullopt;
@@ -974,8 +1091,42 @@ void nameEarlierRow(const ImportRequest& request, const Layout& layout, int line
       [&](std::string&& record, int at) {
         return at <= line && !repeated.refuse(record, at, found);
       },
-      ignored, false);
+      ignored, false, RowOptions{request.unchecked, {}});
   if (!found.empty()) error = found;
+}
+
+// Entry sequence numbers have four digits.
+constexpr int lastSequenceNumber = 9999;
+
+void setSequence(const Layout& layout, std::string& record, int number) {
+  files::fieldFromText(layout.field("seq"), record, std::to_string(number));
+  files::fillDerived(layout, record);
+}
+
+// The sequence number of JOURTRAN's last entry; 0 when it has none.
+std::optional<int> lastSequence(OpenFile& file, const Layout& layout, std::string& error) {
+  std::string data(static_cast<std::size_t>(layout.recordLength), ' ');
+  std::string key(static_cast<std::size_t>(layout.keys.front().length()), ' ');
+  const int status = file.call(op::getLast, data, key, 0);
+  if (status == st::endOfFile) return 0;
+  if (status != st::ok) {
+    error = "cannot read the last entry of " + layout.name + ": " + statusText(status);
+    return std::nullopt;
+  }
+  const auto text = trimRight(layout.field("seq").in(data));
+  return digitsOnly(text) ? std::stoi(text) : 0;
+}
+
+// A single-record file's stored record (none when it has none yet).
+std::optional<std::string> storedSingleRecord(OpenFile& file, const Layout& layout,
+                                              std::string& error, bool& failed) {
+  std::string data(static_cast<std::size_t>(layout.recordLength), ' ');
+  std::string key = layout.keys.front().of(layout.emptyRecord());
+  const int status = file.call(op::getEqual, data, key, 0);
+  failed = status != st::ok && status != st::keyNotFound;
+  if (failed) error = "cannot read the record of " + layout.name + ": " + statusText(status);
+  if (status != st::ok) return std::nullopt;
+  return data;
 }
 
 }  // namespace
@@ -991,14 +1142,22 @@ ImportResult importRecords(const fs::path& home, const ImportRequest& request) {
   // unique index as they are written; only with --replace, where the
   // second would silently take the first one's place, does the first pass
   // keep the keys to find them.
-  long rows = 0;
+  long rows = 0, unnumbered = 0;
+  int highestNumber = 0;  // of the JOURTRAN rows that give theirs
+  const RowOptions checking{request.unchecked, {}};
   const auto checked = passOverCsv(
       request, *layout,
-      [&rows](std::string&&, int) {
+      [&](std::string&& record, int) {
         ++rows;
+        if (unnumberedJournalRow(*layout, record)) {
+          ++unnumbered;
+        } else if (layout->name == "JOURTRAN") {
+          highestNumber =
+              std::max(highestNumber, files::fieldNumber(layout->field("seq").in(record)));
+        }
         return true;
       },
-      error, request.replace);
+      error, request.replace, checking);
   if (!checked) return result;
   auto h = openHome(home, error);
   if (!h) return result;
@@ -1044,17 +1203,37 @@ ImportResult importRecords(const fs::path& home, const ImportRequest& request) {
   entry.rows = rows;
   entry.time = timestamp();
   entry.source = logText(request.source, files::importLogLayout().field("source").width);
+  // Rows without a sequence number follow the last entry, the file's or the
+  // CSV's own; a single-record file's row keeps the columns it leaves out.
+  // Both are read inside the transaction.
+  int next = 0;
+  std::optional<std::string> stored;
+  auto prepare = [&] {
+    bool failed = false;
+    if (layout->singleRecord) stored = storedSingleRecord(file, *layout, error, failed);
+    if (failed || unnumbered == 0) return !failed;
+    const auto last = lastSequence(file, *layout, error);
+    if (!last) return false;
+    next = std::max(highestNumber, *last);
+    if (next + unnumbered <= lastSequenceNumber) return true;
+    error = std::to_string(unnumbered) + " rows without seq do not fit after entry " +
+            std::to_string(next) + ": JOURTRAN numbers its entries up to " +
+            std::to_string(lastSequenceNumber);
+    return false;
+  };
   auto writeRows = [&] {
     int refusedLine = 0;
+    const RowOptions writing{request.unchecked, stored ? std::string_view(*stored) : ""};
     const auto written = passOverCsv(
         request, *layout,
         [&](std::string&& record, int line) {
+          if (unnumberedJournalRow(*layout, record)) setSequence(*layout, record, ++next);
           const int status =
               writeRecord(file, *layout, std::move(record), line, request.replace, error);
           if (status == st::duplicateKey) refusedLine = line;
           return status == st::ok;
         },
-        error, false);
+        error, false, writing);
     if (refusedLine > 0) nameEarlierRow(request, *layout, refusedLine, error);
     if (written && written->sha256 != checked->sha256) {
       error = "the CSV changed while it was imported";
@@ -1062,8 +1241,8 @@ ImportResult importRecords(const fs::path& home, const ImportRequest& request) {
     }
     return written.has_value();
   };
-  const bool written = (request.again || !refuseRepeatedImport(log, entry, error)) && writeRows() &&
-                       logImport(log, entry, error);
+  const bool written = (request.again || !refuseRepeatedImport(log, entry, error)) && prepare() &&
+                       writeRows() && logImport(log, entry, error);
   if (!written) {
     transaction(*h->store, op::abortTransaction);
     return result;

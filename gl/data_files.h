@@ -78,6 +78,7 @@ struct ImportRequest {
   bool again = false;                  // load a CSV already loaded into the file
   std::string source;                  // the CSV's name, for the import log
   std::filesystem::path csvFile{};     // the CSV file, read a chunk at a time
+  bool unchecked = false;              // dates and account numbers as they stand
 };
 
 // The records a CSV makes for a file, each with the CSV line it came from.
@@ -87,10 +88,12 @@ struct ImportRows {
   std::vector<int> lines;
 };
 
-// Everything an import checks before it writes: the file, the header, every
-// value of every row, a single-record file's one row, no two rows with the
-// same unique key. Nothing, with `error` naming the line, field and reason,
-// when the CSV is refused.
+// Everything an import checks before it writes: the file, the header (a
+// UTF-8 byte-order mark before it is passed over), every value of every row
+// (dates real dates in the form the file stores, account numbers four
+// digits, characters of code page 437), a single-record file's one row, no
+// two rows with the same unique key. Nothing, with `error` naming the line,
+// field and reason, when the CSV is refused.
 std::optional<ImportRows> readImportRows(std::string_view file, std::string_view csv,
                                          std::string& error);
 
@@ -107,12 +110,17 @@ struct ImportResult {
 // logs the load in the home's import log IMPORTS (file, CSV size and hash,
 // rows, time, source). On any bad value nothing is written and the message
 // names the CSV line, the field and the reason; so it is when the same CSV
-// bytes went into the same file before, unless `again`. A CHART row with an
-// empty index field gets chartIndexField's, which keys 2 and 3 need to stay
-// unique. A single-record file takes exactly one row, which replaces its
-// record; with `replace`, a row whose key 0 is in a file with a unique key
-// 0 replaces that record. After a failed commit the outcome says whether
-// the records are in the file, as the store found out.
+// bytes went into the same file before, unless `again`; `unchecked` leaves
+// out the date and account number rules (for older books, whose bad values
+// the posting preparation is to report). A CHART row with an empty index
+// field gets chartIndexField's, which keys 2 and 3 need to stay unique; a
+// JOURTRAN row without a sequence number gets the next one after the last
+// entry (the file's, or the CSV's own). A single-record file takes exactly
+// one row, which sets the columns it names and keeps the others; with
+// `replace`, a row whose key 0 is in a file with a unique key 0 replaces
+// that record. A row whose unique key the file holds is refused with both
+// records named as a bookkeeper writes them. After a failed commit the
+// outcome says whether the records are in the file, as the store found out.
 ImportResult importRecords(const std::filesystem::path& home, const ImportRequest& request);
 
 // Calls `each` with every record of the file in key 0 order; false, with

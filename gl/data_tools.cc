@@ -1,6 +1,8 @@
 // The data tools of the front command: gl init, gl company create, gl
 // import, gl export and gl fields. This file reads their command lines and
 // prints; the work is in data_files.cc.
+#include <unistd.h>
+
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -219,6 +221,12 @@ int importCommand(const Args& args) {
   const std::string source = p->positional.size() == 2 ? p->positional[1] : "-";
   std::string error;
   if (source == "-") {
+    // A terminal gives no sign that gl waits for the CSV to be typed.
+    if (::isatty(STDIN_FILENO))
+      std::fprintf(stderr,
+                   "gl import: reading the CSV for %s from standard input (the terminal); end it "
+                   "with Ctrl-D, or give the CSV file after %s\n",
+                   request.file.c_str(), request.file.c_str());
     request.csv.assign(std::istreambuf_iterator<char>(std::cin), {});
     request.source = "standard input";
   } else {

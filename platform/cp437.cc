@@ -146,8 +146,16 @@ std::optional<std::string> utf8ToCp437(std::string_view text, std::string& error
     if (!code) {
       char hex[16];
       std::snprintf(hex, sizeof hex, "U+%04X", static_cast<unsigned>(*ch));
-      error = std::string("character ") + hex + " at byte " + std::to_string(at + 1) +
-              " is not in the PC character set";
+      // Named by itself and its code point: a message about an unseen
+      // character (a euro sign, a curly quote) must show which one it is.
+      std::string shown;
+      if (*ch >= 0x20 && *ch != 0x7f && !(*ch >= 0x80 && *ch < 0xa0)) {
+        shown = "\"";
+        appendUtf8(shown, *ch);
+        shown += "\" ";
+      }
+      error = "the character " + shown + "(" + hex + ") at byte " + std::to_string(at + 1) +
+              " is not in code page 437, the PC character set";
       return std::nullopt;
     }
     out.push_back(static_cast<char>(*code));

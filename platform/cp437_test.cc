@@ -63,7 +63,14 @@ TEST(Cp437, RejectsMalformedAndForeignText) {
       {"\xC0\xAF", "malformed UTF-8 at byte 1"},      // overlong "/"
       {"\xED\xA0\x80", "malformed UTF-8 at byte 1"},  // surrogate
       {"\xFF", "malformed UTF-8 at byte 1"},
-      {"x€", "character U+20AC at byte 2 is not in the PC character set"},
+      {"x€",
+       "the character \"€\" (U+20AC) at byte 2 is not in code page 437, the PC character set"},
+      {"\u201Cq",
+       "the character \"\u201C\" (U+201C) at byte 1 is not in code page 437, the PC "
+       "character set"},
+      // A control character is named by its code point only.
+      {"\xC2\x85",
+       "the character (U+0085) at byte 1 is not in code page 437, the PC character set"},
   };
   for (const auto& c : cases) {
     std::string error;

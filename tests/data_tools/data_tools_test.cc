@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "tests/support/harness.h"
+#include "tests/support/tmux.h"
 
 namespace gl::test {
 namespace {
@@ -236,15 +237,43 @@ TEST_F(DataTools, ImportRefusedOnABadRowWritesNothing) {
       {"CHART", "account,sub,description\n" + good + "1030,0000,\"Shut\"x\n",
        "line 4: text after a closing quote"},
       {"CHART", "account,sub,description\n" + good + "1010,0000,Again\n", "line 4: duplicate key"},
-      {"CHART", "account,sub,description\n" + good + "9000,0000,Before\n", "line 4: duplicate key"},
       // Far more than one chunk of the reader: the last row is refused.
       {"CHART",
        "account,sub,description\n" + manyAccounts + "9999,0009,Twenty-six characters long!\n",
        "line 5002, field description: longer than 25 characters"},
+      // A record already in the file is named as the CSV writes it.
+      {"CHART", "account,sub,description\n" + good + "9000,0000,Before\n",
+       "line 4: account 9000-0000 is already in CHART; use --replace to overwrite"},
+      // Account numbers are exactly four digits (a short one used to be
+      // stored as "101 ", an account no entry can reach).
+      {"CHART", "account,sub,description\n" + good + "101,0000,Short\n",
+       "line 4, field account: an account number is exactly 4 digits: \"101\""},
+      {"CHART", "account,sub,description\n" + good + "1030,1,Short sub\n",
+       "line 4, field sub: an account number is exactly 4 digits: \"1\""},
+      {"JOURTRAN", "journal,seq,account,sub,amount\nGJ,1,1O10,0000,1\n",
+       "line 2, field account: an account number is exactly 4 digits: \"1O10\""},
+      {"NAMEGL", "name,type20_account\nAcme,39\n",
+       "line 2, field type20_account: an account number is exactly 4 digits: \"39\""},
+      // Dates are real dates in the form the file stores: YYMMDD in the
+      // journal files, MMDDYY in the company record.
       {"JOURTRAN",
        "journal,seq,date,account,sub,amount\nGJ,1,880301,1010,0000,1\nGJ,2,880302,1010,0000,-1\n"
        "GJ,3,8803x5,1010,0000,1\n",
-       "line 4, field date: not 6 digits"},
+       "line 4, field date: not a real date in the form YYMMDD: \"8803x5\""},
+      {"JOURTRAN", "journal,seq,date,amount\nGJ,1,880230,1\n",
+       "line 2, field date: not a real date in the form YYMMDD: \"880230\""},
+      {"JOURTRAN", "journal,seq,date,amount\nGJ,1,033188,1\n",
+       "line 2, field date: not a real date in the form YYMMDD: \"033188\""},
+      {"JOURHIST", "account,sub,date,amount\n1010,0000,881301,1\n",
+       "line 2, field date: not a real date in the form YYMMDD: \"881301\""},
+      {"NAMEGL", "name,current_date\nAcme,880331\n",
+       "line 2, field current_date: not a real date in the form MMDDYY: \"880331\""},
+      {"NAMEGL", "name,fiscal_year_end\nAcme,022989\n",
+       "line 2, field fiscal_year_end: not a real date in the form MMDDYY: \"022989\""},
+      // A character outside code page 437 is named.
+      {"JOURNAME", "code,name\nGJ,General \xe2\x82\xac\n",
+       "line 2, field name: the character \"\xe2\x82\xac\" (U+20AC) at byte 9 is not in code page "
+       "437"},
       // A zero byte in a value does not cut the message short; a long value
       // is cut.
       {"JOURTRAN", std::string("journal,seq,amount\nGJ,1,12\0x\n", 28),
@@ -261,6 +290,9 @@ TEST_F(DataTools, ImportRefusedOnABadRowWritesNothing) {
   }
   EXPECT_EQ(exported("CHART"), before);
   EXPECT_EQ(exported("JOURTRAN"), "journal,seq,date,reference,description,account,sub,amount\r\n");
+  EXPECT_EQ(exported("NAMEGL"),
+            nameglHeader + "Acme Properties,,,,,03,033188,123188,Y,N,Y,Y,,,,PP,1\r\n");
+  EXPECT_EQ(exported("JOURNAME"), "code,name\r\n");
 }
 
 // Two rows with the same unique key in one CSV: with --replace the second
@@ -340,10 +372,12 @@ TEST_F(DataTools, ExportImportRoundTrip) {
   EXPECT_NE(first.find("Largest,08,0,-170141183460469231731687303715884105728,0,"),
             std::string::npos)
       << first;
-  // A character the PC set lacks is refused, not mangled.
-  const RunResult r = import("JOURNAME", "code,name\nGJ,General \xe2\x82\xac\n");
-  EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.err.find("line 2, field name"), std::string::npos) << r.err;
+  // A CSV a spreadsheet wrote, with a UTF-8 byte-order mark.
+  const RunResult r = import("JOURNAME",
+                             "\xEF\xBB\xBF"
+                             "code,name\r\nGJ,General\r\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(exported("JOURNAME"), "code,name\r\nGJ,General\r\n");
 }
 
 TEST_F(DataTools, ReplaceAndSingleRecordFiles) {
@@ -356,11 +390,90 @@ TEST_F(DataTools, ReplaceAndSingleRecordFiles) {
   EXPECT_EQ(exported("JOURNAME"),
             "code,name\r\nCD,Cash\r\nGJ,General journal\r\nPP,Prior period\r\n");
 
-  ASSERT_EQ(import("NAMEGL", "name,period,current_date,status\nAcme Two,3,033188,1\n").status, 0);
-  EXPECT_EQ(exported("NAMEGL"), nameglHeader + "Acme Two,,,,,03,033188,,,,,,,,,,1\r\n");
+  // A single-record file's row sets only the columns it names: the
+  // company's options, dates and journal code stay.
+  ASSERT_EQ(import("NAMEGL", "name,period,city\nAcme Two,4,Portland\n").status, 0);
+  EXPECT_EQ(exported("NAMEGL"),
+            nameglHeader + "Acme Two,,Portland,,,04,033188,123188,Y,N,Y,Y,,,,PP,1\r\n");
   const RunResult two = import("NAMEGL", "name\nOne\nTwo\n");
   EXPECT_EQ(two.status, 1);
   EXPECT_NE(two.err.find("single record"), std::string::npos) << two.err;
+  // A file without its record yet takes the row as the whole record.
+  ASSERT_EQ(import("INCTITL", "line1,line2\nIncome,Statement\n").status, 0);
+  ASSERT_EQ(import("INCTITL", "line2,line3\nand Expenses,for 1988\n").status, 0);
+  EXPECT_EQ(exported("INCTITL"),
+            "line1,line2,line3,line4,line5\r\nIncome,and Expenses,for 1988,,\r\n");
+  ASSERT_EQ(import("GRSSCALC", "journal,percentage\nIA,25\n").status, 0);
+  ASSERT_EQ(import("GRSSCALC", "inventory_account,inventory_sub\n1300,0\n").status, 0);
+  EXPECT_NE(exported("GRSSCALC").find(",1300,0,0,0,25,IA\r\n"), std::string::npos)
+      << exported("GRSSCALC");
+}
+
+// A row whose unique key the file holds already is refused, the record
+// named as a bookkeeper writes it, with --replace offered where it applies.
+TEST_F(DataTools, ARowWhoseKeyIsInTheFileNamesTheRecord) {
+  ASSERT_EQ(import("CHART", chartHeader + "1010,0000,Cash,1,0,0,0,0,0,0,X\n").status, 0);
+  ASSERT_EQ(import("JOURNAME", "code,name\nGJ,General\n").status, 0);
+  ASSERT_EQ(import("PORT", "number,name\nP1,Downtown\n", {}).status, 0);
+  struct Case {
+    std::string file, csv;
+    std::vector<std::string> options;
+    std::string message;
+  };
+  const std::vector<std::string> acme = {"--company", "ACME"};
+  const std::vector<std::string> replacing = {"--company", "ACME", "--replace"};
+  const Case cases[] = {
+      {"CHART", "account,sub,description\n1010,0000,Again\n", acme,
+       "line 2: account 1010-0000 is already in CHART; use --replace to overwrite"},
+      {"JOURNAME", "code,name\nGJ,Again\n", acme,
+       "line 2: code GJ is already in JOURNAME; use --replace to overwrite"},
+      {"PORT",
+       "number,name\nP1,Again\n",
+       {},
+       "line 2: number P1 is already in PORT; use --replace to overwrite"},
+      // --replace replaces by key 0 only: another unique key still clashes.
+      {"CHART", chartHeader + "2020,0000,Bank,1,0,0,0,0,0,0,X\n", replacing,
+       "line 2: account 2020-0000 has the same index_field as account 1010-0000 in CHART (key 2 "
+       "takes no duplicates)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.csv);
+    const RunResult r = import(c.file, c.csv, c.options);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find(c.message + "; nothing was written"), std::string::npos) << r.err;
+  }
+  EXPECT_EQ(exported("CHART"), chartHeader + "1010,0000,Cash,01,0,0,0,0,0,0,X\r\n");
+}
+
+// JOURTRAN rows that leave out the sequence number are numbered after the
+// last entry: the file's, or the CSV's own when it gives higher ones.
+TEST_F(DataTools, JournalRowsWithoutSequenceFollowTheLastEntry) {
+  const std::string header = "journal,seq,date,reference,description,account,sub,amount\r\n";
+  ASSERT_EQ(
+      import("JOURTRAN", "journal,seq,date,account,sub,amount\nGJ,7,880301,1010,0000,5\n").status,
+      0);
+  RunResult r = import("JOURTRAN",
+                       "journal,date,account,sub,amount\nGJ,880302,1010,0000,10\n"
+                       "GJ,880302,4000,0000,-10\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  r = import("JOURTRAN",
+             "journal,seq,date,account,sub,amount\nGJ,,880303,1010,0000,1\n"
+             "GJ,20,880303,4000,0000,-1\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(exported("JOURTRAN"), header +
+                                      "GJ,0007,880301,,,1010,0000,5\r\n"
+                                      "GJ,0008,880302,,,1010,0000,10\r\n"
+                                      "GJ,0009,880302,,,4000,0000,-10\r\n"
+                                      "GJ,0020,880303,,,4000,0000,-1\r\n"
+                                      "GJ,0021,880303,,,1010,0000,1\r\n");
+  // The numbers end at 9999.
+  ASSERT_EQ(import("JOURTRAN", "journal,seq,amount\nGJ,9998,0\n").status, 0);
+  r = import("JOURTRAN", "journal,amount\nGJ,1\nGJ,-1\n");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("2 rows without seq do not fit after entry 9998: JOURTRAN numbers its "
+                       "entries up to 9999; nothing was written"),
+            std::string::npos)
+      << r.err;
 }
 
 TEST_F(DataTools, CompanyAndSharedFilesAreNamedRightly) {
@@ -376,6 +489,29 @@ TEST_F(DataTools, CompanyAndSharedFilesAreNamedRightly) {
   const RunResult work = import("TRAN.TMP", "journal\nGJ\n");
   EXPECT_EQ(work.status, 1);
   EXPECT_NE(work.err.find("work file"), std::string::npos) << work.err;
+}
+
+// gl import without a CSV reads standard input; on a terminal it says so
+// first, instead of seeming to hang.
+TEST_F(DataTools, ImportFromATerminalSaysItReadsStandardInput) {
+  if (!Tmux::available()) GTEST_SKIP() << "tmux is not installed";
+  const fs::path exitFile = dir_.path() / "exit";
+  Tmux tmux(binary("gl").string() + " import --home " + home_.string() +
+                " --company ACME JOURNAME; echo $? > " + exitFile.string() + "; sleep 60",
+            160);
+  ASSERT_TRUE(
+      tmux.waitFor("gl import: reading the CSV for JOURNAME from standard input (the "
+                   "terminal); end it with Ctrl-D, or give the CSV file after JOURNAME"))
+      << tmux.screen();
+  tmux.text("code,name");
+  tmux.keys({"Enter"});
+  tmux.text("GJ,General");
+  tmux.keys({"Enter", "C-d"});
+  EXPECT_EQ(waitForExitFile(exitFile), "0\n") << tmux.screen();
+  EXPECT_EQ(exported("JOURNAME"), "code,name\r\nGJ,General\r\n");
+  // From a pipe or a file nothing is said.
+  const RunResult piped = import("JOURNAME", "code,name\nCD,Cash\n");
+  EXPECT_EQ(piped.err, "");
 }
 
 TEST_F(DataTools, FieldsDescribesALayout) {

@@ -119,7 +119,9 @@ TEST_F(ImportFaults, TheSameCsvGoesIntoAFileOnceUnlessAgain) {
   EXPECT_EQ(runProcess(binary("gl"), importArgs(home, "JOURTRAN", "BETA")).status, 0);
   writeFile(csv(), journalCsv + "GJ,3,880302,1010,0000,1\n");
   const RunResult changed = import(home);
-  EXPECT_NE(changed.err.find("line 2: duplicate key"), std::string::npos) << changed.err;
+  EXPECT_NE(changed.err.find("line 2: seq 0001 is already in JOURTRAN; use --replace to overwrite"),
+            std::string::npos)
+      << changed.err;
 
   // --again loads it once more; the log keeps a record of every load.
   writeFile(csv(), journalCsv);
