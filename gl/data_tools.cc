@@ -210,14 +210,16 @@ int companyCommand(const Args& args) {
 }
 
 int importCommand(const Args& args) {
-  const char* text = "import [--home DIR] [--company CODE] [--replace] [--again] FILE [CSV|-]";
-  auto p = parse("import", args, {"--home", "--company"}, {"--replace", "--again"});
+  const char* text =
+      "import [--home DIR] [--company CODE] [--replace] [--again] [--unchecked] FILE [CSV|-]";
+  auto p = parse("import", args, {"--home", "--company"}, {"--replace", "--again", "--unchecked"});
   if (!p || p->positional.empty() || p->positional.size() > 2) return usage(text);
   ImportRequest request;
   request.company = value(*p, "--company");
   request.file = p->positional[0];
   request.replace = p->flags.count("--replace") > 0;
   request.again = p->flags.count("--again") > 0;
+  request.unchecked = p->flags.count("--unchecked") > 0;
   const std::string source = p->positional.size() == 2 ? p->positional[1] : "-";
   std::string error;
   if (source == "-") {

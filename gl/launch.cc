@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "ledgerlib/session.h"
+#include "platform/session_store.h"
 
 extern char** environ;
 
@@ -58,6 +59,7 @@ class SessionFile {
     if (!path_.empty()) {
       std::error_code ec;
       fs::remove(path_, ec);
+      fs::remove(platform::sessionNotesPath(path_), ec);
     }
   }
   SessionFile(const SessionFile&) = delete;
@@ -70,6 +72,15 @@ class SessionFile {
     platform::SessionBytes bytes{};
     if (!in.read(reinterpret_cast<char*>(bytes.data()), bytes.size())) return std::nullopt;
     return bytes;
+  }
+
+  // The lines the program left for the menu.
+  std::vector<std::string> notes() const {
+    std::ifstream in(platform::sessionNotesPath(path_));
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+      if (!line.empty()) lines.push_back(line);
+    return lines;
   }
 
  private:
@@ -200,6 +211,7 @@ LaunchResult launchProgram(std::string_view program, const fs::path& home,
     result.status = 128 + WTERMSIG(wstatus);
   }
   result.after = session.read();
+  result.notes = session.notes();
   return result;
 }
 

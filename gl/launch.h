@@ -3,12 +3,14 @@
 // data home, the program (which sits beside the gl executable) runs in the
 // data home with GL_SESSION and GL_HOME set, headless when a key script is
 // given, and after it ends the block is read back (for the report-aborted
-// flag) and its file removed.
+// flag) with the lines the program left for the user (where its reports
+// went), and their files removed.
 #pragma once
 
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -28,6 +30,7 @@ struct Headless {
 struct LaunchResult {
   int status = 0;                               // the program's exit status
   std::optional<platform::SessionBytes> after;  // the block as the program left it
+  std::vector<std::string> notes;               // lines for the user: where each report went
   std::string error;                            // set when the program could not be started
   bool started() const { return error.empty(); }
 };

@@ -28,7 +28,8 @@ constexpr Subcommand subcommands[] = {
      "(gl company --help)",
      true},
     {"import", gl::front::importCommand,
-     "import [--home DIR] [--company CODE] [--replace] [--again] FILE [CSV|-]   load records"},
+     "import [--home DIR] [--company CODE] [--replace] [--again] [--unchecked] FILE [CSV|-]   "
+     "load records"},
     {"export", gl::front::exportCommand,
      "export [--home DIR] [--company CODE] FILE   write records as CSV"},
     {"check", gl::front::checkCommand,

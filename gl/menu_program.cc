@@ -186,6 +186,16 @@ std::string startFromMenu(MenuState& m, const ProgramSessionOptions& program,
            (aborted ? "; the report was aborted." : ".");
   }
   if (aborted) return title + ": the report was aborted.";
+  // Where the last report went: the destination and the file's path, its
+  // front cut when the line is longer than the screen is wide.
+  if (!result.notes.empty()) {
+    const std::string& note = result.notes.back();
+    constexpr std::size_t width = 80;
+    if (note.size() <= width) return note;
+    const std::size_t colon = note.find(": ");
+    const std::string head = note.substr(0, colon == std::string::npos ? 0 : colon + 2) + "...";
+    return head + note.substr(note.size() - (width - std::min(head.size(), width)));
+  }
   return {};
 }
 

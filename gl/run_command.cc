@@ -261,6 +261,8 @@ int runCommand(const Args& args) {
 
   LaunchResult result = launchProgram(run.program, home, *built.bytes, headless);
   if (!result.started()) return refuse(result.error);
+  for (const auto& note : result.notes)
+    std::fprintf(stderr, "gl run: %s: %s\n", run.program.c_str(), note.c_str());
   if (result.after && reportAborted(*result.after)) {
     std::fprintf(stderr, "gl run: %s: the report was aborted\n", run.program.c_str());
   }

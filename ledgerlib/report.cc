@@ -48,6 +48,11 @@ std::string setupSequence(const SessionBlock& block, std::size_t offset) {
   return out;
 }
 
+// The line the menu shows after a report to a printer or a disk file.
+std::string reportPlaceLine(std::string_view label, std::string_view place) {
+  return "Report to " + std::string(label) + ": " + std::string(place);
+}
+
 void closeOutput(Framework& fw) {
   auto& r = fw.report;
   flushReportOutput(fw);
@@ -56,7 +61,12 @@ void closeOutput(Framework& fw) {
     auto error = r.channel->close();
     r.channel.reset();
     if (error) errorTrap(fw, *error, onPrinter(r));
+    // The user is told where a printed report or a disk file went.
+    if (!r.outputLabel.empty() && !r.outputPlace.empty())
+      fw.platform.session.noteForMenu(reportPlaceLine(r.outputLabel, r.outputPlace));
   }
+  r.outputLabel.clear();
+  r.outputPlace.clear();
   r.outputKind = OutputKind::none;
 }
 
@@ -67,6 +77,7 @@ void openDevice(Framework& fw, std::string_view name, std::string_view fallback 
     if (!opened.channel && !fallback.empty()) opened = fw.platform.devices.open(fallback);
     if (!opened.channel) return opened.error;
     r.channel = std::move(opened.channel);
+    r.outputPlace = opened.place;
     return std::nullopt;
   });
 }
@@ -84,6 +95,7 @@ bool openPrinter(Framework& fw, Destination p) {
   if (type == 5) return false;  // the caller treats it as the screen
   if (type < 0 || type > 8) return false;
   r.outputKind = OutputKind::printer;
+  r.outputLabel = "printer " + std::to_string(own + 1);
   if (type <= 2) {
     openDevice(fw, r.printerPorts[own], r.printerDevices[own]);
   } else if (type == 3) {
@@ -125,6 +137,7 @@ void openDiskFile(Framework& fw, const std::string& baseName) {
   enterCompanyDirectory(fw);
   openDevice(fw, d.fileDrive + r.diskFileName);
   leaveCompanyDirectory(fw);
+  r.outputLabel = "disk file";
   r.destination = Destination::printer3;
 }
 

@@ -52,6 +52,9 @@ struct ReportState {
   Destination compactDestination = Destination::printer1;
   std::string compactDiskFileName;                   // 8 characters as stored
   std::unique_ptr<platform::OutputChannel> channel;  // slot 15
+  // Where the open output goes, for the line the menu shows after the
+  // report: "printer 2" or "disk file", and the host's place for it.
+  std::string outputLabel, outputPlace;
   bool setupLoaded = false;
   bool hintShown = false;    // the row-25 hint is up (shown again after a page clears)
   std::string gathered;      // disk-file output not written yet (reportWrite)

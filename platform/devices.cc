@@ -295,9 +295,12 @@ class HostDevices : public Devices {
     return p.is_absolute() ? p : config_.home / p;
   }
 
-  OpenResult fdResult(int fd, const std::string& what, Opener reopen = {}) {
+  // `place` is where the output goes, as the user is told.
+  OpenResult fdResult(int fd, const std::string& what, const std::string& place,
+                      Opener reopen = {}) {
     if (fd < 0) return {nullptr, errnoError(errno, what)};
-    return {std::make_unique<FdChannel>(fd, what, options_.writeTimeout, std::move(reopen)), {}};
+    return {
+        std::make_unique<FdChannel>(fd, what, options_.writeTimeout, std::move(reopen)), {}, place};
   }
 
   OpenResult openPrinter(int index, const std::string& device) {
@@ -305,15 +308,21 @@ class HostDevices : public Devices {
     const std::string what = device + " (" + out.target + ")";
     switch (out.kind) {
       case PrinterOutput::Kind::spool:
-        return fdResult(openFile(underHome(out.target), true, true), what);
+        return fdResult(openFile(underHome(out.target), true, true), what,
+                        underHome(out.target).lexically_normal().string());
       case PrinterOutput::Kind::file:
-        return fdResult(openFile(underHome(out.target), false, true), what);
+        return fdResult(openFile(underHome(out.target), false, true), what,
+                        underHome(out.target).lexically_normal().string());
       case PrinterOutput::Kind::device: {
         const std::string path = out.target;
-        return fdResult(openDevicePath(path), what, [path] { return openDevicePath(path); });
+        return fdResult(openDevicePath(path), what, path, [path] { return openDevicePath(path); });
       }
-      case PrinterOutput::Kind::command:
-        return startCommand(commandWords(out.target), device + " command", options_.writeTimeout);
+      case PrinterOutput::Kind::command: {
+        OpenResult started =
+            startCommand(commandWords(out.target), device + " command", options_.writeTimeout);
+        started.place = "the command " + out.target;
+        return started;
+      }
     }
     return {nullptr, IoError{EINVAL, what}};
   }
@@ -322,16 +331,17 @@ class HostDevices : public Devices {
     const PortConfig& port = config_.ports[static_cast<std::size_t>(index)];
     const std::string what = device + " (" + port.target + ")";
     if (port.kind == PortConfig::Kind::file)
-      return fdResult(openFile(underHome(port.target), true, true), what);
+      return fdResult(openFile(underHome(port.target), true, true), what,
+                      underHome(port.target).lexically_normal().string());
     const std::string path = port.target;
-    return fdResult(openSerial(path), what, [path] { return openSerial(path); });
+    return fdResult(openSerial(path), what, path, [path] { return openSerial(path); });
   }
 
   OpenResult openDiskFile(std::string_view dosName) {
     const std::string what(dosName);
     auto path = drives_.resolve(dosName);
     if (!path) return {nullptr, IoError{EINVAL, what + ": not a usable file name"}};
-    return fdResult(openFile(*path, false, false), what);
+    return fdResult(openFile(*path, false, false), what, path->lexically_normal().string());
   }
 
   const Config& config_;

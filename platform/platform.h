@@ -179,10 +179,13 @@ class OutputChannel {
   virtual std::optional<IoError> close() = 0;
 };
 
-// Result of opening: a channel, or the error that prevented it.
+// Result of opening: a channel, or the error that prevented it. `place`
+// says where the output goes on the host, for the user: a file's absolute
+// path, a device path, a print command.
 struct OpenResult {
   std::unique_ptr<OutputChannel> channel;
   IoError error;
+  std::string place{};
 };
 
 class Devices {
@@ -260,6 +263,9 @@ class SessionStore {
   virtual std::optional<SessionBytes> read(std::string& message) = 0;
   // Writes one byte back (the report-aborted flag).
   virtual bool writeByte(std::size_t offset, std::uint8_t value) = 0;
+  // Leaves a line for the menu to show once the program has ended (where a
+  // report went). A store without a menu behind it drops it.
+  virtual void noteForMenu(std::string_view line) { (void)line; }
 };
 
 // Resident routines named in the session block by far address. On this

@@ -72,6 +72,22 @@ class FileSessionStore : public SessionStore {
     return n == 1 && fd.close();
   }
 
+  void noteForMenu(std::string_view line) override {
+    if (path_.empty()) return;
+    Fd fd(::open(sessionNotesPath(path_).c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600));
+    if (fd.get() < 0) return;  // a lost note loses nothing of the books
+    std::string text(line);
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    text += '\n';
+    std::size_t done = 0;
+    while (done < text.size()) {
+      const ssize_t n = ::write(fd.get(), text.data() + done, text.size() - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) return;
+      done += static_cast<std::size_t>(n);
+    }
+  }
+
  private:
   std::filesystem::path path_;
 };
@@ -80,6 +96,12 @@ class FileSessionStore : public SessionStore {
 
 std::unique_ptr<SessionStore> makeFileSessionStore(std::filesystem::path path) {
   return std::make_unique<FileSessionStore>(std::move(path));
+}
+
+std::filesystem::path sessionNotesPath(const std::filesystem::path& sessionPath) {
+  std::filesystem::path notes = sessionPath;
+  notes += ".notes";
+  return notes;
 }
 
 bool writeSessionFile(const std::filesystem::path& path, const SessionBytes& bytes) {

@@ -293,6 +293,15 @@ TEST_F(DataTools, ImportRefusedOnABadRowWritesNothing) {
   EXPECT_EQ(exported("NAMEGL"),
             nameglHeader + "Acme Properties,,,,,03,033188,123188,Y,N,Y,Y,,,,PP,1\r\n");
   EXPECT_EQ(exported("JOURNAME"), "code,name\r\n");
+
+  // --unchecked takes older books' dates and accounts as they stand, for
+  // the posting preparation to report.
+  const RunResult unchecked =
+      import("JOURTRAN", "journal,seq,date,account,amount\nGJ,1,860400,1010,1\n",
+             {"--company", "ACME", "--unchecked"});
+  ASSERT_EQ(unchecked.status, 0) << unchecked.err;
+  EXPECT_NE(exported("JOURTRAN").find("GJ,0001,860400,,,1010,,1\r\n"), std::string::npos)
+      << exported("JOURTRAN");
 }
 
 // Two rows with the same unique key in one CSV: with --replace the second

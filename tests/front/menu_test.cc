@@ -371,7 +371,8 @@ TEST(MenuWithPrograms, TrialBalanceRunsAndTheMenuComesBack) {
 }
 
 // The real schedules program from the menu: its dialogue, the destination
-// and a report to disk; the menu comes back without a notice.
+// and a report to disk; the menu comes back with one line that says where
+// the report went.
 TEST(MenuWithPrograms, SchedulesPrintsToDiskAndTheMenuComesBack) {
   TempDir dir;
   fs::path home = dir.path() / "home";
@@ -393,7 +394,10 @@ TEST(MenuWithPrograms, SchedulesPrintsToDiskAndTheMenuComesBack) {
   ASSERT_EQ(r.status, 3) << r.err;
   auto rows = rowsOf(readFile(screen));
   ASSERT_EQ(rows.size(), 25u);
-  EXPECT_EQ(rows[20], row()) << "no notice: the program ended normally";
+  const std::string where =
+      "Report to disk file: " + (fs::absolute(home) / "ACME" / "SCHED.OUT").string();
+  ASSERT_LE(where.size(), 80u);
+  EXPECT_EQ(rows[20], row({{(80 - static_cast<int>(where.size())) / 2, where}}));
   EXPECT_EQ(rows[22], row({{26, "Enter desired selection ?  .."}}));
   EXPECT_NE(readFile(home / "ACME" / "SCHED.OUT").find(" 1010 0000  Cash in Bank"),
             std::string::npos);

@@ -50,8 +50,11 @@ class PostingPrep : public ::testing::Test {
     load("JOURNAME", "journame.csv");
   }
 
+  // The fixtures hold the bad dates and accounts the checks are to find:
+  // loaded unchecked, as files of older books may hold them.
   void load(const std::string& file, const std::string& fixture) {
-    books_->importCsv(file, sourceFile("tests/posting-prep/fixtures/" + fixture));
+    books_->importCsv(file, sourceFile("tests/posting-prep/fixtures/" + fixture),
+                      Load{.unchecked = true});
   }
 
   // Company record, chart and transactions of one run.

@@ -68,6 +68,7 @@ void Books::importCsv(const std::string& file, const fs::path& csv, Load how) {
   if (!how.shared) args.insert(args.end(), {"--company", company_});
   if (how.replace) args.push_back("--replace");
   if (how.again) args.push_back("--again");
+  if (how.unchecked) args.push_back("--unchecked");
   args.insert(args.end(), {file, csv.string()});
   const RunResult r = gl(args);
   EXPECT_EQ(r.status, 0) << "gl import " << file << " " << csv.string() << ": " << r.err;

@@ -27,7 +27,8 @@ namespace gl::test {
 struct Load {
   bool shared = false;
   bool replace = false;
-  bool again = false;  // the same CSV loaded into the same file once more
+  bool again = false;      // the same CSV loaded into the same file once more
+  bool unchecked = false;  // dates and account numbers taken as they stand
 };
 
 // One run of a program: its key script (the scripted console; nothing: no

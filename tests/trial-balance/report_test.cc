@@ -111,6 +111,9 @@ TEST_F(TrialBalance, ChartWithOneSectionEndStopsAtTheEndOfTheChart) {
   load("one-section");
   const RunResult r = run(answers("N", "N", "N", "N") + toDisk("TB"));
   ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "gl run: trial-balance: Report to disk file: " +
+                       std::filesystem::absolute(books_.home() / "ACME" / "TB.OUT").string() +
+                       "\n");
 
   EXPECT_TRUE(sameReport(diskReport("TB"), oneSectionReport()));
 }
@@ -144,6 +147,9 @@ TEST_F(TrialBalance, PrinterPagesHoldSixtyLinesOnEachPrintersOwnOutput) {
     ASSERT_EQ(r.status, 0) << r.err;
     const std::filesystem::path spool = books_.home() / "spool" / ("printer" + printer + ".txt");
     EXPECT_TRUE(sameReport(readFile(spool), longChartReport().text()));
+    // gl run says where the report went.
+    EXPECT_EQ(r.err, "gl run: trial-balance: Report to printer " + printer + ": " +
+                         std::filesystem::absolute(spool).string() + "\n");
   }
 }
 
