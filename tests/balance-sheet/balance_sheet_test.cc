@@ -346,7 +346,10 @@ TEST_F(BalanceSheet, RunsWithoutATerminalOrKeys) {
   };
   const RunResult disk = withArgs({"--dest", "disk", "--file", "CRON"});
   ASSERT_EQ(disk.status, 0) << disk.err;
-  EXPECT_EQ(disk.err, "");
+  // Only the line that says where the report went.
+  EXPECT_EQ(disk.err, "gl run: balance-sheet: Report to disk file: " +
+                          std::filesystem::absolute(books_.home() / "ACME" / "CRON.OUT").string() +
+                          "\n");
   EXPECT_TRUE(sameReport(books_.report("CRON"), currentBalances(false)));
 
   const auto screenFile = books_.scratch() / "cron-screen.txt";
