@@ -21,5 +21,6 @@ int restoreCommand(const Args& args);   // gl restore ARCHIVE
 int copyHomeCommand(const Args& args);  // gl copy-home FROM TO
 int fieldsCommand(const Args& args);    // gl fields FILE
 int demoCommand(const Args& args);      // gl demo
+int pdfCommand(const Args& args);       // gl pdf FILE.OUT [-o FILE.pdf]
 
 }  // namespace gl::front

@@ -1,6 +1,6 @@
 // The data tools of the front command: gl init, gl company create, gl
-// import, gl export and gl fields. This file reads their command lines and
-// prints; the work is in data_files.cc.
+// import, gl export, gl fields and gl pdf. This file reads their command
+// lines and prints; the work is in data_files.cc (and pdf_report.cc).
 #include <unistd.h>
 
 #include <cstdio>
@@ -20,8 +20,10 @@
 #include "gl/session_setup.h"
 #include "ledgerlib/files/layout.h"
 #include "platform/clock.h"
+#include "platform/config.h"
 #include "platform/cp437.h"
 #include "platform/input_file.h"
+#include "platform/pdf_report.h"
 
 namespace gl::front {
 namespace {
@@ -345,6 +347,35 @@ int fieldsCommand(const Args& args) {
   const files::Layout* layout = files::findLayout(name);
   if (!layout) return failed("fields", "no data file is called " + name);
   std::fputs(describeLayout(*layout).c_str(), stdout);
+  return 0;
+}
+
+// gl pdf FILE [-o OUT.pdf] [--home DIR]: a report written to a disk file
+// earlier, as a PDF (FILE with the extension .pdf unless -o names another);
+// the data home's printer setups tell what its setup sequences mean.
+int pdfCommand(const Args& args) {
+  auto p = parse("pdf", args, {"-o", "--home"});
+  if (!p || p->positional.size() != 1) return usage("pdf FILE.OUT [-o FILE.pdf] [--home DIR]");
+  const std::filesystem::path input = p->positional[0];
+  std::filesystem::path output = value(*p, "-o").value_or("");
+  if (output.empty()) output = std::filesystem::path(input).replace_extension(".pdf");
+  std::error_code ec;
+  if (std::filesystem::equivalent(input, output, ec))
+    return failed("pdf", "the PDF would replace the report " + input.string());
+  std::string why;
+  const auto bytes = platform::readInputFile(input, why);
+  if (!bytes) return failed("pdf", "cannot read " + input.string() + ": " + why);
+  std::vector<platform::KnownSetup> setups;
+  const auto home = resolveDataHome(value(*p, "--home"));
+  if (std::filesystem::is_directory(home, ec)) {
+    std::string error;
+    const auto config = platform::loadConfig(std::filesystem::absolute(home, ec), error);
+    if (!config) return failed("pdf", error);
+    setups = platform::configuredSetups(*config);
+  }
+  if (auto error = platform::convertToPdf(*bytes, setups, output, input.stem().string()))
+    return failed("pdf", error->what);
+  std::printf("%s\n", output.string().c_str());
   return 0;
 }
 

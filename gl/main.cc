@@ -42,6 +42,8 @@ constexpr Subcommand subcommands[] = {
      "copy-home [--store ENGINE] FROM TO   copy a data home to a new one, on either engine"},
     {"fields", gl::front::fieldsCommand,
      "fields [FILE]            list the data files, or one file's fields"},
+    {"pdf", gl::front::pdfCommand,
+     "pdf FILE.OUT [-o FILE.pdf] [--home DIR]   a disk report as a PDF"},
     {"demo", gl::front::demoCommand,
      "demo [--home DIR] [--store ENGINE] [--force]   create the demo data home", true},
 };

@@ -60,14 +60,14 @@ std::optional<std::string> yesNo(std::string_view typed, std::string& error) {
   return std::nullopt;
 }
 
-constexpr std::string_view destinationKeys = "123SD";
+constexpr std::string_view destinationKeys = "123SDP";
 
 std::optional<std::string> destination(std::string_view typed, std::string& error) {
   if (typed.size() == 1) {
     char c = static_cast<char>(std::toupper(static_cast<unsigned char>(typed[0])));
     if (destinationKeys.find(c) != std::string_view::npos) return std::string(1, c);
   }
-  error = "Answer 1, 2 or 3 for a printer, S for the screen or D for a disk file.";
+  error = "Answer 1, 2 or 3 for a printer, S screen, D disk file or P PDF file.";
   return std::nullopt;
 }
 
@@ -118,8 +118,8 @@ bool askProgramOptions(MenuState& m, const ProgramSessionOptions& program,
   }
   std::size_t destinationItem = items.size();
   if (program.destinationOffset) {
-    items.push_back(
-        {"Report destination (1, 2, 3 printer, S screen, D disk file)", "1", 1, destination});
+    items.push_back({"Report destination (1, 2, 3 printer, S screen, D disk file, P PDF)", "1", 1,
+                     destination});
   }
   if (items.empty()) return true;
 
@@ -139,10 +139,12 @@ bool askProgramOptions(MenuState& m, const ProgramSessionOptions& program,
   if (program.destinationOffset) {
     const std::string& dest = items[destinationItem].value;
     choices.destination = static_cast<int>(destinationKeys.find(dest[0])) + 1;
-    if (choices.destination == 5) {
+    if (choices.destination >= 5) {
       // The field is wider than a name may be, so that a longer name is
       // refused with the rule instead of being cut to eight characters.
-      Item file{"Disk file name (.OUT is added)", "REPORT", 16, diskFile};
+      Item file{choices.destination == 5 ? "Disk file name (.OUT is added)"
+                                         : "PDF file name (.pdf is added)",
+                "REPORT", 16, diskFile};
       if (!askItem(m, file, row)) return false;
       choices.diskFile = file.value;
     }

@@ -23,10 +23,9 @@ struct OutputKind {
   std::string_view word;
 };
 constexpr OutputKind outputKinds[] = {
-    {PrinterOutput::Kind::spool, "spool"},
-    {PrinterOutput::Kind::file, "file"},
-    {PrinterOutput::Kind::device, "device"},
-    {PrinterOutput::Kind::command, "command"},
+    {PrinterOutput::Kind::spool, "spool"},   {PrinterOutput::Kind::file, "file"},
+    {PrinterOutput::Kind::device, "device"}, {PrinterOutput::Kind::command, "command"},
+    {PrinterOutput::Kind::pdf, "pdf"},
 };
 
 std::string outputText(const PrinterOutput& output) {
@@ -154,9 +153,9 @@ void editPrinter(MenuState& m, platform::PrinterConfig& draft, std::size_t p) {
                     [&](const std::string& bytes) { *setups[s] = bytes; }))
       return;
   }
-  if (!askChecked(m, "Output (spool FILE, file FILE, device PATH, command PROGRAM)",
+  if (!askChecked(m, "Output (spool FILE, file FILE, device PATH, command PROGRAM, pdf DIR)",
                   outputText(printer.output), 14, 70,
-                  "Start with spool, file, device or command, then the target.", parseOutput,
+                  "Start with spool, file, device, command or pdf, then the target.", parseOutput,
                   [&](const PrinterOutput& output) { printer.output = output; }))
     return;
   draft = printer;

@@ -109,9 +109,11 @@ void printHelp(const ProgramSessionOptions& program) {
   std::printf("  --date MM/DD/YY   the run date (default today)\n");
   if (program.destinationOffset) {
     std::printf(
-        "  --dest DEST       printer1, printer2, printer3, screen or disk (default printer1)\n");
+        "  --dest DEST       printer1, printer2, printer3, screen, disk or pdf (default "
+        "printer1)\n");
     std::printf(
-        "  --file NAME       disk file name, 1 to 8 characters; the report goes to NAME.OUT\n");
+        "  --file NAME       file name, 1 to 8 characters: NAME.OUT, or NAME.pdf with --dest "
+        "pdf\n");
   }
   if (program.checkingInterface) {
     std::printf("  --checking        post to the checking-account interface\n");
@@ -177,13 +179,16 @@ int runCommand(const Args& args) {
     destination = destinationCode(*run.dest);
     if (destination == 0) {
       return refuse("unknown destination \"" + *run.dest +
-                    "\": use printer1, printer2, printer3, screen or disk");
+                    "\": use printer1, printer2, printer3, screen, disk or pdf");
     }
   }
   if (destination == 5 && !run.file) return refuse("--dest disk needs --file NAME");
-  // As in the menu, a file name belongs to the disk destination only.
-  if (destination != 5 && run.file)
-    return refuse("--file NAME is for --dest disk: only then does the report go to NAME.OUT");
+  if (destination == 6 && !run.file) return refuse("--dest pdf needs --file NAME");
+  // As in the menu, a file name belongs to the disk and PDF destinations only.
+  if (destination != 5 && destination != 6 && run.file)
+    return refuse(
+        "--file NAME is for --dest disk or pdf: only then does the report go to NAME.OUT or "
+        "NAME.pdf");
   for (const auto& [name, value] : run.set) {
     const SessionOption* option = findOption(*program, name);
     if (!option) {

@@ -59,10 +59,13 @@ void closeOutput(Framework& fw) {
   r.gathered.clear();
   if (r.channel) {
     auto error = r.channel->close();
+    // A PDF printer's file is named only as it is made.
+    if (auto place = r.channel->placeOnClose(); !place.empty()) r.outputPlace = place;
     r.channel.reset();
     if (error) errorTrap(fw, *error, onPrinter(r));
-    // The user is told where a printed report or a disk file went.
-    if (!r.outputLabel.empty() && !r.outputPlace.empty())
+    // The user is told where a printed report or a disk file went (a report
+    // that could not be finished went nowhere).
+    if (!error && !r.outputLabel.empty() && !r.outputPlace.empty())
       fw.platform.session.noteForMenu(reportPlaceLine(r.outputLabel, r.outputPlace));
   }
   r.outputLabel.clear();
@@ -70,11 +73,13 @@ void closeOutput(Framework& fw) {
   r.outputKind = OutputKind::none;
 }
 
-void openDevice(Framework& fw, std::string_view name, std::string_view fallback = {}) {
+void openDevice(Framework& fw, std::string_view name, std::string_view fallback = {},
+                bool pdf = false) {
   auto& r = fw.report;
+  const platform::ReportJob job{fw.companyCode, fw.profile.program, pdf};
   withRetry(fw, onPrinter(r), [&]() -> std::optional<platform::IoError> {
-    auto opened = fw.platform.devices.open(name);
-    if (!opened.channel && !fallback.empty()) opened = fw.platform.devices.open(fallback);
+    auto opened = fw.platform.devices.open(name, job);
+    if (!opened.channel && !fallback.empty()) opened = fw.platform.devices.open(fallback, job);
     if (!opened.channel) return opened.error;
     r.channel = std::move(opened.channel);
     r.outputPlace = opened.place;
@@ -123,11 +128,11 @@ void openScreen(Framework& fw) {
   r.screenLines.clear();
 }
 
-// Creates NAME.OUT in the company directory of the drive last used for a
-// company file.
-void openDiskFile(Framework& fw, const std::string& baseName) {
+// Creates NAME.OUT (NAME.pdf for a PDF) in the company directory of the
+// drive last used for a company file.
+void openDiskFile(Framework& fw, const std::string& baseName, bool pdf = false) {
   auto& r = fw.report;
-  r.diskFileName = baseName + ".OUT";
+  r.diskFileName = baseName + (pdf ? ".pdf" : ".OUT");
   r.outputKind = OutputKind::diskFile;
   auto& d = fw.data;
   if (!d.lastCompanyDrive.empty())
@@ -135,9 +140,9 @@ void openDiskFile(Framework& fw, const std::string& baseName) {
   else if (d.fileDrive.empty())
     d.fileDrive = dataDrive(fw, 0);
   enterCompanyDirectory(fw);
-  openDevice(fw, d.fileDrive + r.diskFileName);
+  openDevice(fw, d.fileDrive + r.diskFileName, {}, pdf);
   leaveCompanyDirectory(fw);
-  r.outputLabel = "disk file";
+  r.outputLabel = pdf ? "PDF file" : "disk file";
   r.destination = Destination::printer3;
 }
 
@@ -290,7 +295,7 @@ void selectCompact(Framework& fw) {
       fw.exitStatus = exitAfterError;
       exitToMenu(fw);
     }
-    openDiskFile(fw, *name);
+    openDiskFile(fw, *name, r.destination == Destination::pdfFile);
   }
   showCompactPrinting(fw);
   writeSetup(fw);
@@ -306,7 +311,7 @@ void showCompactPrinting(Framework& fw) {
 }
 
 Destination destinationFromCode(int code) {
-  if (code < 1 || code > 5) return Destination::printer1;
+  if (code < 1 || code > 6) return Destination::printer1;
   return static_cast<Destination>(code);
 }
 

@@ -22,10 +22,11 @@ class Framework;
 enum class OutputKind { none, printer, screen, diskFile };
 
 // The report destinations the dialog offers and the session block names by
-// code: 1-3 the printers, 4 the screen, 5 a disk file.
-enum class Destination { printer1 = 1, printer2, printer3, screen, diskFile };
+// code: 1-3 the printers, 4 the screen, 5 a disk file; and 6, which only the
+// session block names, a PDF file (NAME.pdf in the company directory).
+enum class Destination { printer1 = 1, printer2, printer3, screen, diskFile, pdfFile };
 
-// The destination of a stored code; a code outside 1-5 counts as printer 1.
+// The destination of a stored code; a code outside 1-6 counts as printer 1.
 Destination destinationFromCode(int code);
 // Printers 1-3 are entries 0-2 of the printer tables (the disk file, after it
 // is opened, takes printer 3's entry).
@@ -47,7 +48,7 @@ struct ReportState {
   std::string paperType;
   int linesPerPage = 60;
   bool residentPrinting = false;
-  std::string diskFileName;
+  std::string diskFileName;  // NAME.OUT, or NAME.pdf
   // Compact programs: copied from the session block by startProgram.
   Destination compactDestination = Destination::printer1;
   std::string compactDiskFileName;                   // 8 characters as stored

@@ -289,6 +289,7 @@ TEST(CompactDestination, FromTheSessionBlock) {
       {4, "", K::screen, ""},
       {5, std::string_view("MYLIST\0\0", 8), K::diskFile, "C:MYLIST.OUT"},
       {5, "BS      ", K::diskFile, "C:BS.OUT"},
+      {6, "BS      ", K::diskFile, "C:BS.pdf"},  // a PDF file
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.destination);
@@ -306,6 +307,7 @@ TEST(CompactDestination, FromTheSessionBlock) {
       continue;
     }
     EXPECT_EQ(p.host.devices.opened, std::vector<std::string>{std::string(c.opened)});
+    EXPECT_EQ(p.host.devices.pdfOpened.size(), c.destination == 6 ? 1u : 0u);
     const int d = static_cast<int>(p.fw.report.destination);
     EXPECT_EQ(p.host.devices.sent[std::string(c.opened)], "N" + std::to_string(d));
     // "Printing Property/Company ACME" (30 characters) blinking from column

@@ -132,8 +132,9 @@ std::string checkRunDate(std::string_view date) {
 }
 
 int destinationCode(std::string_view name) {
-  constexpr std::string_view names[] = {"printer1", "printer2", "printer3", "screen", "disk"};
-  for (int i = 0; i < 5; ++i) {
+  constexpr std::string_view names[] = {"printer1", "printer2", "printer3",
+                                        "screen",   "disk",     "pdf"};
+  for (int i = 0; i < 6; ++i) {
     if (name == names[i]) return i + 1;
   }
   return 0;
@@ -174,10 +175,11 @@ SessionBuild buildSessionBlock(const SessionChoices& choices) {
     values[name] = *value;
   }
   if (program->destinationOffset) {
-    if (choices.destination < 1 || choices.destination > 5) {
-      return {{}, "The report destination must be printer1, printer2, printer3, screen or disk."};
+    if (choices.destination < 1 || choices.destination > 6) {
+      return {{},
+              "The report destination must be printer1, printer2, printer3, screen, disk or pdf."};
     }
-    if (choices.destination == 5 || !choices.diskFile.empty()) {
+    if (choices.destination >= 5 || !choices.diskFile.empty()) {
       if (auto e = checkDiskFileName(choices.diskFile); !e.empty()) return {{}, e};
     }
   }

@@ -28,7 +28,7 @@ struct SessionChoices {
   std::array<platform::PrinterConfig, 3> printers;
   bool checking = false;
   // Compact-screen programs: destination code 1-3 printer, 4 screen, 5 disk,
-  // and the disk file name (without ".OUT") for destination 5.
+  // 6 PDF file, and the file name (without ".OUT" or ".pdf") for 5 and 6.
   int destination = 1;
   std::string diskFile;
   // Report options by name, as typed; the program's defaults fill the rest.
@@ -55,7 +55,7 @@ struct SessionBuild {
 
 SessionBuild buildSessionBlock(const SessionChoices& choices);
 
-// Names of destinations as `--dest` takes them, code 1-5; 0 when unknown.
+// Names of destinations as `--dest` takes them, code 1-6; 0 when unknown.
 int destinationCode(std::string_view name);
 
 }  // namespace gl

@@ -207,7 +207,13 @@ TEST(SessionBuilder, RefusesBadChoicesWithAMessage) {
       {"heading with a control character",
        [](SessionChoices& c) { c.options["heading"] = "a\tb"; }},
       {"unknown option", [](SessionChoices& c) { c.options["colour"] = "red"; }},
-      {"destination 6", [](SessionChoices& c) { c.destination = 6; }},
+      {"destination 7", [](SessionChoices& c) { c.destination = 7; }},
+      {"destination 0", [](SessionChoices& c) { c.destination = 0; }},
+      {"a PDF without a name",
+       [](SessionChoices& c) {
+         c.destination = 6;
+         c.diskFile = "";
+       }},
       {"disk without a name", [](SessionChoices& c) { c.diskFile = ""; }},
       {"disk name of 9", [](SessionChoices& c) { c.diskFile = "ABCDEFGHI"; }},
       {"disk name with a path", [](SessionChoices& c) { c.diskFile = "../OUT"; }},

@@ -25,7 +25,7 @@ struct Fakes : Console, Clock, Drives, RecordManager, Devices, Files, Locks, Ses
   int call(int, std::unique_ptr<PositionBlock>&, std::string&, std::string&, int) override {
     return 0;
   }
-  OpenResult open(std::string_view) override { return {}; }
+  OpenResult open(std::string_view, const ReportJob&) override { return {}; }
   std::unique_ptr<RandomFile> openRandom(std::string_view, int, IoError&) override { return {}; }
   std::optional<IoError> remove(std::string_view) override { return {}; }
   bool tryLock(std::string_view name, std::string_view) override {

@@ -88,6 +88,8 @@ const char* kindName(PrinterOutput::Kind kind) {
       return "command";
     case PrinterOutput::Kind::file:
       return "file";
+    case PrinterOutput::Kind::pdf:
+      return "pdf";
   }
   return "spool";
 }
@@ -211,8 +213,10 @@ class Parser {
         p.output.kind = PrinterOutput::Kind::command;
       else if (kind == "file")
         p.output.kind = PrinterOutput::Kind::file;
+      else if (kind == "pdf")
+        p.output.kind = PrinterOutput::Kind::pdf;
       else
-        return "printer output is spool, device, command or file, then its target";
+        return "printer output is spool, device, command, file or pdf, then its target";
       if (target.empty()) return "printer output needs a target";
       p.output.target = std::string(target);
     } else {

@@ -22,8 +22,9 @@ inline constexpr std::size_t maxSetupBytes = 19;  // cells of a session-block pr
 struct PrinterOutput {
   // spool: appended to a file under the data home; device: a device path;
   // command: a program (and its arguments) run without a shell, the report
-  // on its standard input; file: a file path, replaced by each report.
-  enum class Kind { spool, device, command, file };
+  // on its standard input; file: a file path, replaced by each report; pdf:
+  // a directory, where each report becomes a PDF file of its own.
+  enum class Kind { spool, device, command, file, pdf };
   Kind kind = Kind::spool;
   std::string target;
 };

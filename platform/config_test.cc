@@ -89,6 +89,7 @@ TEST(Config, SaveThenLoadGivesTheSameSettings) {
   config.printers[0].setupNormal = std::string("\x1b\x40\x00 \\#=", 7);
   config.printers[0].setupWide = "\x0f";
   config.printers[0].output = {PrinterOutput::Kind::file, "out/p1.prn"};
+  config.printers[2].output = {PrinterOutput::Kind::pdf, "reports/pdf"};
   config.ports[1] = {PortConfig::Kind::device, "/dev/ttyUSB0"};
   config.store = "postgresql:host=/run/postgresql dbname=books";
   std::string error;
@@ -105,6 +106,8 @@ TEST(Config, SaveThenLoadGivesTheSameSettings) {
   EXPECT_EQ(loaded->printers[0].output.kind, PrinterOutput::Kind::file);
   EXPECT_EQ(loaded->printers[0].output.target, "out/p1.prn");
   EXPECT_EQ(loaded->printers[1].output.target, "spool/printer2.txt");
+  EXPECT_EQ(loaded->printers[2].output.kind, PrinterOutput::Kind::pdf);
+  EXPECT_EQ(loaded->printers[2].output.target, "reports/pdf");
   EXPECT_EQ(loaded->ports[1].kind, PortConfig::Kind::device);
   EXPECT_EQ(loaded->ports[1].target, "/dev/ttyUSB0");
   EXPECT_EQ(loaded->store, config.store);

@@ -10,13 +10,20 @@
 #include <cctype>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <vector>
 
+#include "platform/clock.h"
+#include "platform/pdf_report.h"
+#include "platform/printer_text.h"
+
 namespace gl::platform {
 
 namespace {
+
+namespace fs = std::filesystem;
 
 IoError errnoError(int code, const std::string& what) {
   return IoError{code, what + ": " + std::strerror(code)};
@@ -278,15 +285,15 @@ class HostDevices : public Devices {
     std::signal(SIGPIPE, SIG_IGN);
   }
 
-  OpenResult open(std::string_view dosName) override {
+  OpenResult open(std::string_view dosName, const ReportJob& job) override {
     const std::string name = upper(dosName);
     std::string device = name.substr(0, name.find(':'));
     if (device.size() == 4 && device.starts_with("LPT") && device[3] >= '1' && device[3] <= '3')
-      return openPrinter(device[3] - '1', device);
+      return openPrinter(device[3] - '1', device, job);
     if (device.size() == 4 && device.starts_with("COM") && (device[3] == '1' || device[3] == '2'))
       return openPort(device[3] - '1', device);
     if (device == "SCRN") return {nullptr, IoError{EINVAL, "SCRN: is the console"}};
-    return openDiskFile(dosName);
+    return openDiskFile(dosName, job);
   }
 
  private:
@@ -303,7 +310,28 @@ class HostDevices : public Devices {
         std::make_unique<FdChannel>(fd, what, options_.writeTimeout, std::move(reopen)), {}, place};
   }
 
-  OpenResult openPrinter(int index, const std::string& device) {
+  // A PDF of the report; the file is made when the channel closes (a PDF
+  // printer's may then get a number, the channel's placeOnClose).
+  OpenResult pdfResult(PdfTarget target, const ReportJob& job) {
+    target.title = std::string(job.company) + " " + std::string(job.program);
+    target.setups = configuredSetups(config_);
+    const fs::path place =
+        target.path.empty() ? target.directory / (target.stem + ".pdf") : target.path;
+    return {makePdfChannel(std::move(target)), {}, place.string()};
+  }
+
+  // COMPANY-program-YYYY-MM-DD-HHMMSS, after the clock.
+  std::string pdfStem(const ReportJob& job) {
+    const LocalTime t = options_.clock ? options_.clock->now() : hostClock_->now();
+    char when[32];
+    std::snprintf(when, sizeof when, "%04d-%02d-%02d-%02d%02d%02d", t.year, t.month, t.day, t.hour,
+                  t.minute, t.second);
+    std::string company(job.company), program(job.program);
+    if (company.empty()) company = "REPORT";
+    return company + "-" + (program.empty() ? "" : program + "-") + when;
+  }
+
+  OpenResult openPrinter(int index, const std::string& device, const ReportJob& job) {
     const PrinterOutput& out = config_.printers[static_cast<std::size_t>(index)].output;
     const std::string what = device + " (" + out.target + ")";
     switch (out.kind) {
@@ -323,6 +351,12 @@ class HostDevices : public Devices {
         started.place = "the command " + out.target;
         return started;
       }
+      case PrinterOutput::Kind::pdf: {
+        PdfTarget target;
+        target.directory = underHome(out.target).lexically_normal();
+        target.stem = pdfStem(job);
+        return pdfResult(std::move(target), job);
+      }
     }
     return {nullptr, IoError{EINVAL, what}};
   }
@@ -337,16 +371,26 @@ class HostDevices : public Devices {
     return fdResult(openSerial(path), what, path, [path] { return openSerial(path); });
   }
 
-  OpenResult openDiskFile(std::string_view dosName) {
+  OpenResult openDiskFile(std::string_view dosName, const ReportJob& job) {
     const std::string what(dosName);
     auto path = drives_.resolve(dosName);
     if (!path) return {nullptr, IoError{EINVAL, what + ": not a usable file name"}};
+    if (job.pdf) {
+      // The company directory must exist, as for a disk file.
+      std::error_code ec;
+      if (!std::filesystem::is_directory(path->parent_path(), ec))
+        return {nullptr, errnoError(ENOENT, what)};
+      PdfTarget target;
+      target.path = path->lexically_normal();
+      return pdfResult(std::move(target), job);
+    }
     return fdResult(openFile(*path, false, false), what, path->lexically_normal().string());
   }
 
   const Config& config_;
   Drives& drives_;
   DeviceOptions options_;
+  std::unique_ptr<Clock> hostClock_ = makeHostClock(std::nullopt);
 };
 
 }  // namespace

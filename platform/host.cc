@@ -85,7 +85,7 @@ class Host : public HostPlatform {
         locks_(makeLocks(config_, *clock_)),
         session_(std::move(session)),
         console_(std::move(console)),
-        devices_(makeHostDevices(config_, *drives_)),
+        devices_(makeHostDevices(config_, *drives_, DeviceOptions{.clock = clock_.get()})),
         platform_{*console_, *clock_, *drives_, *recordManager_,
                   *devices_, *files_, *locks_,  *session_} {}
 

@@ -177,6 +177,9 @@ class OutputChannel {
   virtual std::optional<IoError> write(std::string_view bytes) = 0;
   // Flushes and closes; reports a failure that buffering hid.
   virtual std::optional<IoError> close() = 0;
+  // Where the output went, for a channel that settles it only as it closes
+  // (a PDF printer's new file); empty for the others.
+  virtual std::string placeOnClose() const { return {}; }
 };
 
 // Result of opening: a channel, or the error that prevented it. `place`
@@ -188,6 +191,15 @@ struct OpenResult {
   std::string place{};
 };
 
+// What a report is, for a device that keeps each report as a file of its
+// own (a PDF printer names it after the company, the program and the time),
+// and whether a disk file is to hold the report's pages as a PDF.
+struct ReportJob {
+  std::string_view company;
+  std::string_view program;
+  bool pdf = false;
+};
+
 class Devices {
  public:
   virtual ~Devices() = default;
@@ -195,7 +207,7 @@ class Devices {
   // without colon), "COM1:1200,N,8", "COM2:1200,N,8", or a file path on a
   // drive ("X:NAME.OUT"), created or truncated. "SCRN:" is handled by the
   // report layer on the console, not here.
-  virtual OpenResult open(std::string_view dosName) = 0;
+  virtual OpenResult open(std::string_view dosName, const ReportJob& job) = 0;
 };
 
 // A plain fixed-length random-access file (work files such as TRAN.TMP).

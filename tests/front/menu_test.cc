@@ -164,7 +164,7 @@ TEST_F(Menu, RefusesWrongAnswersAndAsksAgain) {
       {"ACME<Enter>8<Enter><Enter><Enter><Enter><Enter><Enter><Enter>-5<Enter>",
        "The value \"-5\" is not allowed for sqft: use 0 to 99999999."},
       {"ACME<Enter>8<Enter><Enter><Enter><Enter><Enter><Enter><Enter><Enter><Enter>X<Enter>",
-       "Answer 1, 2 or 3 for a printer, S for the screen or D for a disk file."},
+       "Answer 1, 2 or 3 for a printer, S screen, D disk file or P PDF file."},
       {"ACME<Enter>2<Enter>D<Enter>A.B<Enter>",
        "Not allowed: a file name is 1 to 8 letters, digits, - or _."},
       // A name longer than eight is refused whole, never cut to eight.
@@ -293,7 +293,8 @@ TEST_F(Menu, LongSettingsAreCutWithAnEllipsis) {
   rows = rowsOf(readFile(screen()));
   ASSERT_EQ(rows.size(), 25u);
   const std::string label =
-      "Output (spool FILE, file FILE, device PATH, command PROGRAM)  [file " + target + "]";
+      "Output (spool FILE, file FILE, device PATH, command PROGRAM, pdf DIR)  [file " + target +
+      "]";
   EXPECT_EQ(rows[13], row({{3, label.substr(0, 75) + "..."}}));
   EXPECT_EQ(rows[14].substr(0, 8), "    :  .");
 }

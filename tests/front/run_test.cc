@@ -130,9 +130,10 @@ TEST_F(GlRun, RefusesWrongOptionsBeforeStartingAnything) {
       {{"balance-sheet", "--home", h, "--dest", "printer4"}, "unknown destination \"printer4\""},
       {{"balance-sheet", "--home", h, "--dest", "disk"}, "--dest disk needs --file NAME"},
       {{"balance-sheet", "--home", h, "--file", "BAL"},
-       "--file NAME is for --dest disk: only then does the report go to NAME.OUT"},
+       "--file NAME is for --dest disk or pdf: only then does the report go to NAME.OUT or "
+       "NAME.pdf"},
       {{"balance-sheet", "--home", h, "--dest", "printer2", "--file", "BAL"},
-       "--file NAME is for --dest disk"},
+       "--file NAME is for --dest disk or pdf"},
       {{"balance-sheet", "--home", h, "--dest", "disk", "--file", "A.B"},
        "disk file name \"A.B\" is not allowed"},
       {{"balance-sheet", "--home", h, "--dest", "disk", "--file", "../../x"}, "is not allowed"},
@@ -218,7 +219,7 @@ TEST_F(GlRun, FindsTheDataHomeInItsOrder) {
 TEST_F(GlRun, HelpListsTheProgramsOptions) {
   RunResult r = gl({"income-statement", "--help"});
   ASSERT_EQ(r.status, 0);
-  EXPECT_NE(r.out.find("  --dest DEST       printer1, printer2, printer3, screen or disk"),
+  EXPECT_NE(r.out.find("  --dest DEST       printer1, printer2, printer3, screen, disk or pdf"),
             std::string::npos)
       << r.out;
   EXPECT_NE(r.out.find("  kind          Report kind (1 statement, 2 wide, 3/4 budget, 5/6 last "

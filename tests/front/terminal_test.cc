@@ -73,7 +73,8 @@ TEST(MenuOnATerminal, PostingPreparationToTheScreen) {
   Tmux tmux(h.command("GL_TIME=10:30:00 "));
   ASSERT_TRUE(tmux.waitFor("Enter desired selection ?")) << tmux.screen();
   tmux.keys({"2", "Enter"});
-  ASSERT_TRUE(tmux.waitFor("Report destination (1, 2, 3 printer, S screen, D disk file)  [1]"))
+  ASSERT_TRUE(
+      tmux.waitFor("Report destination (1, 2, 3 printer, S screen, D disk file, P PDF)  [1]"))
       << tmux.screen();
   tmux.keys({"s", "Enter"});
   ASSERT_TRUE(tmux.waitFor("Lines 1-19 of 19")) << tmux.screen();

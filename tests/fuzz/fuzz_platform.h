@@ -36,7 +36,9 @@ class QuietPlatform {
     }
   } store_;
   struct Devices : platform::Devices {
-    platform::OpenResult open(std::string_view) override { return {nullptr, {5, "no device"}}; }
+    platform::OpenResult open(std::string_view, const platform::ReportJob&) override {
+      return {nullptr, {5, "no device"}};
+    }
   } devices_;
   struct Files : platform::Files {
     std::unique_ptr<platform::RandomFile> openRandom(std::string_view, int,

@@ -75,11 +75,12 @@ std::map<char, std::filesystem::path> everyDriveAt(const std::filesystem::path& 
 
 }  // namespace
 
-platform::OpenResult MemoryDevices::open(std::string_view dosName) {
+platform::OpenResult MemoryDevices::open(std::string_view dosName, const platform::ReportJob& job) {
   const std::string name(dosName);
   if (auto it = refuse.find(name); it != refuse.end())
     return {nullptr, platform::IoError{it->second, "cannot open " + name}};
   opened.push_back(name);
+  if (job.pdf) pdfOpened.push_back(name);
   sent[name];  // an opened name is listed even when nothing is sent
   return {std::make_unique<MemoryChannel>(*this, name), {}};
 }
@@ -96,7 +97,10 @@ TestPlatform::TestPlatform(std::string_view keys)
 void TestPlatform::useHostDevices(const platform::Config& config,
                                   std::chrono::milliseconds writeTimeout) {
   config_ = config;
-  hostDevices_ = platform::makeHostDevices(config_, *drives_, {writeTimeout});
+  platform::DeviceOptions options;
+  options.writeTimeout = writeTimeout;
+  options.clock = &clock;
+  hostDevices_ = platform::makeHostDevices(config_, *drives_, std::move(options));
   switch_.target = hostDevices_.get();
 }
 

@@ -81,9 +81,10 @@ class MemorySessionStore : public platform::SessionStore {
 // `refuse` fails to open with that errno.
 class MemoryDevices : public platform::Devices {
  public:
-  platform::OpenResult open(std::string_view dosName) override;
+  platform::OpenResult open(std::string_view dosName, const platform::ReportJob& job) override;
 
   std::vector<std::string> opened;          // names in the order opened
+  std::vector<std::string> pdfOpened;       // those opened for a PDF
   std::map<std::string, std::string> sent;  // bytes sent, by name as opened
   std::map<std::string, int> refuse;
   int closes = 0;
@@ -94,7 +95,9 @@ class MemoryDevices : public platform::Devices {
 class SwitchDevices : public platform::Devices {
  public:
   explicit SwitchDevices(platform::Devices& initial) : target(&initial) {}
-  platform::OpenResult open(std::string_view dosName) override { return target->open(dosName); }
+  platform::OpenResult open(std::string_view dosName, const platform::ReportJob& job) override {
+    return target->open(dosName, job);
+  }
   platform::Devices* target;
 };
 
