@@ -85,6 +85,16 @@ class PdfOutput : public ::testing::Test {
                      Load{.unchecked = program == "posting-prep"});
   }
 
+  // The posting preparation's company, chart and journal with five errors.
+  void loadPostingPrepBooks() {
+    for (const auto& [file, fixture] :
+         std::vector<std::pair<std::string, std::string>>{{"JOURNAME", "journame.csv"},
+                                                          {"NAMEGL", "namegl.csv"},
+                                                          {"CHART", "chart.csv"},
+                                                          {"JOURTRAN", "jourtran_errors.csv"}})
+      load("posting-prep", file, fixture);
+  }
+
   Books books_;
 };
 
@@ -120,12 +130,7 @@ TEST_F(PdfOutput, WideTrialBalanceThroughAPdfPrinterInLandscape) {
 }
 
 TEST_F(PdfOutput, PostingPreparationToAPdfFileInPortrait) {
-  for (const auto& [file, fixture] :
-       std::vector<std::pair<std::string, std::string>>{{"JOURNAME", "journame.csv"},
-                                                        {"NAMEGL", "namegl.csv"},
-                                                        {"CHART", "chart.csv"},
-                                                        {"JOURTRAN", "jourtran_errors.csv"}})
-    load("posting-prep", file, fixture);
+  loadPostingPrepBooks();
   // Lines in an unknown journal, each an error: enough for a second page.
   std::string csv = "journal,seq,date,reference,description,account,sub,amount\n";
   for (int i = 1; i <= 70; ++i)
@@ -160,12 +165,7 @@ TEST_F(PdfOutput, PostingPreparationToAPdfFileInPortrait) {
 
 // From the menu: P and a name, and the menu names the file when it is back.
 TEST_F(PdfOutput, TheMenuPrintsToAPdfFileAndSaysWhere) {
-  for (const auto& [file, fixture] :
-       std::vector<std::pair<std::string, std::string>>{{"JOURNAME", "journame.csv"},
-                                                        {"NAMEGL", "namegl.csv"},
-                                                        {"CHART", "chart.csv"},
-                                                        {"JOURTRAN", "jourtran_errors.csv"}})
-    load("posting-prep", file, fixture);
+  loadPostingPrepBooks();
   const fs::path screen = books_.scratch() / "screen.txt";
   const RunResult r = runProcess(binary("gl"), {"--home", books_.home().string()},
                                  {{"GL_TIME", "10:20:30"},
