@@ -5,9 +5,10 @@
 // warning and man-db finds its NAME line.
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <cctype>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tests/support/harness.h"
@@ -24,7 +25,48 @@ std::filesystem::path page() {
 // Every run of white space as one blank: the page wraps and indents its
 // text, the help aligns it in columns.
 std::string collapsed(const std::string& text) {
-  return std::regex_replace(text, std::regex("\\s+"), " ");
+  std::string out;
+  bool blank = false;
+  for (const char c : text) {
+    if (std::isspace(static_cast<unsigned char>(c))) {
+      blank = true;
+      continue;
+    }
+    if (blank) out += ' ';
+    blank = false;
+    out += c;
+  }
+  if (blank) out += ' ';
+  return out;
+}
+
+// The options a usage line names: "--name" and, where one follows, its
+// value word in capitals ("--dest KIND").
+std::vector<std::string> optionsOf(const std::string& line) {
+  const auto lower = [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-';
+  };
+  const auto upper = [](char c) { return c >= 'A' && c <= 'Z'; };
+  const auto valueChar = [&](char c) {
+    return upper(c) || (c >= '0' && c <= '9') || c == '/' || c == '=' || c == '|';
+  };
+  std::vector<std::string> out;
+  for (std::size_t at = line.find("--"); at != std::string::npos; at = line.find("--", at)) {
+    std::size_t end = at + 2;
+    while (end < line.size() && lower(line[end])) ++end;
+    if (end == at + 2) {
+      at = end;
+      continue;
+    }
+    if (end + 1 < line.size() && line[end] == ' ' && upper(line[end + 1])) {
+      std::size_t value = end + 2;
+      while (value < line.size() && valueChar(line[value])) ++value;
+      end = value;
+    }
+    out.push_back(line.substr(at, end - at));
+    at = end;
+  }
+  return out;
 }
 
 // The page as man shows it, in plain ASCII on lines long enough that only
@@ -105,13 +147,10 @@ TEST(ManualPage, HoldsEveryCommandWithItsOptions) {
 
 TEST(ManualPage, HoldsEveryProgramWithItsTitleAndOptions) {
   const std::string list = help({"run", "--help"});
-  const std::smatch found = [&] {
-    std::smatch m;
-    std::regex_search(list, m, std::regex("programs: (.*)"));
-    return m;
-  }();
-  ASSERT_FALSE(found.empty()) << list;
-  std::istringstream names(found[1].str());
+  const std::size_t found = list.find("programs: ");
+  ASSERT_NE(found, std::string::npos) << list;
+  const std::size_t start = found + std::string_view("programs: ").size();
+  std::istringstream names(list.substr(start, list.find('\n', start) - start));
   int programs = 0;
   for (std::string name; std::getline(names >> std::ws, name, ',');) {
     SCOPED_TRACE(name);
@@ -119,9 +158,8 @@ TEST(ManualPage, HoldsEveryProgramWithItsTitleAndOptions) {
     ASSERT_GE(text.size(), 3u);
     // The usage line, then a blank line and the program's title.
     EXPECT_NE(formattedPage().find(name + " " + text[2]), std::string::npos);
-    const std::regex option("--[a-z0-9-]+( [A-Z][A-Z0-9/=|]*)?");
-    for (std::sregex_iterator it(text[0].begin(), text[0].end(), option), end; it != end; ++it) {
-      EXPECT_NE(formattedPage().find(it->str()), std::string::npos) << it->str();
+    for (const std::string& option : optionsOf(text[0])) {
+      EXPECT_NE(formattedPage().find(option), std::string::npos) << option;
     }
     std::string rest;
     for (std::size_t i = 1; i < text.size(); ++i) rest += text[i] + "\n";
