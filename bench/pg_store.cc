@@ -60,16 +60,16 @@ struct Home {
     manager = connection.empty() ? makeSqliteRecordManager(*drives)
                                  : makePostgresRecordManager(*drives, connection);
     std::unique_ptr<PositionBlock> none;
-    std::string spec = encodeFileSpec(chartSpec), key("C:CHART", 8);
-    if (call(CREATE, none, spec, key) != 0) std::abort();
+    std::string definition = encodeFileSpec(chartSpec), key("C:CHART", 8);
+    if (call(CREATE, none, definition, key) != 0) std::abort();
     auto block = open();
     for (int i = 0; i < recordCount; i += insertsPerTransaction) {
-      call(BEGIN, none, spec, key);
+      call(BEGIN, none, definition, key);
       for (int n = i; n < std::min(recordCount, i + insertsPerTransaction); ++n) {
         std::string r = chartRecord(n);
         if (call(INSERT, block, r, key) != 0) std::abort();
       }
-      if (call(END, none, spec, key) != 0) std::abort();
+      if (call(END, none, definition, key) != 0) std::abort();
     }
   }
   int call(int op, std::unique_ptr<PositionBlock>& block, std::string& data, std::string& key,

@@ -522,9 +522,9 @@ bool restoreHome(const fs::path& home, const fs::path& archive, RestoreResult& r
       error = "the archive holds " + name + ", which is no data file";
       return false;
     }
-    platform::FileSpec spec;
-    platform::decodeFileSpec(files::fileSpecification(*layout), spec);
-    const auto problems = platform::checkDataFile(from, spec);
+    platform::FileSpec definition;
+    platform::decodeFileSpec(files::fileDefinition(*layout), definition);
+    const auto problems = platform::checkDataFile(from, definition);
     if (!problems.empty()) {
       error = "the archive's " + name + " is not sound: " + problems.front();
       return false;

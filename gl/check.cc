@@ -59,9 +59,9 @@ class Checker {
       add(company, layout.name, error);
       return false;
     }
-    platform::FileSpec spec;
-    platform::decodeFileSpec(files::fileSpecification(layout), spec);
-    const auto problems = platform::checkDataFile(*path, spec);
+    platform::FileSpec definition;
+    platform::decodeFileSpec(files::fileDefinition(layout), definition);
+    const auto problems = platform::checkDataFile(*path, definition);
     // A home made before the import log has none until its next import.
     if (&layout == &files::importLogLayout() && problems == std::vector<std::string>{"missing"})
       return false;

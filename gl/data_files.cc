@@ -146,7 +146,7 @@ int transaction(platform::RecordManager& store, int operation) {
 
 int createFile(const fs::path& path, const Layout& layout) {
   platform::FileSpec fileSpec;
-  const int status = platform::decodeFileSpec(files::fileSpecification(layout), fileSpec);
+  const int status = platform::decodeFileSpec(files::fileDefinition(layout), fileSpec);
   return status != 0 ? status : platform::createDataFile(path, fileSpec);
 }
 
@@ -163,8 +163,8 @@ bool fileExists(const HomeStore& h, const Location& location) {
 int createFile(const HomeStore& h, const Location& location, const Layout& layout) {
   if (!platform::onServer(h.config)) return createFile(location.hostPath, layout);
   std::unique_ptr<platform::PositionBlock> none;
-  std::string spec = files::fileSpecification(layout), key = location.dosPath + '\0';
-  return h.store->call(op::create, none, spec, key, 0);
+  std::string definition = files::fileDefinition(layout), key = location.dosPath + '\0';
+  return h.store->call(op::create, none, definition, key, 0);
 }
 
 // A value as a message shows it: in quotes, control bytes (a zero byte

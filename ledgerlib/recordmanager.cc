@@ -204,10 +204,10 @@ bool openKeyedWorkFile(Framework& fw, int slot, std::string_view name, const fil
   std::string key = path;
   int st = manager.call(op::open, s.controlBlock, s.recordBuffer, key, 0);
   if (st == status::fileNotFound && create) {
-    std::string specification = files::fileSpecification(layout);
+    std::string definition = files::fileDefinition(layout);
     std::unique_ptr<platform::PositionBlock> none;
     key = path;
-    st = manager.call(op::create, none, specification, key, 0);
+    st = manager.call(op::create, none, definition, key, 0);
     key = path;
     if (st == status::ok) st = manager.call(op::open, s.controlBlock, s.recordBuffer, key, 0);
   }

@@ -1,6 +1,6 @@
 // The record manager on PostgreSQL. One connection per record manager; a
 // data file is the table gl_records_<id>, its id, name and file
-// specification in the catalogue gl_files. Every key has an index on (key,
+// definition in the catalogue gl_files. Every key has an index on (key,
 // id): the key is an expression over the record (bytea), so keys compare as
 // bytes, and duplicates come back in the order they were first inserted.
 // A unique key has a unique index on the key alone as well.
@@ -40,7 +40,7 @@ const char* const catalogueSql =
     "CREATE TABLE IF NOT EXISTS gl_files("
     "id bigint GENERATED ALWAYS AS IDENTITY PRIMARY KEY, "
     "name text COLLATE \"C\" NOT NULL UNIQUE, "
-    "spec bytea NOT NULL)";
+    "definition bytea NOT NULL)";
 
 // The queries of one key; next and previous go on from (key, id).
 enum Query { equal, greaterOrEqual, first, last, after, before, queryCount };
@@ -313,8 +313,8 @@ int Engine::open(std::unique_ptr<PositionBlock>& block, std::string_view dosName
   block.reset();  // a slot opened again lets go of its earlier file first
   auto it = files_.find(*name);
   if (it == files_.end()) {
-    const Result r = pg::execParams(db_.get(), "SELECT id, spec FROM gl_files WHERE name = $1",
-                                    Params().bytes(*name));
+    const Result r = pg::execParams(
+        db_.get(), "SELECT id, definition FROM gl_files WHERE name = $1", Params().bytes(*name));
     if (!pg::succeeded(r.get())) return failed(r.get(), false);
     if (PQntuples(r.get()) == 0) return storeStatus::fileNotFound;
     auto file = std::make_unique<File>();
@@ -400,7 +400,7 @@ int Engine::create(std::string_view dosName, std::string_view specBytes) {
     return storeStatus::fileNotFound;
   }
   if (files_.count(*name)) return storeStatus::fileInUse;
-  const std::string spec = encodeFileSpec(fileSpec);
+  const std::string definition = encodeFileSpec(fileSpec);
   // An existing file keeps its table's name (processes that have it open
   // go on with the new one), emptied and redefined in one transaction.
   return changeCatalogue([&](PGconn* c) {
@@ -413,11 +413,11 @@ int Engine::create(std::string_view dosName, std::string_view specBytes) {
       r = pg::exec(
           c, "LOCK TABLE " + tableOf(id) + " IN ACCESS EXCLUSIVE MODE; DROP TABLE " + tableOf(id));
       if (!pg::succeeded(r.get())) return pg::statusOf(r.get(), false);
-      r = pg::execParams(c, "UPDATE gl_files SET spec = $1 WHERE name = $2",
-                         Params().bytes(spec).bytes(*name));
+      r = pg::execParams(c, "UPDATE gl_files SET definition = $1 WHERE name = $2",
+                         Params().bytes(definition).bytes(*name));
     } else {
-      r = pg::execParams(c, "INSERT INTO gl_files(name, spec) VALUES($1, $2) RETURNING id",
-                         Params().bytes(*name).bytes(spec));
+      r = pg::execParams(c, "INSERT INTO gl_files(name, definition) VALUES($1, $2) RETURNING id",
+                         Params().bytes(*name).bytes(definition));
       if (pg::succeeded(r.get())) id = pg::int8At(r.get(), 0, 0);
     }
     if (!pg::succeeded(r.get())) return pg::statusOf(r.get(), false);
@@ -439,12 +439,12 @@ int Engine::replace(std::string_view key) {
   // The target keeps its table's name: the source's table takes it, the
   // target's records go, and the source's name with them; one transaction.
   return changeCatalogue([&](PGconn* c) {
-    Result r = pg::execParams(c, "SELECT id, spec FROM gl_files WHERE name = $1 FOR UPDATE",
+    Result r = pg::execParams(c, "SELECT id, definition FROM gl_files WHERE name = $1 FOR UPDATE",
                               Params().bytes(*source));
     if (!pg::succeeded(r.get())) return pg::statusOf(r.get(), false);
     if (PQntuples(r.get()) == 0) return storeStatus::fileNotFound;
     const std::int64_t sourceId = pg::int8At(r.get(), 0, 0);
-    const std::string spec(pg::bytesAt(r.get(), 0, 1));
+    const std::string definition(pg::bytesAt(r.get(), 0, 1));
     r = pg::execParams(c, "SELECT id FROM gl_files WHERE name = $1 FOR UPDATE",
                        Params().bytes(*target));
     if (!pg::succeeded(r.get())) return pg::statusOf(r.get(), false);
@@ -456,8 +456,8 @@ int Engine::replace(std::string_view key) {
              tableOf(targetId) + "; DELETE FROM gl_files WHERE id = " + std::to_string(sourceId);
       r = pg::exec(c, sql);
       if (!pg::succeeded(r.get())) return pg::statusOf(r.get(), false);
-      r = pg::execParams(c, "UPDATE gl_files SET spec = $1 WHERE name = $2",
-                         Params().bytes(spec).bytes(*target));
+      r = pg::execParams(c, "UPDATE gl_files SET definition = $1 WHERE name = $2",
+                         Params().bytes(definition).bytes(*target));
     } else {
       r = pg::exec(c, sql);
       if (!pg::succeeded(r.get())) return pg::statusOf(r.get(), false);

@@ -153,7 +153,7 @@ class RecordManager {
   virtual ~RecordManager() = default;
   // One record-manager call. `block` holds the open file (open creates it,
   // close resets it). `data` is the record buffer (its size is the record
-  // length fixed at open; for create it holds the file specification).
+  // length fixed at open; for create it holds the file definition).
   // `key` is the key buffer, in and out. `keyNumber` is the index number, or
   // the drive number for get-directory. Returns the status (0 = success).
   virtual int call(int operation, std::unique_ptr<PositionBlock>& block, std::string& data,

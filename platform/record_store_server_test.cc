@@ -171,7 +171,7 @@ TEST_P(RecordStoreEngines, StatusOfEachOperation) {
          return s.call(FIRST, s.file, small);
        },
        22},
-      {"create with a bad file specification",
+      {"create with a bad file definition",
        [](Filled& s) {
          std::string bytes(16, '\0');
          std::unique_ptr<PositionBlock> none;

@@ -1,6 +1,6 @@
 // The keyed record store on SQLite: the record manager behind
 // platform::RecordManager, with the operation codes and statuses the data
-// access layer expects, plus the file specification used to create files.
+// access layer expects, plus the file definition used to create files.
 //
 // One data file is one SQLite database at the file's own path and name (no
 // extension). It describes itself: table gl_file holds the record length and
@@ -13,7 +13,7 @@
 // Creating a file, two ways (both replace an existing file):
 //  - through the record manager: operation 14 with the key buffer holding
 //    the DOS file name and a zero byte ("C:CHART\0") and the data buffer
-//    holding the file specification bytes, e.g. encodeFileSpec(fileSpec);
+//    holding the file definition bytes, e.g. encodeFileSpec(fileSpec);
 //  - directly in C++: createDataFile(hostPath, fileSpec).
 // A FileSpec is built like
 //   FileSpec chart{87, 1536, {KeySpec{{{1, 8}}}, KeySpec{{{9, 10}}, true, true}}};
@@ -43,7 +43,7 @@ inline constexpr int ok = 0, invalidOperation = 1, ioError = 2, notOpen = 3, key
                      tooManyFiles = 86;
 }
 
-// Key flags in the file specification's notation.
+// Key flags in the file definition's notation.
 namespace keyFlag {
 inline constexpr int duplicates = 1, modifiable = 2, binary = 4, segmented = 16;
 }
@@ -71,13 +71,13 @@ struct FileSpec {
   std::vector<KeySpec> keys;
 };
 
-// The file specification bytes of the create operation: a 16-byte header
+// The file definition bytes of the create operation: a 16-byte header
 // (record length, page size, number of keys: 16-bit little-endian words at
 // 0, 2 and 4; the rest zero) and 16 bytes per key segment (position, length,
 // flags at 0, 2, 4; the rest zero). Every segment but a key's last carries
 // the segmented flag. A 4-key chart takes 80 bytes.
 std::string encodeFileSpec(const FileSpec& fileSpec);
-// Reads file specification bytes; returns 0 and fills `fileSpec`, or the status that
+// Reads file definition bytes; returns 0 and fills `fileSpec`, or the status that
 // refuses them (22 too short, 24 page size, 26 number of keys, 27 key
 // position, 28 record length, 29 key length, 45 unsupported key flags).
 int decodeFileSpec(std::string_view bytes, FileSpec& fileSpec);

@@ -343,8 +343,8 @@ int replaceDataFile(const std::filesystem::path& target, const std::filesystem::
     // Only a data file of the store replaces another.
     sqlite::Database from;
     if (from.open(source.string(), SQLITE_OPEN_READONLY) != SQLITE_OK) return storeStatus::ioError;
-    FileSpec spec;
-    const int status = sqlite::readFileSpec(from, "main", spec);
+    FileSpec definition;
+    const int status = sqlite::readFileSpec(from, "main", definition);
     if (status != storeStatus::ok) return status;
   }
   int rc = sqlite::tryReplace(target, source, options);
@@ -407,15 +407,15 @@ std::vector<std::string> checkDataFile(const std::filesystem::path& path, const 
     return findings;
   }
   if (!findings.empty()) return findings;
-  FileSpec spec;
-  if (sqlite::readFileSpec(db, "main", spec) != storeStatus::ok) {
+  FileSpec definition;
+  if (sqlite::readFileSpec(db, "main", definition) != storeStatus::ok) {
     return {"not a data file of this store (no self-description)"};
   }
-  if (spec.recordLength != expected.recordLength) {
-    findings.push_back("record length " + std::to_string(spec.recordLength) + ", not " +
+  if (definition.recordLength != expected.recordLength) {
+    findings.push_back("record length " + std::to_string(definition.recordLength) + ", not " +
                        std::to_string(expected.recordLength));
   }
-  if (!sameKeys(spec, expected)) findings.push_back("its keys are not those of its layout");
+  if (!sameKeys(definition, expected)) findings.push_back("its keys are not those of its layout");
   return findings;
 }
 

@@ -319,7 +319,7 @@ void fieldFromText(const Field& field, std::string& record, std::string_view tex
   }
 }
 
-std::string fileSpecification(const Layout& layout, int keyCount) {
+std::string fileDefinition(const Layout& layout, int keyCount) {
   const int keys = keyCount < 0 ? static_cast<int>(layout.keys.size())
                                 : std::min(keyCount, static_cast<int>(layout.keys.size()));
   std::string fileSpec;

@@ -138,11 +138,11 @@ std::string fieldToText(const Field& field, std::string_view record);
 // Throws FieldError with the reason when the text does not fit.
 void fieldFromText(const Field& field, std::string& record, std::string_view text);
 
-// The 80-byte-header file specification the record manager's create
+// The 80-byte-header file definition the record manager's create
 // operation takes: record length, page size, number of keys, then 16 bytes
 // per key segment (position, length, flags: 1 duplicates, 2 modifiable,
 // 16 another segment of the same key follows). `keyCount` limits the keys
 // (default: all).
-std::string fileSpecification(const Layout& layout, int keyCount = -1);
+std::string fileDefinition(const Layout& layout, int keyCount = -1);
 
 }  // namespace gl::files

@@ -200,9 +200,9 @@ TEST(ChartKeys, DepartmentalAndDivisionalOrders) {
   EXPECT_LT(divisionStartKey("DV07"), l.keys[4].of(r));
 }
 
-// The file specification of a chart with its first four keys is the
+// The file definition of a chart with its first four keys is the
 // 80-byte block the consolidation program creates the portfolio chart with.
-TEST(FileSpecification, ChartWithFourKeys) {
+TEST(FileDefinition, ChartWithFourKeys) {
   std::string expected(80, '\0');
   auto word = [&expected](int offset, int v) {
     expected[offset] = static_cast<char>(v & 0xFF);
@@ -213,11 +213,11 @@ TEST(FileSpecification, ChartWithFourKeys) {
   word(32, 9), word(34, 10), word(36, 3);
   word(48, 78), word(50, 8), word(52, 0);
   word(64, 80), word(66, 8), word(68, 0);
-  EXPECT_EQ(fileSpecification(chartLayout(), 4), expected);
+  EXPECT_EQ(fileDefinition(chartLayout(), 4), expected);
 }
 
-TEST(FileSpecification, SegmentedKeysMarkEveryButTheLastSegment) {
-  const std::string fileSpec = fileSpecification(journalTransactionLayout());
+TEST(FileDefinition, SegmentedKeysMarkEveryButTheLastSegment) {
+  const std::string fileSpec = fileDefinition(journalTransactionLayout());
   // 5 keys, 6 segments: key 4 has two.
   ASSERT_EQ(fileSpec.size(), 16u + 6 * 16);
   EXPECT_EQ(fileSpec[4], 5);

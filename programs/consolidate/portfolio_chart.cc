@@ -101,7 +101,7 @@ void createPortfolioChart(Consolidation& c) {
   enterCompanyDirectory(fw);
   const std::string drive = d.fileDrive;
   chart.name = newChartName;
-  chart.recordBuffer = files::fileSpecification(files::chartLayout());
+  chart.recordBuffer = files::fileDefinition(files::chartLayout());
   callRecordManager(fw, chartSlot, op::create, drive + newChartName + '\0');
   leaveCompanyDirectory(fw);
   openDataFile(fw, chartSlot, newChartName, files::chartLayout().recordLength, chartFileCode);

@@ -25,7 +25,7 @@ class KeyOrder : public ::testing::Test {
   // Creates the file from its layout, opens it and inserts the records.
   void load(const Layout& layout, const std::vector<std::string>& records) {
     platform::FileSpec fileSpec;
-    ASSERT_EQ(platform::decodeFileSpec(files::fileSpecification(layout), fileSpec), 0);
+    ASSERT_EQ(platform::decodeFileSpec(files::fileDefinition(layout), fileSpec), 0);
     ASSERT_EQ(platform::createDataFile(dir_.path() / layout.name, fileSpec), 0);
     std::string data, key = "C:" + layout.name + '\0';
     ASSERT_EQ(store_->call(op::open, block_, data, key, 0), 0);

@@ -52,9 +52,9 @@ files::HistoryRecord historyRecord(std::string_view accountKey, std::array<doubl
 
 void createLayoutFile(const std::filesystem::path& path, const files::Layout& layout) {
   std::filesystem::create_directories(path.parent_path());
-  platform::FileSpec spec;
-  ASSERT_EQ(platform::decodeFileSpec(files::fileSpecification(layout), spec), 0) << layout.name;
-  ASSERT_EQ(platform::createDataFile(path, spec), 0) << path;
+  platform::FileSpec definition;
+  ASSERT_EQ(platform::decodeFileSpec(files::fileDefinition(layout), definition), 0) << layout.name;
+  ASSERT_EQ(platform::createDataFile(path, definition), 0) << path;
 }
 
 void insertRecord(Framework& fw, int slot, std::string record) {

@@ -1,5 +1,5 @@
-// The file specification of the create operation: encoding, decoding and
-// the checks that refuse a file specification the store cannot keep.
+// The file definition of the create operation: encoding, decoding and
+// the checks that refuse a file definition the store cannot keep.
 #include <cstdint>
 
 #include "platform/sqlite_store.h"

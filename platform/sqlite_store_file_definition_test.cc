@@ -8,7 +8,7 @@
 namespace gl::platform {
 namespace {
 
-// The chart's file specification as the consolidation writes it, byte by byte:
+// The chart's file definition as the consolidation writes it, byte by byte:
 // record length 87, page size 1536, 4 keys; key 0 at 1 length 8 flags 0,
 // key 1 at 9 length 10 flags 3, key 2 at 78 length 8, key 3 at 80 length 8.
 std::string chartSpecBytes() {
@@ -27,7 +27,7 @@ std::string chartSpecBytes() {
   return b;
 }
 
-TEST(FileSpecBytes, ChartSpecificationDecodesAndEncodesTheSame) {
+TEST(FileDefinitionBytes, ChartDefinitionDecodesAndEncodesTheSame) {
   FileSpec fileSpec;
   ASSERT_EQ(decodeFileSpec(chartSpecBytes(), fileSpec), 0);
   EXPECT_EQ(fileSpec.recordLength, 87);
@@ -43,7 +43,7 @@ TEST(FileSpecBytes, ChartSpecificationDecodesAndEncodesTheSame) {
   EXPECT_EQ(encodeFileSpec(fileSpec), chartSpecBytes());
 }
 
-TEST(FileSpecBytes, SegmentedKeyTakesOneEntryPerSegment) {
+TEST(FileDefinitionBytes, SegmentedKeyTakesOneEntryPerSegment) {
   // Key 0: 3 bytes at 1 then 2 bytes at 10, duplicates allowed.
   FileSpec fileSpec{20, 512, {KeySpec{{{1, 3}, {10, 2}}, true, false}}};
   std::string b = encodeFileSpec(fileSpec);
@@ -60,10 +60,10 @@ TEST(FileSpecBytes, SegmentedKeyTakesOneEntryPerSegment) {
   EXPECT_EQ(back.keys[0].valueOf("abcdefghijklmnopqrst"), "abcjk");
 }
 
-TEST(FileSpecBytes, RefusedSpecifications) {
+TEST(FileDefinitionBytes, RefusedDefinitions) {
   struct Case {
     const char* what;
-    int offset;  // word to change in the chart's file specification
+    int offset;  // word to change in the chart's file definition
     int value;
     int expected;
   };
@@ -88,7 +88,7 @@ TEST(FileSpecBytes, RefusedSpecifications) {
   EXPECT_EQ(decodeFileSpec(chartSpecBytes().substr(0, 10), fileSpec), 22) << "short header";
 }
 
-TEST(RecordStoreCreate, ChartFromItsSpecificationBehavesAsSpecified) {
+TEST(RecordStoreCreate, ChartFromItsDefinitionBehavesAsDefined) {
   test::TempDir home;
   std::filesystem::create_directory(home.path() / "PORT1");
   auto drives = makeDrives({{'C', home.path()}, {'D', home.path()}}, 'C');
