@@ -99,7 +99,10 @@ void readNextRecord(BalanceSheet& bs) {
   } else if (bs.walk->next()) {
     bs.record = asRead(bs.walk->record());
   } else {
-    // A chart without a type-20 account still shows its last account.
+    // A chart without a type-20 account still shows its last account. The
+    // end of the chart counts as a record without a balance, so a contra
+    // account read last nets with the record before it.
+    bs.recent.shift(0);
     printWaitingLine(bs);
     bs.page.footing();
     exitToMenu(bs.fw);

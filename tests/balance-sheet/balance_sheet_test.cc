@@ -294,14 +294,18 @@ TEST_F(BalanceSheet, DistributionWithoutTheType20Account) {
 }
 
 // A chart that just ends, without a type-20 account, still shows its last
-// account line, then the footing (and no form feed).
+// account line, then the footing (and no form feed). The last account is a
+// contra account: its net is with the buildings before it.
 TEST_F(BalanceSheet, ChartEndingWithoutTheType20Account) {
   load("CHART", "chart_no_end.csv");
   EXPECT_TRUE(sameReport(report(), ReportText()
                                        .lines(heading())
                                        .line(entry("Cash", col1, '$', "500.00 "))
                                        .line(entry("Bank", col1, ' ', "250.00 "))
-                                       .lines(footing(52))
+                                       .line(entry("Buildings", col2, '$', "100,000.00 "))
+                                       .line(entry("Accum. Depreciation", col2, ' ', "30,000.00 ") +
+                                             amount('$', "70,000.00 "))
+                                       .lines(footing(50))
                                        .text()));
 }
 
