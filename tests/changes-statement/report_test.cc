@@ -151,9 +151,11 @@ TEST_F(ChangesStatement, AmountsOfTheOtherSign) {
 
 // A chart without current liabilities prints the assets, their total and
 // the summary with nothing for the liabilities; one without current assets
-// still has its heading and a zero asset total before the liabilities. With
-// no income accounts and no other movement every computed line is 0.
-TEST_F(ChangesStatement, ChartsWithoutASection) {
+// still has its heading and a zero asset total before the liabilities; with
+// a single current asset only the first liability has dollar signs, as in
+// any section. With no income accounts and no other movement every computed
+// line is 0.
+TEST_F(ChangesStatement, ChartsWithFewCurrentAccounts) {
   struct Case {
     std::string name;
     std::vector<files::ChartRecord> chart;
@@ -173,6 +175,17 @@ TEST_F(ChangesStatement, ChartsWithoutASection) {
         {dollarRow("Accounts Payable", "0", "5,000", "5,000")},
         sectionTotal("     Total Current Liab.", "0", "5,000", "5,000"),
         summary("0", "(5,000)", "(5,000)")}},
+      {"one current asset",
+       {chartRecord("1010", 1, {10000, 3000, -1000, 0, 0}, "Cash"),
+        chartRecord("2010", 4, {-5000, 0, -5000, 0, 0}, "Accounts Payable"),
+        chartRecord("2020", 4, {-1000, 0, -1000, 0, 0}, "Accrued Taxes")},
+       {{dollarRow("Cash", "8,000", "10,000", "2,000")},
+        sectionTotal("     Total Current Assets", "8,000", "10,000", "2,000"),
+        liabilitiesOpening(),
+        {dollarRow("Accounts Payable", "0", "5,000", "5,000"),
+         row("Accrued Taxes", "0", "1,000", "1,000")},
+        sectionTotal("     Total Current Liab.", "0", "6,000", "6,000"),
+        summary("8,000", "4,000", "(4,000)")}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
