@@ -226,6 +226,24 @@ TEST_F(BalanceSheet, SubtotalBeyondTheThreeColumnsRestartsColumnOne) {
                      51)));
 }
 
+// A company that keeps its statements in whole units (option 2): every
+// amount loses its cents, halves rounding up, the subtotal adding the
+// accounts in cents first.
+TEST_F(BalanceSheet, WholeUnitsOfTheCompanyOption) {
+  books_.importText("NAMEGL", "option2\nY\n");
+  books_.importText("CHART",
+                    "account,sub,description,type,statement_code,amount1,amount2,amount3,amount4,"
+                    "amount5\n"
+                    "1010,0000,Cash,1,1,999.50,0,0,0,0\n"
+                    "1020,0000,Bank,1,1,-250.25,0,0,0,0\n"
+                    "1095,0000,Total Cash,13,1,1000,1090,0,0,0\n"
+                    "3900,0000,END OF BALANCE SHEET,20,0,0,0,0,0,0\n");
+  EXPECT_TRUE(sameReport(
+      report(), page({entry("Cash", col1, '$', "1,000 "), entry("Bank", col1, ' ', "(250)"),
+                      entry("Total Cash", col1, ' ', "749 ")},
+                     51)));
+}
+
 // The first page: a title whose 51 blank lines leave room for one line.
 std::string fullFirstPage() {
   return ReportText()
