@@ -113,8 +113,9 @@ void startUp(IncomeStatement& is) {
   is.title3 = centredText(titles.trimmed(3), width);
 
   // The destination was chosen in the menu; startProgram took it from the
-  // session block.
-  fw.report.paperType = std::string(width > 79 ? "W" : "");
+  // session block. Kinds 2 to 6 print in the printer's wide mode; kind 1 is
+  // centred on 80 columns but its lines end by column 79: ordinary paper.
+  fw.report.paperType = std::string(width > 80 ? "W" : "");
   selectReportDestination(fw);
 
   is.page.setHeading([&is] { printPageHeading(is); });

@@ -224,5 +224,29 @@ TEST_F(IncomeStatementRun, UnpostedPeriodTakesTheJournalUpToTheCurrentDate) {
   EXPECT_TRUE(sameReport(report({"posted=1"}), expectedReport({}, posted, title)));
 }
 
+// An underline with no line printed since the heading is left out with the
+// zero lines; format records with sub-account 0001 (an underline, a
+// subtotal with two blank lines) do nothing at all, zero lines or not.
+TEST_F(IncomeStatementRun, UnderlinesWithoutLinesAndSuppressedFormatRecords) {
+  loadCompany("NAMEGL.csv", "CHART_quiet.csv");
+  const Choice both;
+  auto expected = [&](bool zeros) {
+    Pages pages(60, footingLines(80));
+    pages.lines(headingLines(80, title)).lines(columnHeadings(both));
+    pages.line(chartDescription("Revenue"));
+    if (zeros)
+      pages.line(plainRow("Dormant", Col{"$", " 0.00 "}, Col{"$", " 0.00 "}))
+          .line(underline('-', both))
+          .line(plainRow("Total Dormant", Col{" ", " 0.00 "}, Col{" ", " 0.00 "}));
+    pages.line(chartDescription("Other Revenue"))
+        .line(plainRow("Rent", Col{zeros ? " " : "$", " 100.00 "},
+                       Col{zeros ? " " : "$", " 400.00 "}))
+        .line(underline('-', both));
+    return pages.endPage().text();
+  };
+  EXPECT_TRUE(sameReport(report({"posted=1"}), expected(false)));
+  EXPECT_TRUE(sameReport(report({"posted=1", "zeros=y"}), expected(true)));
+}
+
 }  // namespace
 }  // namespace gl::test::is

@@ -5,6 +5,7 @@
 
 #include <sstream>
 
+#include "platform/config.h"
 #include "tests/income-statement/statement_run.h"
 
 namespace gl::test::is {
@@ -102,6 +103,29 @@ TEST_F(IncomeStatementRun, PageBreaksOnThePrinterAfterSixtyLines) {
   ASSERT_EQ(r.status, 0) << r.err;
   // Printer 1 of a new data home spools to spool/printer1.txt.
   EXPECT_TRUE(sameReport(readFile(books_.home() / "spool" / "printer1.txt"), expected.text()));
+}
+
+// Kinds 2 to 6 print in the printer's wide mode: its wide setup sequence
+// goes first; kind 1 sends the normal one. The pages are those of the disk
+// file.
+TEST_F(IncomeStatementRun, WideKindsSendThePrintersWideSetup) {
+  loadCompany();
+  load({{"BUDGL", "BUDGL.csv"}});
+  std::string error;
+  auto config = platform::loadConfig(books_.home(), error);
+  ASSERT_TRUE(config) << error;
+  config->printers[0].setupNormal = "\x1b@";
+  config->printers[0].setupWide = "\x1b\x0f";
+  ASSERT_TRUE(platform::saveConfig(*config, error)) << error;
+  const fs::path spool = books_.home() / "spool" / "printer1.txt";
+  for (const auto& [kind, setup] : {std::pair{"kind=1", "\x1b@"}, std::pair{"kind=2", "\x1b\x0f"},
+                                    std::pair{"kind=3", "\x1b\x0f"}}) {
+    SCOPED_TRACE(kind);
+    fs::remove(spool);
+    const RunResult r = run({kind, "posted=1"}, {"--dest", "printer1"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(readFile(spool), setup + report({kind, "posted=1"}));
+  }
 }
 
 TEST_F(IncomeStatementRun, PagesOnTheScreenAndTheClosingPrompt) {
