@@ -239,4 +239,31 @@ double rawQuery(const fs::path& file, const char* sql, Bind bind, Row row) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// The unposted sums of JOURTRAN per account up to a date (YYMMDD), from one
+// scan in key 4 order (account, date), the order the programs read, straight
+// from the key's index (which holds the records); no per-row SQL function.
+struct JournalSums {
+  double seconds = 0;
+  std::size_t accounts = 0;
+  double total = 0;
+};
+inline JournalSums journalSumsInKeyOrder(const fs::path& jourtran, std::string_view lastDate) {
+  JournalSums sums;
+  std::string account;
+  sums.seconds = rawQuery(
+      jourtran,
+      "SELECT substr(data, 40, 8), substr(data, 9, 6), substr(data, 52, 8) "
+      "FROM records ORDER BY CAST(substr(data, 40, 8) || substr(data, 9, 6) AS BLOB)",
+      [](sqlite3_stmt*) {},
+      [&](sqlite3_stmt* s) {
+        if (blobColumn(s, 1) > lastDate) return;
+        if (blobColumn(s, 0) != account) {
+          account = blobColumn(s, 0);
+          ++sums.accounts;
+        }
+        sums.total += decodeMbfDouble(blobColumn(s, 2));
+      });
+  return sums;
+}
+
 }  // namespace gl::bench

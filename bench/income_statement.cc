@@ -6,17 +6,22 @@
 // within the current period. Each iteration times the real program (started
 // through `gl run`, the report to a disk file) and, in the same run, raw
 // SQLite queries that compute the same per-account figures over the same
-// data files: the journal sums up to the current date, the budget's period
-// and year to date, the chart's amounts. Counters: program and raw seconds,
-// their ratio, and the program's peak resident memory, which should not
+// data files: the journal sums up to the current date (one scan of key 4's
+// index: the floor), the budget's period and year to date, the chart's
+// amounts. The report's net income must be the journal's sum. Counters:
+// program and raw seconds, their ratio, the same with the journal as one
+// grouped query, and the program's peak resident memory, which should not
 // grow with the number of journal lines.
 #include <benchmark/benchmark.h>
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <random>
+#include <sstream>
 
 #include "bench/bench_data.h"
 #include "ledgerlib/files/chart.h"
@@ -157,44 +162,67 @@ ChildRun runProgram(const fs::path& home) {
 }
 
 struct RawFigures {
-  double seconds = 0;
+  double seconds = 0;         // the floor: the journal read in key 4 order
+  double groupedSeconds = 0;  // the journal as one grouped query instead
   std::size_t journalAccounts = 0;
   double journalTotal = 0, budgetTotal = 0, chartTotal = 0;
 };
 
 // The figures the statement needs, straight from the files in SQLite: the
-// journal sums per account up to the current date (one grouped query), the
-// budget's period and year to date of every account, the chart's amounts.
+// journal sums per account up to the current date (one scan of key 4's
+// index, which holds the records), the budget's period and year to date of
+// every account, the chart's amounts. For comparison the journal sums also
+// as one grouped query, which decodes the amounts with a per-row function.
 RawFigures rawFigures(const fs::path& home) {
   RawFigures f;
   const fs::path dir = home / companyCode;
-  f.seconds += gl::bench::rawQuery(
+  const gl::bench::JournalSums journal =
+      gl::bench::journalSumsInKeyOrder(dir / "JOURTRAN", currentDateYymmdd);
+  f.journalAccounts = journal.accounts;
+  f.journalTotal = journal.total;
+  f.groupedSeconds = gl::bench::rawQuery(
       dir / "JOURTRAN",
       "SELECT substr(data, 40, 8), sum(mbf(substr(data, 52, 8))) "
       "FROM records WHERE substr(data, 9, 6) <= ?1 GROUP BY substr(data, 40, 8)",
       [](sqlite3_stmt* s) { sqlite3_bind_blob(s, 1, currentDateYymmdd, 6, SQLITE_STATIC); },
-      [&](sqlite3_stmt* s) {
-        ++f.journalAccounts;
-        f.journalTotal += sqlite3_column_double(s, 1);
-      });
-  f.seconds += gl::bench::rawQuery(
+      [](sqlite3_stmt*) {});
+  double tables = gl::bench::rawQuery(
       dir / "BUDGL", "SELECT data FROM records", [](sqlite3_stmt*) {},
       [&](sqlite3_stmt* s) {
         const gl::files::HistoryRecord h = gl::files::decodeHistory(gl::bench::blobColumn(s, 0));
         f.budgetTotal += h.period[period - 1] + h.yearToDate(period);
       });
-  f.seconds += gl::bench::rawQuery(
+  tables += gl::bench::rawQuery(
       dir / "CHART", "SELECT data FROM records", [](sqlite3_stmt*) {},
       [&](sqlite3_stmt* s) {
         const gl::files::ChartRecord r = gl::files::decodeChart(gl::bench::blobColumn(s, 0));
         f.chartTotal += r.amount[0] + r.amount[1];
       });
+  f.seconds = journal.seconds + tables;
+  f.groupedSeconds += tables;
   return f;
+}
+
+// The actual amount of the current period on the report's NET INCOME line
+// (columns 42 to 55, whole units; a credit line, so a debit is in
+// parentheses): the sum of every unposted line up to the current date.
+std::optional<double> reportedNetIncome(const fs::path& report) {
+  std::istringstream lines(gl::test::readFile(report));
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind(" NET INCOME", 0) != 0 || line.size() < 55) continue;
+    std::string digits;
+    for (char c : line.substr(41, 14))
+      if (std::isdigit(static_cast<unsigned char>(c))) digits += c;
+    if (digits.empty()) return std::nullopt;
+    const double amount = std::stod(digits);
+    return line.substr(41, 14).find('(') == std::string::npos ? -amount : amount;
+  }
+  return std::nullopt;
 }
 
 void BM_IncomeStatementBudgetComparison(benchmark::State& state) {
   const fs::path& home = benchHome(static_cast<int>(state.range(0)));
-  double programSeconds = 0, rawSeconds = 0;
+  double programSeconds = 0, rawSeconds = 0, groupedSeconds = 0;
   long peak = 0;
   std::size_t summed = 0;
   for (auto _ : state) {
@@ -204,16 +232,24 @@ void BM_IncomeStatementBudgetComparison(benchmark::State& state) {
       return;
     }
     const RawFigures raw = rawFigures(home);
+    const auto reported = reportedNetIncome(home / companyCode / "BENCH.OUT");
+    if (!reported || std::fabs(*reported - std::round(raw.journalTotal)) > 1) {
+      state.SkipWithError("the report's net income is not the journal's sum");
+      return;
+    }
     summed = raw.journalAccounts;
     state.SetIterationTime(run.seconds);
     programSeconds += run.seconds;
     rawSeconds += raw.seconds;
+    groupedSeconds += raw.groupedSeconds;
     peak = std::max(peak, run.peakKilobytes);
   }
   const auto n = static_cast<double>(state.iterations());
   state.counters["program_s"] = programSeconds / n;
   state.counters["raw_query_s"] = rawSeconds / n;
   state.counters["ratio"] = programSeconds / rawSeconds;
+  state.counters["raw_grouped_s"] = groupedSeconds / n;
+  state.counters["ratio_grouped"] = programSeconds / groupedSeconds;
   state.counters["accounts_summed"] = static_cast<double>(summed);
   state.counters["peak_rss_MB"] = static_cast<double>(peak) / 1024.0;
   std::error_code ec;

@@ -25,7 +25,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-using gl::bench::blobColumn;
 using gl::bench::check;
 using gl::bench::ChildRun;
 
@@ -104,22 +103,11 @@ RawSums groupedSums(const fs::path& home) {
                   });
 }
 
-// For comparison: the same sums from one scan in key 4 order (account, date),
-// the order the program reads, straight from the key's index (which holds
-// the records).
+// For comparison: the same sums from one scan in key 4 order, the floor.
 RawSums keyOrderSums(const fs::path& home) {
-  std::string account;
-  return rawQuery(home,
-                  "SELECT substr(data, 40, 8), substr(data, 9, 6), substr(data, 52, 8) "
-                  "FROM records ORDER BY CAST(substr(data, 40, 8) || substr(data, 9, 6) AS BLOB)",
-                  [&account](sqlite3_stmt* s, RawSums& sums) {
-                    if (blobColumn(s, 1) > currentDateYymmdd) return;
-                    if (blobColumn(s, 0) != account) {
-                      account = blobColumn(s, 0);
-                      ++sums.accounts;
-                    }
-                    sums.total += gl::decodeMbfDouble(blobColumn(s, 2));
-                  });
+  const auto sums =
+      gl::bench::journalSumsInKeyOrder(home / companyCode / "JOURTRAN", currentDateYymmdd);
+  return {sums.seconds, sums.accounts, sums.total};
 }
 
 void BM_TrialBalance(benchmark::State& state) {
