@@ -9,11 +9,6 @@
 namespace gl::specialincome {
 namespace {
 
-// A record's line finds the page full: the next page first.
-void makeRoom(SpecialIncome& si) {
-  if (si.page.full()) si.page.newPage();
-}
-
 // The columns of a line: each value with its percent of the column's base.
 std::vector<Cell> cellsOf(const SpecialIncome& si, const ColumnValues& values) {
   std::vector<Cell> cells;
@@ -27,7 +22,6 @@ std::vector<Cell> cellsOf(const SpecialIncome& si, const ColumnValues& values) {
 
 void printAmountLine(SpecialIncome& si, const files::ChartRecord& r, const ColumnValues& values) {
   if (lineLeftOut(r.statementCode, si.printZeroLines, values)) return;
-  makeRoom(si);
   si.page.line(
       amountLine(r.description, cellsOf(si, values), r.statementCode, si.wholeUnits, si.dollars));
 }
@@ -59,14 +53,12 @@ void printSubtotal(SpecialIncome& si, const files::ChartRecord& r, const ColumnV
 }
 
 void printTitle(SpecialIncome& si, const files::ChartRecord& r) {
-  makeRoom(si);
   si.page.line(r.type == statementType::centredTitle ? centredTitle(r.description, si.width)
                                                      : r.description);
   printBlankLines(si, r, false);
 }
 
 void printUnderline(SpecialIncome& si, const files::ChartRecord& r) {
-  makeRoom(si);
   const char stroke = r.type == statementType::singleUnderline ? '-' : '=';
   si.page.line(underline(stroke, static_cast<int>(si.columns.size()), si.percentColumns));
   printBlankLines(si, r, false);

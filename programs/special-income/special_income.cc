@@ -313,6 +313,10 @@ void walkStatement(SpecialIncome& si) {
     const std::optional<files::ChartRecord> chart = nextStatementRecord(si);
     if (!chart) break;
     if (files::isFormatRecord(chart->type) && chart->sub == si.skippedSub) continue;
+    // The room check, once per statement record: its waiting line and its
+    // own line both go on this page (the footing's fill to line 61 leaves
+    // room for the second).
+    if (si.page.full()) si.page.newPage();
     StatementLine line = statementLine(si, *chart);
     const bool account = accountType(line.type);
     if (account) si.table.enterAccount(line.accountNumber(), line.values);
@@ -323,7 +327,11 @@ void walkStatement(SpecialIncome& si) {
       break;
     }
   }
-  if (si.waiting) printWaitingLine(si);
+  if (si.waiting) {
+    // The end of the chart after an account: its line is the last.
+    if (si.page.full()) si.page.newPage();
+    printWaitingLine(si);
+  }
 }
 
 void endOfReport(SpecialIncome& si) {

@@ -38,28 +38,34 @@ class RunOfTheStatement : public SpecialIncomeRun {
   }
 };
 
-TEST_F(RunOfTheStatement, PageBreaksAndASubtotalThatEndsItsPage) {
-  // 55 accounts of 1.00 in the year, a subtotal of them with 99 blank lines,
-  // a title after it.
+// The type-20 account, accounts 4001 up to `last` of 1.00 in the year, a
+// subtotal of them (4090) with `blankLines`, a left title (4095) and the
+// end (9990).
+void loadAccountsAndTotal(Books& books, int last, double blankLines) {
   std::vector<files::ChartRecord> chart{test::chartRecord("3900", 20)};
   std::vector<files::HistoryRecord> history;
-  for (int a = 4001; a <= 4055; ++a) {
+  for (int a = 4001; a <= last; ++a) {
     files::ChartRecord r = test::chartRecord(std::to_string(a), 9);
     r.statementCode = 1;
     chart.push_back(r);
     history.push_back(test::historyRecord(r.key(), {1}));
   }
-  files::ChartRecord total = test::chartRecord("4090", 17, {4000, 4089, 99}, "Total");
+  files::ChartRecord total = test::chartRecord("4090", 17, {4000, 4089, blankLines}, "Total");
   total.statementCode = 1;
   chart.push_back(total);
   chart.push_back(test::chartRecord("4095", 12, {}, "After the break"));
   chart.push_back(test::chartRecord("9990", 20));
-  books_.importRecords("CHART", chart);
-  books_.importRecords("CHARTHST", history);
+  books.importRecords("CHART", chart);
+  books.importRecords("CHARTHST", history);
+}
 
-  auto account = [](int a, bool dollars) {
-    return row("Account " + std::to_string(a), {{" 1.00 "}}, dollars);
-  };
+std::string account(int a, bool dollars) {
+  return row("Account " + std::to_string(a), {{" 1.00 "}}, dollars);
+}
+
+TEST_F(RunOfTheStatement, PageBreaksAndASubtotalThatEndsItsPage) {
+  // 55 accounts, their subtotal with 99 blank lines, a title after it.
+  loadAccountsAndTotal(books_, 4055, 99);
   // Page 1: eight heading lines and 52 accounts reach 60 lines; the next
   // account starts page 2, whose first line has the dollar sign again.
   Pages expected(61, footing());
@@ -68,6 +74,22 @@ TEST_F(RunOfTheStatement, PageBreaksAndASubtotalThatEndsItsPage) {
   expected.endPage().lines(heading());
   for (int a = 4053; a <= 4055; ++a) expected.line(account(a, a == 4053));
   expected.line(row("Total", {{" 55.00 "}}))
+      .endPage()
+      .lines(heading())
+      .line(chartDescription("After the break"))
+      .endPage();
+  EXPECT_TRUE(sameReport(report({"posted=1"}), expected.text()));
+}
+
+TEST_F(RunOfTheStatement, ThePageIsCheckedForRoomOncePerStatementRecord) {
+  // 52 accounts: the subtotal arrives at line 59 with account 4052 waiting.
+  // Both lines go on the page (the footing still begins after line 61); the
+  // title after them starts the next page.
+  loadAccountsAndTotal(books_, 4052, 0);
+  Pages expected(61, footing());
+  expected.lines(heading());
+  for (int a = 4001; a <= 4052; ++a) expected.line(account(a, a == 4001));
+  expected.line(row("Total", {{" 52.00 "}}))
       .endPage()
       .lines(heading())
       .line(chartDescription("After the break"))
