@@ -1,6 +1,7 @@
 // The run of the special income statement: page breaks and the footing
-// that fills each page to its 61st line, a subtotal whose 99 blank lines
-// start a new page, Esc, and the screen with its closing prompt.
+// that fills each page to its 61st line, the room check once per statement
+// record, a subtotal whose 99 blank lines start a new page, a SPECIAL record
+// of the earlier layout, Esc, and the screen with its closing prompt.
 #include <gtest/gtest.h>
 
 #include "ledgerlib/files/statement.h"
@@ -95,6 +96,23 @@ TEST_F(RunOfTheStatement, ThePageIsCheckedForRoomOncePerStatementRecord) {
       .line(chartDescription("After the break"))
       .endPage();
   EXPECT_TRUE(sameReport(report({"posted=1"}), expected.text()));
+}
+
+TEST_F(RunOfTheStatement, ASpecialRecordOfTheEarlierLayoutPrintsAsItsConvertedForm) {
+  // Rent is -900 in each of periods 1 to 3: the column of period 2 alone.
+  load({{"CHART", "CHART_short.csv"}, {"CHARTHST", "CHARTHST.csv"}});
+  const std::string header =
+      "percent_flag,column1_heading,column1_first_period,column1_last_period,column1_source\n";
+  books_.importText("SPECIAL", header + "N,April,02,02,C\n", {.shared = false, .replace = true});
+  const std::string current = report({"posted=1"});
+  EXPECT_NE(current.find(row("Rent", {{" 900.00 "}}, true)), std::string::npos) << current;
+  // The same column in the earlier layout, written through the current
+  // fields: the heading's 16th character and periods 02 and 02 from data
+  // position 17 on, no source letter. Read unconverted it would be periods
+  // 0 to 13.
+  books_.importText("SPECIAL", header + "N,April,\" 0\",20,2\n",
+                    {.shared = false, .replace = true});
+  EXPECT_TRUE(sameReport(report({"posted=1"}), current));
 }
 
 TEST_F(RunOfTheStatement, EscAtThePageStartAbortsTheReport) {
