@@ -194,6 +194,64 @@ TEST_F(Schedules, AssetScheduleAtTheEndOfTheChart) {
   EXPECT_TRUE(sameReport(diskReport("SCHED"), expected.text()));
 }
 
+// The first account of the range and the record after it choose the kind
+// and the layout: a cost account (type 2) not followed by its depreciation
+// (type 3) prints in the standard layout; a first account of type 21 makes
+// a balance-sheet schedule, so the income account after it shows its first
+// amount only (its year to date still counts in the hidden second total).
+TEST_F(Schedules, KindAndLayoutComeFromTheFirstAccount) {
+  books_.importRecords("CHART", std::vector<files::ChartRecord>{
+                                    chartRecord("1500", 2, {1000, 0, 0, 0, 0}, "Land"),
+                                    chartRecord("1501", 1, {500, 0, 0, 0, 0}, "Deposits"),
+                                    chartRecord("1600", 21, {800, 40, 0, 0, 0}, "Stock on Hand"),
+                                    chartRecord("1610", 8, {-100, -300, 0, 0, 0}, "Stock Sales")});
+  define({{"0010", "Schedule of Land", 1500, 1599, "Y"},
+          {"0020", "Schedule of Stock", 1600, 1699, "Y"}});
+  const RunResult r = run(answers("Y", "Y") + toDisk("SCHED"));
+  ASSERT_EQ(r.status, 0) << r.err;
+
+  Report expected;
+  expected.page(1)
+      .header("Schedule of Land", false)
+      .account("1500", "0000", "Land", "1,000.00")
+      .account("1501", "0000", "Deposits", "500.00")
+      .total("1,500.00")
+      .header("Schedule of Stock", false)
+      .account("1600", "0000", "Stock on Hand", "800.00")
+      .account("1610", "0000", "Stock Sales", "100.00-")
+      .total("700.00")
+      .end();
+  EXPECT_TRUE(sameReport(diskReport("SCHED"), expected.text()));
+}
+
+// A schedule may name any number of different accounts through reference
+// accounts: each of 35 closing reference accounts shows minus the balance
+// of its own type 21 account.
+TEST_F(Schedules, ReferenceAccountsWithoutALimit) {
+  constexpr int count = 35;
+  std::vector<files::ChartRecord> chart;
+  for (int n = 1; n <= count; ++n)
+    chart.push_back(chartRecord(std::to_string(1000 + n), 21, {double(n), 0, 0, 0, 0},
+                                "Stock " + std::to_string(n)));
+  for (int n = 1; n <= count; ++n)
+    chart.push_back(chartRecord(std::to_string(5000 + n), 23, {0, 0, double(1000 + n), 0, 0},
+                                "Closing Stock " + std::to_string(n)));
+  books_.importRecords("CHART", chart);
+  define({{"0040", "Closing Stock", 5000, 5099, "Y"}});
+  const RunResult r = run(answers("Y", "Y") + toDisk("SCHED"));
+  ASSERT_EQ(r.status, 0) << r.err;
+
+  Report expected;
+  expected.page(1).header("Closing Stock", true);
+  for (int n = 1; n <= count; ++n) {
+    const std::string amount = std::to_string(n) + ".00-";
+    expected.account(std::to_string(5000 + n), "0000", "Closing Stock " + std::to_string(n), amount,
+                     amount);
+  }
+  expected.total("630.00-", "630.00-").end();  // 1 + 2 + ... + 35
+  EXPECT_TRUE(sameReport(diskReport("SCHED"), expected.text()));
+}
+
 // Schedules whose range holds no account print nothing, not even their
 // header: a range of a layout record only, an empty range, a range whose
 // last number is below its first, and one past the last account.
