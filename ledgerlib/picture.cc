@@ -1,5 +1,6 @@
 #include "ledgerlib/picture.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <optional>
@@ -16,65 +17,92 @@ struct NumberField {
   bool trailingSign = false;
 };
 
-// Digits of |v| rounded half away from zero to `decimals` places, taken
+// The digits of |v| rounded half away from zero to `decimals` places, taken
 // from the shortest decimal text of the value (so 1.005 is 1.01, as it
-// reads). Returns the integer digits and the decimal digits.
-std::pair<std::string, std::string> roundedDigits(double v, int decimals) {
-  char buffer[400];
-  auto [end, ec] =
-      std::to_chars(buffer, buffer + sizeof buffer, std::fabs(v), std::chars_format::fixed);
-  std::string text = ec == std::errc() ? std::string(buffer, end) : std::string("0");
-  const auto dot = text.find('.');
-  std::string whole = text.substr(0, dot);
-  std::string fraction = dot == std::string::npos ? "" : text.substr(dot + 1);
-  const bool roundUp =
-      fraction.size() > static_cast<std::size_t>(decimals) && fraction[decimals] >= '5';
-  fraction.resize(static_cast<std::size_t>(decimals), '0');
-  std::string digits = whole + fraction;
-  if (roundUp) {
-    std::size_t i = digits.size();
-    while (i > 0 && digits[i - 1] == '9') digits[--i] = '0';
-    if (i == 0)
-      digits.insert(digits.begin(), '1');
-    else
-      ++digits[i - 1];
+// reads): the integer digits without leading zeros (none below 1), then
+// exactly `decimals` decimal digits. Built in one string, which for the
+// amounts of a ledger stays within the string's own buffer.
+class RoundedDigits {
+ public:
+  RoundedDigits(double v, int decimals) {
+    char buffer[400];
+    const auto [end, ec] =
+        std::to_chars(buffer, buffer + sizeof buffer, std::fabs(v), std::chars_format::fixed);
+    const std::string_view text =
+        ec == std::errc() ? std::string_view(buffer, static_cast<std::size_t>(end - buffer)) : "0";
+    const auto dot = text.find('.');
+    const std::string_view whole = text.substr(0, dot);
+    const std::string_view fraction = dot == std::string_view::npos ? "" : text.substr(dot + 1);
+    const auto places = static_cast<std::size_t>(decimals);
+    const bool roundUp = fraction.size() > places && fraction[places] >= '5';
+    digits_.reserve(whole.size() + places + 1);
+    digits_.append(whole);
+    digits_.append(fraction.substr(0, places));
+    digits_.append(places - std::min(places, fraction.size()), '0');
+    if (roundUp) {
+      std::size_t i = digits_.size();
+      while (i > 0 && digits_[i - 1] == '9') digits_[--i] = '0';
+      if (i == 0)
+        digits_.insert(digits_.begin(), '1');
+      else
+        ++digits_[i - 1];
+    }
+    wholeEnd_ = digits_.size() - places;
+    wholeBegin_ = std::min(digits_.find_first_not_of('0'), wholeEnd_);
   }
-  whole = digits.substr(0, digits.size() - static_cast<std::size_t>(decimals));
-  fraction = digits.substr(digits.size() - static_cast<std::size_t>(decimals));
-  const auto first = whole.find_first_not_of('0');
-  whole = first == std::string::npos ? "" : whole.substr(first);
-  return {whole, fraction};
-}
-
-std::string withCommas(const std::string& digits) {
-  std::string out;
-  for (std::size_t i = 0; i < digits.size(); ++i) {
-    if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
-    out += digits[i];
+  std::string_view whole() const {
+    return std::string_view(digits_).substr(wholeBegin_, wholeEnd_ - wholeBegin_);
   }
-  return out;
-}
+  std::string_view fraction() const { return std::string_view(digits_).substr(wholeEnd_); }
 
-std::string formatNumber(const NumberField& f, double v) {
-  auto [whole, fraction] = roundedDigits(v, f.decimals);
+ private:
+  std::string digits_;
+  std::size_t wholeBegin_ = 0, wholeEnd_ = 0;
+};
+
+// Appends the value laid out in the number field: right-aligned in its
+// positions, "%" and the whole number in front when it does not fit.
+void appendNumber(std::string& out, const NumberField& f, double v) {
+  const RoundedDigits digits(v, f.decimals);
+  const std::string_view whole = digits.whole();
+  const std::string_view fraction = digits.fraction();
   // A value that rounds to zero shows no minus sign.
   const bool negative =
-      v < 0 && (!whole.empty() || fraction.find_first_not_of('0') != std::string::npos);
-  std::string integer = f.commas ? withCommas(whole) : whole;
-  if (negative && !f.trailingSign) integer.insert(integer.begin(), '-');
-  const std::string tail =
-      (f.point ? "." + fraction : "") + (f.trailingSign ? (negative ? "-" : " ") : "");
-  const auto needed = static_cast<int>(integer.size());
-  if (needed > f.digitPositions) return "%" + integer + tail;
-  // The single 0 before the point of a value below 1, when there is room.
-  if (whole.empty() && needed < f.digitPositions) {
-    if (!integer.empty() && integer.front() == '-')
-      integer.push_back('0');
-    else
-      integer.assign(1, '0');
+      v < 0 && (!whole.empty() || fraction.find_first_not_of('0') != std::string_view::npos);
+  const bool leadingMinus = negative && !f.trailingSign;
+  const std::size_t commas = f.commas && !whole.empty() ? (whole.size() - 1) / 3 : 0;
+  const std::size_t needed = (leadingMinus ? 1 : 0) + whole.size() + commas;
+  const auto positions = static_cast<std::size_t>(f.digitPositions);
+  const auto appendInteger = [&] {
+    if (leadingMinus) out += '-';
+    for (std::size_t i = 0; i < whole.size(); ++i) {
+      if (f.commas && i > 0 && (whole.size() - i) % 3 == 0) out += ',';
+      out += whole[i];
+    }
+  };
+  const auto appendTail = [&] {
+    if (f.point) {
+      out += '.';
+      out += fraction;
+    }
+    if (f.trailingSign) out += negative ? '-' : ' ';
+  };
+  if (needed > positions) {
+    out += '%';
+    appendInteger();
+    appendTail();
+    return;
   }
-  return std::string(static_cast<std::size_t>(f.digitPositions) - integer.size(), ' ') + integer +
-         tail;
+  // The single 0 before the point of a value below 1, when there is room.
+  const bool zeroBeforePoint = whole.empty() && needed < positions;
+  out.append(positions - needed - (zeroBeforePoint ? 1 : 0), ' ');
+  appendInteger();
+  if (zeroBeforePoint) out += '0';
+  appendTail();
+}
+
+bool mayBeginField(char c) {
+  return c == '#' || c == '!' || c == '\\';
 }
 
 // Parses the number field starting at `at` (a "#"); advances `at`.
@@ -122,25 +150,32 @@ const std::string& textValue(const PictureValue& value) {
   throw std::invalid_argument("picture: a text field was given a number");
 }
 
-std::string fitText(const std::string& text, std::size_t width) {
-  std::string out = text.substr(0, width);
-  out.resize(width, ' ');
-  return out;
+// Appends the text cut or filled with blanks to the field's width.
+void appendText(std::string& out, std::string_view text, std::size_t width) {
+  const std::string_view shown = text.substr(0, width);
+  out += shown;
+  out.append(width - shown.size(), ' ');
 }
 
 }  // namespace
 
-std::string formatPicture(std::string_view picture, const std::vector<PictureValue>& values) {
+std::string formatPicture(std::string_view picture, std::span<const PictureValue> values) {
   std::string out;
+  out.reserve(picture.size());
   std::size_t next = 0;  // next value
   bool anyField = false;
   do {
     for (std::size_t at = 0; at < picture.size();) {
+      // The characters up to the next that may begin a field, as they stand.
+      std::size_t special = at;
+      while (special < picture.size() && !mayBeginField(picture[special])) ++special;
+      out.append(picture.substr(at, special - at));
+      at = special;
+      if (at == picture.size()) break;
       const char c = picture[at];
       const auto width = c == '\\' ? textFieldWidth(picture, at) : std::nullopt;
-      const bool field = c == '#' || c == '!' || width;
-      if (!field) {
-        out += c;
+      if (c == '\\' && !width) {
+        out += c;  // a lone backslash
         ++at;
         continue;
       }
@@ -148,14 +183,14 @@ std::string formatPicture(std::string_view picture, const std::vector<PictureVal
       if (next == values.size()) return out;
       const PictureValue& value = values[next++];
       if (c == '#') {
-        out += formatNumber(parseNumberField(picture, at), numberValue(value));
+        appendNumber(out, parseNumberField(picture, at), numberValue(value));
       } else if (c == '!') {
         const std::string& text = textValue(value);
         out += text.empty() ? ' ' : text.front();
         ++at;
       } else {
         const std::size_t w = width.value_or(0);
-        out += fitText(textValue(value), w);
+        appendText(out, textValue(value), w);
         at += w;
       }
     }

@@ -15,6 +15,8 @@
 // otherwise).
 #pragma once
 
+#include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -25,6 +27,11 @@ namespace gl {
 using PictureValue = std::variant<double, std::string>;
 
 // Formats the values into the picture's fields from left to right.
-std::string formatPicture(std::string_view picture, const std::vector<PictureValue>& values);
+std::string formatPicture(std::string_view picture, std::span<const PictureValue> values);
+// The same for values listed in place: formatPicture(picture, {amount}).
+inline std::string formatPicture(std::string_view picture,
+                                 std::initializer_list<PictureValue> values) {
+  return formatPicture(picture, std::span<const PictureValue>(values.begin(), values.size()));
+}
 
 }  // namespace gl

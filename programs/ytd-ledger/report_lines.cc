@@ -14,7 +14,12 @@ namespace {
 constexpr std::string_view positivePicture = "  ###########,.##";  // 17 characters
 constexpr std::string_view columnPicture = "###,###,###.##";       // 14 characters
 constexpr std::string_view accountPicture = "\\  \\ \\  \\   \\                       \\";
-constexpr std::string_view journalPicture = "\\\\/\\\\/\\\\ \\                  \\ \\\\ \\   \\ ";
+// A journal line: its texts (39 columns), then the amount in the
+// debit column (from 40) or, after 15 blanks, in the credit column (from 55).
+constexpr std::string_view debitLinePicture =
+    "\\\\/\\\\/\\\\ \\                  \\ \\\\ \\   \\ ###,###,###.##";
+constexpr std::string_view creditLinePicture =
+    "\\\\/\\\\/\\\\ \\                  \\ \\\\ \\   \\                ###,###,###.##";
 
 // Right-aligned in 19 positions, so that the closing parenthesis of every
 // negative balance falls in column 80.
@@ -28,7 +33,6 @@ constexpr std::array<std::string_view, 14> monthNames = {
     "     July", "   August", "September", "  October", " November", " December", "13th Period"};
 
 constexpr int debitColumn = 40;
-constexpr int creditColumn = 55;
 constexpr int balanceColumn = 62;
 constexpr int wideCreditColumn = 63;
 
@@ -132,15 +136,10 @@ std::vector<std::string> accountHeaderLines(std::string_view general, std::strin
 std::string journalLine(const files::JournalHistory& r) {
   const std::string& date = r.date;  // YYMMDD
   auto part = [&](std::size_t from) { return date.size() >= from + 2 ? date.substr(from, 2) : ""; };
-  std::string line = formatPicture(
-      journalPicture, {part(2), part(4), part(0), r.description, r.journal, r.reference});
-  if (r.amount > 0) {
-    placeAt(line, debitColumn, inColumn(r.amount));
-  } else {
-    line += std::string(15, ' ');
-    placeAt(line, creditColumn, inColumn(std::fabs(r.amount)));
-  }
-  return line;
+  const bool debit = r.amount > 0;
+  return formatPicture(
+      debit ? debitLinePicture : creditLinePicture,
+      {part(2), part(4), part(0), r.description, r.journal, r.reference, std::fabs(r.amount)});
 }
 
 std::vector<std::string> monthTotalLines(int month, double debits, double credits, double balance) {
