@@ -174,12 +174,11 @@ struct ChildRun {
   int status = -1;
 };
 
-// Runs `gl` with the arguments (output to /dev/null, GL_TIME fixed); its
-// time and peak resident memory (the largest of gl and the program it
-// waited for).
-inline ChildRun runGl(std::vector<std::string> args) {
-  const std::string gl = test::binary("gl").string();
-  args.insert(args.begin(), gl);
+// Runs an executable with the arguments (output to /dev/null, GL_TIME
+// fixed); its time and peak resident memory (the largest of it and the
+// children it waited for).
+inline ChildRun runExecutable(const std::string& executable, std::vector<std::string> args) {
+  args.insert(args.begin(), executable);
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -195,8 +194,8 @@ inline ChildRun runGl(std::vector<std::string> args) {
   posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
   const auto start = std::chrono::steady_clock::now();
   pid_t pid = 0;
-  check(posix_spawn(&pid, gl.c_str(), &actions, nullptr, argv.data(), envp.data()) == 0,
-        "cannot start gl");
+  check(posix_spawn(&pid, executable.c_str(), &actions, nullptr, argv.data(), envp.data()) == 0,
+        "cannot start " + executable);
   posix_spawn_file_actions_destroy(&actions);
   int status = 0;
   rusage usage{};
@@ -206,6 +205,11 @@ inline ChildRun runGl(std::vector<std::string> args) {
   run.peakKilobytes = usage.ru_maxrss;
   run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   return run;
+}
+
+// Runs `gl` with the arguments, as runExecutable.
+inline ChildRun runGl(std::vector<std::string> args) {
+  return runExecutable(test::binary("gl").string(), std::move(args));
 }
 
 inline void mbfFunction(sqlite3_context* context, int, sqlite3_value** argv) {

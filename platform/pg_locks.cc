@@ -112,7 +112,7 @@ class ServerLocks : public Locks {
 
 }  // namespace
 
-std::unique_ptr<Locks> makeServerLocks(std::string connection, Clock& clock) {
+std::unique_ptr<Locks> pg::makeLocks(std::string connection, Clock& clock) {
   return std::make_unique<ServerLocks>(std::move(connection), clock);
 }
 

@@ -19,4 +19,10 @@ namespace gl::platform {
 // be reached every lock is refused.
 std::unique_ptr<Locks> makeServerLocks(std::string connection, Clock& clock);
 
+namespace pg {
+// The same inside the server module (platform/modules.h), which the
+// declaration above loads.
+std::unique_ptr<Locks> makeLocks(std::string connection, Clock& clock);
+}  // namespace pg
+
 }  // namespace gl::platform

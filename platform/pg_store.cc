@@ -23,7 +23,9 @@
 #include <typeinfo>
 #include <vector>
 
+#include "platform/modules.h"
 #include "platform/pg_db.h"
+#include "platform/pg_locks.h"
 #include "platform/store_common.h"
 
 namespace gl::platform::pgstore {
@@ -687,17 +689,19 @@ int Engine::readAhead(OpenFile& f) {
 
 }  // namespace gl::platform::pgstore
 
-namespace gl::platform {
+namespace gl::platform::pg {
 
-std::unique_ptr<RecordManager> makePostgresRecordManager(Drives& drives, std::string connection,
-                                                         StoreOptions options) {
+namespace {
+
+std::unique_ptr<RecordManager> makeRecordManager(Drives& drives, std::string connection,
+                                                 StoreOptions options) {
   auto engine =
       std::make_shared<pgstore::Engine>(drives, std::move(connection), std::move(options));
   if (!engine->start()) engine.reset();
   return std::make_unique<store::EngineRecordManager<pgstore::Engine>>(std::move(engine));
 }
 
-std::string connectionStringFault(std::string_view connection) {
+std::string connectionFault(std::string_view connection) {
   char* message = nullptr;
   PQconninfoOption* options = PQconninfoParse(std::string(connection).c_str(), &message);
   if (!options) {
@@ -718,4 +722,13 @@ std::string connectionStringFault(std::string_view connection) {
   return fault;
 }
 
-}  // namespace gl::platform
+}  // namespace
+
+}  // namespace gl::platform::pg
+
+const gl::platform::ServerEngine* gl_server_engine_1() {
+  static constexpr gl::platform::ServerEngine engine{gl::platform::pg::makeRecordManager,
+                                                     gl::platform::pg::connectionFault,
+                                                     gl::platform::pg::makeLocks};
+  return &engine;
+}

@@ -1,7 +1,8 @@
 // The installed tree as a user gets it: cmake --install into a prefix, the
 // prefix moved elsewhere, then gl run from another directory with no
 // variable pointing it at the source tree. gl must find its programs in
-// libexec/gl and its demo books in share/gl/demo relative to itself.
+// libexec/gl, its modules in lib/gl/modules and its demo books in share/gl/demo
+// relative to itself.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -96,6 +97,19 @@ TEST_F(InstalledTree, MakesTheDemoHomeAndRunsAProgramFromAnyDirectory) {
   const fs::path report = home / "ELM" / "TB.OUT";
   ASSERT_TRUE(fs::exists(report));
   EXPECT_NE(readFile(report).find("Elm Street Apartments"), std::string::npos);
+
+  // The PDF writer is a module in lib/gl/modules, found from a program in
+  // libexec/gl and from gl in bin.
+  const RunResult pdf =
+      runProcess(gl(),
+                 {"run", "income-statement", "--home", home.string(), "--company", "ELM", "--date",
+                  "04/30/88", "--dest", "pdf", "--file", "IS", "--type", ""},
+                 {{"GL_TIME", "09:00:00"}}, elsewhere);
+  ASSERT_EQ(pdf.status, 0) << pdf.err;
+  EXPECT_EQ(readFile(home / "ELM" / "IS.pdf").rfind("%PDF-", 0), 0u);
+  const RunResult converted = runProcess(gl(), {"pdf", report.string()}, {}, elsewhere);
+  ASSERT_EQ(converted.status, 0) << converted.err;
+  EXPECT_EQ(readFile(home / "ELM" / "TB.pdf").rfind("%PDF-", 0), 0u);
 }
 
 TEST_F(InstalledTree, SaysWhereItLookedWhenTheDemoBooksAreGone) {

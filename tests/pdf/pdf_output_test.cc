@@ -184,6 +184,43 @@ TEST_F(PdfOutput, TheMenuPrintsToAPdfFileAndSaysWhere) {
   EXPECT_NE(facts.text[0][0].find("Journal Posting Preparation"), std::string::npos);
 }
 
+// The shared libraries gl and the program loaded in a run, as the dynamic
+// loader tells them (LD_DEBUG=libs, one file a process).
+std::string librariesLoaded(Books& books, const std::string& destination) {
+  const fs::path dir = books.scratch() / "ld";
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const std::string keys = "December 31, 2026<Enter>N<Enter>N<Enter>N<Enter>N<Enter>";
+  const RunResult r = books.run(
+      "trial-balance",
+      ProgramRun{.keys = keys + destination,
+                 .date = "12/31/26",
+                 .env = {{"LD_DEBUG", "libs"}, {"LD_DEBUG_OUTPUT", (dir / "ld").string()}}});
+  EXPECT_EQ(r.status, 0) << r.err;
+  std::string loaded;
+  for (const auto& file : filesIn(dir)) loaded += readFile(file);
+  EXPECT_EQ(filesIn(dir).size(), 2u);  // gl and the program
+  return loaded;
+}
+
+// The PDF writer and the PostgreSQL engine are loaded only when used: a
+// report to a disk file on a SQLite home loads neither cairo nor libpq; a
+// PDF (printer 1 here) loads cairo, still without libpq.
+TEST_F(PdfOutput, CairoIsLoadedOnlyForAPdfAndLibpqNeverOnASqliteHome) {
+  load("trial-balance", "NAMEGL", "NAMEGL.csv");
+  load("trial-balance", "CHART", "long/CHART.csv");
+  const std::string disk = librariesLoaded(books_, "D<Enter>TB<Enter>");
+  EXPECT_NE(disk.find("libsqlite3"), std::string::npos);  // the loader's word is there
+  EXPECT_EQ(disk.find("libcairo"), std::string::npos);
+  EXPECT_EQ(disk.find("libpq"), std::string::npos);
+  EXPECT_EQ(disk.find("libfontconfig"), std::string::npos);
+  EXPECT_FALSE(books_.report("TB").empty());
+  const std::string pdf = librariesLoaded(books_, "<F10>");
+  EXPECT_EQ(filesIn(books_.home() / "pdf").size(), 1u);
+  EXPECT_NE(pdf.find("libcairo"), std::string::npos);
+  EXPECT_EQ(pdf.find("libpq"), std::string::npos);
+}
+
 TEST_F(PdfOutput, GlPdfConvertsADiskReportWrittenEarlier) {
   load("trial-balance", "NAMEGL", "NAMEGL.csv");
   load("trial-balance", "CHART", "long/CHART.csv");

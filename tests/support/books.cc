@@ -95,7 +95,9 @@ RunResult Books::run(const std::string& program, const ProgramRun& run) {
                                 "--company", company_,         "--date",   run.date,
                                 "--keys",    keyFile.string(), "--screen", screenFile.string()};
   args.insert(args.end(), run.args.begin(), run.args.end());
-  RunResult result = runProcess(binary("gl"), args, {{"GL_TIME", run.time}});
+  std::map<std::string, std::string> env = run.env;
+  env["GL_TIME"] = run.time;
+  RunResult result = runProcess(binary("gl"), args, env);
   screen = fs::exists(screenFile) ? readFile(screenFile) : std::string();
   return result;
 }

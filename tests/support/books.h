@@ -40,7 +40,8 @@ struct ProgramRun {
   std::string keys;
   std::string date = "03/15/91";
   std::string time = "10:30:00";
-  std::vector<std::string> args;
+  std::vector<std::string> args = {};
+  std::map<std::string, std::string> env = {};  // added to gl's environment
 };
 
 // A CSV text of records of a layout: a header of every field the user sets
