@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "ledgerlib/report.h"
 #include "ledgerlib/shell.h"
@@ -62,7 +64,16 @@ namespace {
   exitToMenuWithoutClosing(fw);
 }
 
-const std::string readOnlyHint = "The data home is read-only: nothing can be written to it.";
+constexpr std::string_view readOnlyHint =
+    "The data home is read-only: nothing can be written to it.";
+
+// Hint lines of the record-manager error screen for the store's statuses.
+constexpr std::pair<int, std::string_view> storeHints[] = {
+    {14, "The changes were saved, but the disk then failed: check it, and run gl check."},
+    {19, "Whether the changes were saved is not known: look at the books before redoing."},
+    {30, "The file is damaged: run gl check, then restore a backup."},
+    {46, readOnlyHint},
+};
 
 std::string otherFailureText(const platform::IoError& error) {
   std::string text = "Error " + std::to_string(error.code);
@@ -204,10 +215,11 @@ void recordManagerError(Framework& fw, int status, std::string_view fileName) {
   }
   titleLine(fw, text, 13);
   if (status == 2) line(fw, "Check to see that file exists on specified drive", 14);
-  // The store's own answers for a damaged file and a home that cannot be
-  // written, which no retry mends.
-  if (status == 30) line(fw, "The file is damaged: run gl check, then restore a backup.", 14);
-  if (status == 46) line(fw, readOnlyHint, 14);
+  // The store's own answers that say what to do: a commit followed by an
+  // I/O error (saved, or not known whether), a damaged file and a home that
+  // cannot be written, which no retry mends.
+  for (const auto& [hinted, hint] : storeHints)
+    if (status == hinted) line(fw, hint, 14);
   line(fw, "Press ENTER to return to the menu.", 16);
   answerField(fw, 17);
   endAfterError(fw);

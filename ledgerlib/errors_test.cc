@@ -205,10 +205,13 @@ TEST(RecordManagerError, FullAndCompactScreens) {
   q.run([&] { recordManagerError(q.fw, 2, "JOURTRAN"); });
   EXPECT_EQ(shownRow(q, 0, 13), rowWith(25, "Btrieve Error -  2 on JOURTRAN"));
   EXPECT_EQ(shownRow(q, 0, 14), rowWith(16, "Check to see that file exists on specified drive"));
-  // The store's damaged file and read-only home say what to do.
+  // The store's commit followed by an I/O error, damaged file and read-only
+  // home say what became of the changes and what to do.
   for (const auto& [status, hint] :
-       {std::pair<int, std::string>{30,
-                                    "The file is damaged: run gl check, then restore a backup."},
+       {std::pair<int, std::string>{
+            14, "The changes were saved, but the disk then failed: check it, and run gl check."},
+        {19, "Whether the changes were saved is not known: look at the books before redoing."},
+        {30, "The file is damaged: run gl check, then restore a backup."},
         {46, "The data home is read-only: nothing can be written to it."}}) {
     TestProgram r("trial-balance", "<Enter>");
     r.run([&, code = status] { recordManagerError(r.fw, code, "CHART"); });
