@@ -265,6 +265,9 @@ bool parseManifest(const std::string& text,
 // into `manifest`. Checks each member against the manifest.
 bool extract(const fs::path& archive, const fs::path& directory, std::string& manifest,
              std::string& taken, std::vector<std::string>& members, std::string& error) {
+  // A FIFO would block the read forever, a directory or device read as no
+  // archive at all.
+  if (!platform::checkInputFile(archive, error)) return false;
   std::FILE* f = std::fopen(archive.c_str(), "rb");
   if (!f) {
     error = systemError("cannot read " + archive.string());

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -112,6 +113,29 @@ TEST_F(Backup, ADamagedOrCutArchiveChangesNothing) {
   for (const auto& e : fs::directory_iterator(dir_.path())) beside.push_back(e.path().filename());
   std::sort(beside.begin(), beside.end());
   EXPECT_EQ(beside, (std::vector<std::string>{"backups", "bad.tar", "home"}));
+}
+
+// An archive path that is a FIFO, a directory or a device is refused at once
+// with what it is (a FIFO used to block the restore forever).
+TEST_F(Backup, AnArchiveThatIsNoFileIsRefusedAtOnce) {
+  const fs::path fifo = dir_.path() / "pipe.tar";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const std::string chart = exported(home(), "ELM", "CHART");
+  struct Case {
+    fs::path path;
+    std::string kind;
+  };
+  const Case cases[] = {
+      {fifo, "a FIFO (named pipe)"}, {dir_.path(), "a directory"}, {"/dev/zero", "a device"}};
+  for (const auto& c : cases) {
+    const RunResult r = gl({"restore", "--home", home().string(), c.path.string()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("the archive " + c.path.string() + " cannot be restored: it is " + c.kind +
+                         ", not a file; nothing was changed"),
+              std::string::npos)
+        << r.err;
+  }
+  EXPECT_EQ(exported(home(), "ELM", "CHART"), chart);
 }
 
 // A backup taken while an import writes holds all of the import or none of
