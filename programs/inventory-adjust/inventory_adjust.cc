@@ -11,6 +11,7 @@
 #include "ledgerlib/files/inventory.h"
 #include "ledgerlib/files/journal.h"
 #include "ledgerlib/posting_lock.h"
+#include "ledgerlib/screen.h"
 
 namespace gl::inventoryadjust {
 namespace {
@@ -34,15 +35,16 @@ void mainPart(Framework& fw) {
   checkStatus(ia);
   confirmCompute(ia);
 
+  // One program at a time records into, checks or posts the company's
+  // journal; the lock comes before the transaction, as waiting for it must
+  // not hold the files. The computing screen follows, so that no waiting
+  // screen stays in its place.
+  PostingLock lock(fw);
+  if (!lock.held()) exitToMenu(fw);
   fw.msg.title = true;
   fw.msg.flash = true;
   showMessageAt(fw, "COMPUTING", 12, 35);
-
-  // One program at a time records into, checks or posts the company's
-  // journal; the lock comes before the transaction, as waiting for it must
-  // not hold the files.
-  PostingLock lock(fw);
-  if (!lock.held()) exitToMenu(fw);
+  refreshScreen(fw);
   ia.change.begin(journalSlot);
   // The company and the journal again, now that no other program can change
   // them: the gate and the numbers must hold for what is written.

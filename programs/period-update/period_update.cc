@@ -15,6 +15,7 @@
 #include "ledgerlib/numbers.h"
 #include "ledgerlib/periods.h"
 #include "ledgerlib/posting_lock.h"
+#include "ledgerlib/screen.h"
 
 namespace gl::periodupdate {
 namespace {
@@ -50,6 +51,7 @@ void postEntry(PeriodUpdate& pu, LateJournal journal, Cursor<files::JournalTrans
     return;
   }
   showMessageAt(fw, accountKey.substr(0, 4) + "-" + accountKey.substr(4, 4), 13, 50);
+  refreshScreen(fw);
   const AccountKind kind = accountKind(files::decodeChart(pu.change.buffer(chartSlot)).type);
   if (kind == AccountKind::notPosted) {
     ++pu.left.notPostingAccount;
@@ -88,13 +90,14 @@ void mainPart(Framework& fw) {
   openFiles(pu);
   confirmUpdate(pu);
   pu.ends = buildPeriodEnds(pu.company.fiscalYearEnd);
-  showProgressLine(pu);
 
   // One program at a time records into, checks or posts the company's
   // journal; the lock comes before the transaction, as waiting for it must
-  // not hold the files.
+  // not hold the files. The progress line follows, so that no waiting
+  // screen stays under it.
   PostingLock lock(fw);
   if (!lock.held()) exitToMenu(fw);
+  showProgressLine(pu);
   pu.change.begin(journalSlot);
   // The permission again, now that no other program can change the books:
   // entries recorded since the first look have not been checked.
@@ -155,6 +158,7 @@ void confirmUpdate(PeriodUpdate& pu) {
 void showProgressLine(PeriodUpdate& pu) {
   pu.fw.msg.title = true;
   showMessageAt(pu.fw, "Processing Account No. :          ", 13, 0);
+  refreshScreen(pu.fw);
 }
 
 void postJournal(PeriodUpdate& pu, LateJournal journal) {

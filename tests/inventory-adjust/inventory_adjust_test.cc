@@ -13,6 +13,7 @@
 #include <functional>
 
 #include "tests/inventory-adjust/books.h"
+#include "tests/support/locked_terminal.h"
 
 namespace gl::test::ia {
 namespace {
@@ -150,6 +151,24 @@ TEST(InventoryAdjust, RunsFromTheMenu) {
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(books.exportedText("JOURTRAN"), before + entries("IA", 11, "13500"));
   EXPECT_EQ(books.status(), "1");
+}
+
+// On a terminal, after waiting for another program's hold on the journal:
+// "COMPUTING" replaces the waiting screen and is still in sight while the
+// entries are committed.
+TEST(InventoryAdjust, OnATerminalComputingIsSeenAfterTheWait) {
+  if (!LockedTerminalRun::available()) GTEST_SKIP() << "tmux or strace is not installed";
+  AdjustBooks books;
+  const std::string before = books.exportedText("JOURTRAN");
+  LockedTerminalRun run(books, "inventory-adjust", "04/30/86");
+  const std::string shown = run.answerThenLetGo("Type 'COMPUTE'", "COMPUTE", "COMPUTING");
+  ASSERT_FALSE(shown.empty());
+  EXPECT_EQ(screenRow(shown, 12), std::string(34, ' ') + "COMPUTING") << shown;
+  EXPECT_EQ(screenRow(shown, 13), "") << shown;
+  EXPECT_EQ(screenRow(shown, 15), "") << shown;
+
+  EXPECT_EQ(run.exitStatus(), "0\n") << run.terminal().screen();
+  EXPECT_EQ(books.exportedText("JOURTRAN"), before + entries("IA", 11, "13500"));
 }
 
 }  // namespace

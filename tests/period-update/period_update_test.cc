@@ -18,6 +18,7 @@
 #include <sstream>
 
 #include "tests/period-update/books.h"
+#include "tests/support/locked_terminal.h"
 
 namespace gl::test::pu {
 namespace {
@@ -269,6 +270,32 @@ TEST(PeriodUpdateFromTheMenu, PostsTheLateEntriesAndTheMenuComesBack) {
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(books.exportedText("JOURTRAN"), remainingJournal(before.at("JOURTRAN")));
   EXPECT_EQ(books.exportedText("CHART"), postedChart(before.at("CHART")));
+}
+
+// On a terminal, after waiting for another program's hold on the journal:
+// the progress line replaces the waiting screen and shows each account as
+// it is posted; it is still in sight while the update commits, with the
+// last account walked ("PY" 2010, left in the journal as dated this year).
+TEST(PeriodUpdateOnATerminal, TheProgressLineIsSeenAfterTheWait) {
+  if (!LockedTerminalRun::available()) GTEST_SKIP() << "tmux or strace is not installed";
+  UpdateBooks books;
+  const std::string chart = books.exportedText("CHART");
+  LockedTerminalRun run(books, "period-update", "04/30/86");
+  const std::string shown =
+      run.answerThenLetGo("Type 'UPDATE'", "UPDATE", "Processing Account No.");
+  ASSERT_FALSE(shown.empty());
+  // The line centred, the account from column 50.
+  std::string progress = centredRow("Processing Account No. :          ");
+  progress.resize(49, ' ');
+  EXPECT_EQ(screenRow(shown, 13), progress + "2010-0000") << shown;
+  EXPECT_EQ(screenRow(shown, 12), "") << shown;
+  EXPECT_EQ(screenRow(shown, 15), "") << shown;
+
+  Tmux& terminal = run.terminal();
+  ASSERT_TRUE(terminal.waitFor("Prior Period Update Complete.")) << terminal.screen();
+  terminal.keys({"Enter"});
+  EXPECT_EQ(run.exitStatus(), "0\n") << terminal.screen();
+  EXPECT_EQ(books.exportedText("CHART"), postedChart(chart));
 }
 
 }  // namespace

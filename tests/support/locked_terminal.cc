@@ -1,0 +1,63 @@
+#include "tests/support/locked_terminal.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "ledgerlib/posting_lock.h"
+#include "platform/locks.h"
+#include "tests/support/harness.h"
+
+namespace gl::test {
+
+namespace {
+// Long enough to read the screen a few times, short enough for a test.
+constexpr const char* commitDelayMicroseconds = "3000000";
+}  // namespace
+
+LockedTerminalRun::LockedTerminalRun(const Books& books, const std::string& program,
+                                     const std::string& date)
+    : locks_(platform::makeFileLocks(books.home() / ".locks")),
+      lockName_(postingLockName(books.company())),
+      exitFile_(books.scratch() / (program + ".exit")) {
+  if (!locks_->tryLock(lockName_, "posting-prep"))
+    throw std::runtime_error("the posting lock is taken");
+  const std::string command =
+      "env LANG=C.UTF-8 TERM=xterm-256color /usr/bin/strace -f -qq -o /dev/null -e "
+      "trace=fdatasync -e inject=fdatasync:delay_enter=" +
+      std::string(commitDelayMicroseconds) + ":when=1 " + binary("gl").string() + " run " +
+      program + " --home " + books.home().string() + " --company " + books.company() + " --date " +
+      date + "; echo $? > " + exitFile_.string() + "; sleep 60";
+  terminal_ = std::make_unique<Tmux>(command);
+}
+
+bool LockedTerminalRun::available() {
+  return Tmux::available() && hasStrace();
+}
+
+std::string LockedTerminalRun::answerThenLetGo(const std::string& question,
+                                               const std::string& answer,
+                                               const std::string& shown) {
+  Tmux& t = *terminal_;
+  if (!t.waitFor(question)) {
+    ADD_FAILURE() << "no \"" << question << "\":\n" << t.screen();
+    return {};
+  }
+  t.keys({answer, "Enter"});
+  if (!t.waitFor("in use by posting-prep")) {
+    ADD_FAILURE() << "no waiting screen:\n" << t.screen();
+    return {};
+  }
+  locks_->unlock(lockName_);
+  if (!t.waitFor(shown)) {
+    ADD_FAILURE() << "no \"" << shown << "\":\n" << t.screen();
+    return {};
+  }
+  return t.screen();
+}
+
+std::string LockedTerminalRun::exitStatus() const {
+  return waitForExitFile(exitFile_);
+}
+
+}  // namespace gl::test
