@@ -36,8 +36,7 @@ bool writeProcessingStatus(Framework& fw, int slot, char status) {
     return false;
   std::string& record = fw.data.files[static_cast<std::size_t>(slot)].recordBuffer;
   files::putText(files::companyLayout().field("status"), record, std::string(1, status));
-  callRecordManager(fw, slot, op::update, files::onerecKeyText, 0);
-  return true;
+  return callRecordManager(fw, slot, op::update, files::onerecKeyText, 0) == status::ok;
 }
 
 namespace {

@@ -37,7 +37,7 @@ files::CompanyRecord requireCompanyRecord(Framework& fw, int slot);
 files::TitleRecord readTitleRecord(Framework& fw, int slot);
 // Sets the processing status of the monthly cycle: reads the record afresh,
 // replaces its status character and updates it, so nothing else of the
-// record changes. False, with nothing written, when there is no record.
+// record changes. False when there is no record or the update did not take.
 bool writeProcessingStatus(Framework& fw, int slot, char status);
 
 // One report option of the running program as the session block holds it.
