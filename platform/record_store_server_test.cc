@@ -379,6 +379,69 @@ TEST_P(RecordStoreEngines, LongScansSeeWritesMadeDuringThem) {
   EXPECT_EQ(count, 1000);
 }
 
+// Gets greater or equal along a key with duplicates in the middle of a
+// scan, the way the reports sum an account's lines (get greater or equal,
+// then get next while the key stays): every answer is the file's, whether
+// the key sought lies ahead of the position, at a key already passed, on
+// no record, or past the end, and a record inserted meanwhile is seen.
+TEST_P(RecordStoreEngines, GreaterOrEqualInTheMiddleOfAScan) {
+  Store s(GetParam());
+  ASSERT_EQ(s.create("DATA"), 0);
+  std::unique_ptr<PositionBlock> f, other;
+  ASSERT_EQ(s.open(f), 0);
+  ASSERT_EQ(s.open(other), 0);
+  // Key 1 values Ax, Cx, ... Yx (no record on B, D, ...), inserted out of
+  // order, about three duplicates each (a batch read ahead spans several
+  // keys); the model keeps them in key 1 order,
+  // duplicates in insertion order.
+  std::vector<std::pair<std::string, std::string>> model;  // (key 1, key 0)
+  auto insert = [&](std::unique_ptr<PositionBlock>& block, const std::string& k0,
+                    const std::string& k1) {
+    ASSERT_EQ(s.insert(block, rec(k0, k1, k0.substr(2, 2))), 0);
+    const auto at =
+        std::upper_bound(model.begin(), model.end(), k1,
+                         [](const std::string& k, const std::pair<std::string, std::string>& m) {
+                           return k < m.first;
+                         });
+    model.insert(at, {k1, k0});
+  };
+  for (int i = 0; i < 40; ++i)
+    insert(f, key4(i), std::string(1, static_cast<char>('A' + 2 * ((i * 7) % 13))) + "x");
+  // The model's answer to a get greater or equal and three get next.
+  auto expected = [&](const std::string& sought) {
+    std::vector<std::string> out;
+    auto at = std::lower_bound(model.begin(), model.end(), sought,
+                               [](const std::pair<std::string, std::string>& m,
+                                  const std::string& k) { return m.first < k; });
+    for (int n = 0; n < 4; ++n) out.push_back(at == model.end() ? "status 9" : (at++)->second);
+    return out;
+  };
+  auto answered = [&](const std::string& sought) {
+    std::vector<std::string> out;
+    std::string data(12, ' ');
+    int st = s.call(GE, f, data, sought, 1);
+    for (int n = 0; n < 4; ++n) {
+      out.push_back(st == 0 ? data.substr(0, 4) : "status " + std::to_string(st));
+      if (st != 0) break;
+      st = s.call(NEXT, f, data);
+    }
+    out.resize(4, "status 9");
+    return out;
+  };
+  std::vector<std::string> sought;
+  for (char c = 'A'; c <= 'Z'; ++c) {
+    sought.push_back(std::string(1, c) + " ");  // before the letter's records
+    sought.push_back(std::string(1, c) + "x");  // a key passed a moment ago, or none
+  }
+  sought.insert(sought.end(), {"Cx", "A ", "Yx", "Z ", "Kx"});  // back again, and past the end
+  for (std::size_t n = 0; n < sought.size(); ++n) {
+    SCOPED_TRACE(sought[n]);
+    EXPECT_EQ(answered(sought[n]), expected(sought[n]));
+    // Another handle inserts in the middle of the walk: the walk sees it.
+    if (n == 2 * ('K' - 'A') + 1) insert(other, "9999", "Lx");
+  }
+}
+
 TEST_P(RecordStoreEngines, UpdateOfARecordChangedElsewhereIsRefused) {
   Filled a(GetParam());
   // A second record manager on the same files stands for another process.

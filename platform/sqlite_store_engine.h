@@ -101,6 +101,7 @@ class OpenFile : public PositionBlock {
   std::vector<std::int64_t> aheadIds;
   std::string aheadData;  // the records, one after the other
   std::size_t nextAhead = 0;
+  std::string aheadFrom;  // the key value of the record they follow
   bool atEnd = false;
   std::size_t chunk = firstChunk;
   std::uint64_t generation = 0;
@@ -144,6 +145,11 @@ class Engine : public std::enable_shared_from_this<Engine> {
   std::optional<std::int64_t> commitCount();
 
   int readAhead(OpenFile& f, int direction);
+  // A get greater or equal answered from the records read ahead of a scan
+  // along the same key, when the key sought lies within them; nothing when
+  // the file must be asked.
+  std::optional<int> greaterOrEqualAhead(OpenFile& f, std::string& data, std::string& key,
+                                         int keyNumber);
 
   // The read snapshot: outside a program transaction, consecutive reads
   // share one SQLite read transaction instead of locking and checking the

@@ -15,15 +15,18 @@ std::string querySql(const std::string& schema, int keyNumber, const KeySpec& ke
   // from format 2 on, the records themselves).
   std::string select = "SELECT id, data FROM " + schema + ".records INDEXED BY key" +
                        std::to_string(keyNumber) + " ";
+  // Get greater or equal, first and last read the first batch of a scan
+  // with their record (see getOne).
+  const std::string firstBatch = " LIMIT " + std::to_string(firstChunk + 1);
   switch (query) {
     case equal:
       return select + "WHERE " + k + " = ?1 ORDER BY id LIMIT 1";
     case greaterOrEqual:
-      return select + "WHERE " + k + " >= ?1 ORDER BY " + k + ", id LIMIT 1";
+      return select + "WHERE " + k + " >= ?1 ORDER BY " + k + ", id" + firstBatch;
     case first:
-      return select + "ORDER BY " + k + ", id LIMIT 1";
+      return select + "ORDER BY " + k + ", id" + firstBatch;
     case last:
-      return select + "ORDER BY " + k + " DESC, id DESC LIMIT 1";
+      return select + "ORDER BY " + k + " DESC, id DESC" + firstBatch;
     case afterSame:
       return select + "WHERE " + k + " = ?1 AND id > ?2 ORDER BY id LIMIT ?3";
     case after:
@@ -230,7 +233,47 @@ int Engine::erase(OpenFile& f) {
   return storeStatus::ok;
 }
 
+std::optional<int> Engine::greaterOrEqualAhead(OpenFile& f, std::string& data, std::string& key,
+                                               int keyNumber) {
+  if (!f.positioned || f.keyNumber != keyNumber || f.direction != +1 ||
+      f.generation != f.file.generation ||
+      coarseMilliseconds() - f.fetched > options_.readAhead.count()) {
+    return std::nullopt;
+  }
+  // The records ahead are all the file holds after the record they were
+  // read from, up to the last of them (or the end, when atEnd). A key after
+  // that record's is found among them; a key equal to it might belong to a
+  // duplicate before it, which only the file knows.
+  const KeySpec& keySpec = f.file.fileSpec.keys[static_cast<std::size_t>(keyNumber)];
+  const std::string sought = soughtKey(keySpec, key);
+  if (sought <= f.aheadFrom) return std::nullopt;
+  const auto length = static_cast<std::size_t>(f.file.fileSpec.recordLength);
+  const auto recordAt = [&](std::size_t i) {
+    return std::string_view(f.aheadData).substr(i * length, length);
+  };
+  // They are in key order: the first at or after the key sought.
+  std::size_t low = 0, high = f.aheadIds.size();
+  while (low < high) {
+    const std::size_t middle = low + (high - low) / 2;
+    if (keySpec.valueOf(recordAt(middle)) < sought)
+      low = middle + 1;
+    else
+      high = middle;
+  }
+  if (low < f.aheadIds.size()) {
+    place(f, keyNumber, f.aheadIds[low], {}, low);
+    f.nextAhead = low + 1;
+    deliverKey(keySpec, recordAt(low), key);
+    return deliver(recordAt(low), data);
+  }
+  if (f.atEnd) return storeStatus::endOfFile;
+  return std::nullopt;
+}
+
 int Engine::getOne(OpenFile& f, Query q, std::string& data, std::string& key, int keyNumber) {
+  if (q == greaterOrEqual) {
+    if (auto answered = greaterOrEqualAhead(f, data, key, keyNumber)) return *answered;
+  }
   int status = storeStatus::ok;
   Statement* s = query(f.file, keyNumber, q, status);
   if (!s) return status;
@@ -249,6 +292,29 @@ int Engine::getOne(OpenFile& f, Query q, std::string& data, std::string& key, in
   if (rc != SQLITE_ROW) return failed(rc, &f.file);
   f.direction = 0;
   place(f, keyNumber, s->intColumn(0), s->blobColumn(1));
+  if (q != equal) {
+    // The same statement goes on with the records after this one (before
+    // it, for get last): the first batch read ahead for a get next (get
+    // previous), so a scan begun with a get greater or equal seeks the
+    // index once, not again for its first get next.
+    f.aheadIds.clear();
+    f.aheadData.clear();
+    f.nextAhead = 0;
+    f.aheadFrom = f.keyValue;
+    f.direction = q == last ? -1 : +1;
+    f.chunk = firstChunk;
+    f.generation = f.file.generation;
+    f.fetched = coarseMilliseconds();
+    for (rc = s->step(); rc == SQLITE_ROW; rc = s->step()) {
+      f.aheadIds.push_back(s->intColumn(0));
+      f.aheadData.append(s->blobColumn(1));
+    }
+    if (rc != SQLITE_DONE) {
+      f.aheadIds.clear();
+      f.direction = 0;
+    }
+    f.atEnd = rc == SQLITE_DONE && f.aheadIds.size() < firstChunk;
+  }
   deliverKey(f.keyValue, key);
   return deliver(f.image(), data);
 }
@@ -279,6 +345,7 @@ int Engine::readAhead(OpenFile& f, int direction) {
   f.aheadIds.clear();
   f.aheadData.clear();
   f.nextAhead = 0;
+  f.aheadFrom = f.keyValue;
   f.atEnd = false;
   f.direction = direction;
   f.generation = f.file.generation;
