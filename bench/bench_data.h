@@ -243,6 +243,32 @@ double rawQuery(const fs::path& file, const char* sql, Bind bind, Row row) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// One data file read straight in SQLite, its records in the order of one
+// key from the key's index (which holds the records): key 0 of `keyLength`
+// bytes from 1, or the SQL of another key's scan.
+class KeyOrderScan {
+ public:
+  KeyOrderScan(const fs::path& file, int keyLength)
+      : KeyOrderScan(file, "SELECT data FROM records INDEXED BY key0 ORDER BY substr(data, 1, " +
+                               std::to_string(keyLength) + "), id") {}
+  KeyOrderScan(const fs::path& file, const std::string& sql) {
+    sqlite3* db = nullptr;
+    check(sqlite3_open_v2(file.string().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK,
+          "open " + file.string());
+    db_.reset(db);
+    sqlite3_stmt* raw = nullptr;
+    check(sqlite3_prepare_v2(db, sql.c_str(), -1, &raw, nullptr) == SQLITE_OK, sqlite3_errmsg(db));
+    statement_.reset(raw);
+  }
+  bool step() { return sqlite3_step(statement_.get()) == SQLITE_ROW; }
+  std::string_view record() const { return column(0); }
+  std::string_view column(int n) const { return blobColumn(statement_.get(), n); }
+
+ private:
+  std::unique_ptr<sqlite3, decltype(&sqlite3_close)> db_{nullptr, &sqlite3_close};
+  std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)> statement_{nullptr, &sqlite3_finalize};
+};
+
 // The unposted sums of JOURTRAN per account up to a date (YYMMDD), from one
 // scan in key 4 order (account, date), the order the programs read, straight
 // from the key's index (which holds the records); no per-row SQL function.

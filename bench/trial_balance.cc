@@ -4,10 +4,11 @@
 // file with the current transactions included. Each iteration times the real program (started
 // through `gl run`) and, in the same run, a raw SQLite query that computes the same per-account
 // sums over the same JOURTRAN file. Counters: program and raw seconds, their ratio, the seconds of
-// a raw scan in key 4 order (the order the program reads, from the index that holds the records:
-// the floor) and the ratio to it, and the program's peak resident memory, which should not grow
-// with the number of transactions. BM_TrialBalanceOnTheServer runs the
-// program on a copy of the same home on a PostgreSQL server beside it.
+// the floor (the chart in key 0 order merged with JOURTRAN in key 4 order, the orders the program
+// reads, from the indexes that hold the records) and the ratio to it, the same floor writing a
+// report of about the program's size and the ratio to that, and the program's peak resident
+// memory, which should not grow with the number of transactions. BM_TrialBalanceOnTheServer runs
+// the program on a copy of the same home on a PostgreSQL server beside it.
 //
 // The bench JOURTRAN lets every key hold duplicates: a million lines cannot
 // have unique four-digit sequence numbers, and the program reads key 4 only.
@@ -103,16 +104,59 @@ RawSums groupedSums(const fs::path& home) {
                   });
 }
 
-// For comparison: the same sums from one scan in key 4 order, the floor.
-RawSums keyOrderSums(const fs::path& home) {
-  const auto sums =
-      gl::bench::journalSumsInKeyOrder(home / companyCode / "JOURTRAN", currentDateYymmdd);
-  return {sums.seconds, sums.accounts, sums.total};
+// The floor: what the program reads, in the order it reads it, straight
+// from the indexes that hold the records. The program walks every chart
+// record in key 0 order and sums each account's lines up to the current
+// date along JOURTRAN's key 4 (account, date); the floor merges the same
+// two scans, the chart along key 0 and JOURTRAN along key 4 once. (It once
+// scanned JOURTRAN alone, leaving out the 10,000 chart records every run of
+// the program reads.) With `report`, the floor also writes a line and a
+// rule of 132 columns for each account to a file of the company, as the
+// report does (BENCH-RAW.OUT, about the report's size).
+RawSums keyOrderSums(const fs::path& home, bool report = false) {
+  const auto start = std::chrono::steady_clock::now();
+  gl::bench::KeyOrderScan chart(home / companyCode / "CHART", 8);
+  gl::bench::KeyOrderScan journal(
+      home / companyCode / "JOURTRAN",
+      std::string("SELECT data FROM records INDEXED BY key4 "
+                  "ORDER BY CAST(substr(data, 40, 8) || substr(data, 9, 6) AS BLOB), id"));
+  std::unique_ptr<std::FILE, decltype(&std::fclose)> out(
+      report ? std::fopen((home / companyCode / "BENCH-RAW.OUT").c_str(), "wb") : nullptr,
+      &std::fclose);
+  const std::string rule = "|" + std::string(130, '-') + "|\r\n";
+  RawSums sums;
+  bool line = journal.step();
+  while (chart.step()) {
+    const std::string_view account = chart.record().substr(0, 8);
+    double balance = gl::decodeMbfDouble(chart.record().substr(37, 8));
+    // A JOURTRAN record: the date at 9, the account at 40, the amount at 52.
+    const auto lineAccount = [&] { return journal.record().substr(39, 8); };
+    while (line && lineAccount() < account) line = journal.step();
+    bool summed = false;
+    for (; line && lineAccount() == account; line = journal.step()) {
+      if (journal.record().substr(8, 6) > currentDateYymmdd) continue;
+      const double amount = gl::decodeMbfDouble(journal.record().substr(51, 8));
+      sums.total += amount;
+      balance += amount;
+      summed = true;
+    }
+    if (summed) ++sums.accounts;
+    if (out) {
+      const std::string_view description = chart.record().substr(8, 29);
+      std::fprintf(out.get(), "| %.4s-%.4s | %-.*s |%84.2f |\r\n", account.data(),
+                   account.data() + 4, static_cast<int>(description.size()), description.data(),
+                   balance);
+      std::fputs(rule.c_str(), out.get());
+    }
+  }
+  out.reset();
+  sums.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  return sums;
 }
 
 void BM_TrialBalance(benchmark::State& state) {
   const fs::path& home = benchHome(static_cast<int>(state.range(0)));
-  double programSeconds = 0, rawSeconds = 0, keyOrderSeconds = 0;
+  double programSeconds = 0, rawSeconds = 0, keyOrderSeconds = 0, withReportSeconds = 0;
   long peak = 0;
   std::size_t summed = 0;
   for (auto _ : state) {
@@ -123,6 +167,7 @@ void BM_TrialBalance(benchmark::State& state) {
     }
     const RawSums grouped = groupedSums(home);
     const RawSums keyOrder = keyOrderSums(home);
+    const RawSums withReport = keyOrderSums(home, true);
     if (grouped.accounts != keyOrder.accounts || std::fabs(grouped.total - keyOrder.total) > 0.5) {
       state.SkipWithError("the raw queries disagree");
       return;
@@ -132,6 +177,7 @@ void BM_TrialBalance(benchmark::State& state) {
     programSeconds += run.seconds;
     rawSeconds += grouped.seconds;
     keyOrderSeconds += keyOrder.seconds;
+    withReportSeconds += withReport.seconds;
     peak = std::max(peak, run.peakKilobytes);
   }
   const auto n = static_cast<double>(state.iterations());
@@ -140,11 +186,15 @@ void BM_TrialBalance(benchmark::State& state) {
   state.counters["ratio"] = programSeconds / rawSeconds;
   state.counters["raw_key_order_s"] = keyOrderSeconds / n;
   state.counters["ratio_key_order"] = programSeconds / keyOrderSeconds;
+  state.counters["raw_with_report_s"] = withReportSeconds / n;
+  state.counters["ratio_with_report"] = programSeconds / withReportSeconds;
   state.counters["accounts_summed"] = static_cast<double>(summed);
   state.counters["peak_rss_MB"] = static_cast<double>(peak) / 1024.0;
   const fs::path report = home / companyCode / "BENCH.OUT";
   std::error_code ec;
   state.counters["report_MB"] = static_cast<double>(fs::file_size(report, ec)) / 1e6;
+  state.counters["raw_report_MB"] =
+      static_cast<double>(fs::file_size(home / companyCode / "BENCH-RAW.OUT", ec)) / 1e6;
 }
 
 // The same program on a copy of the bench home on a PostgreSQL server (gl

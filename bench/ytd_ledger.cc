@@ -33,6 +33,7 @@ using gl::bench::benchSub;
 using gl::bench::blobColumn;
 using gl::bench::chartAccounts;
 using gl::bench::check;
+using gl::bench::KeyOrderScan;
 using gl::bench::Loader;
 constexpr const char* companyCode = gl::bench::benchCompany;
 
@@ -95,29 +96,6 @@ struct RawWalk {
   std::size_t accounts = 0;
   std::size_t lines = 0;  // journal lines of chart accounts
   double debits = 0;
-};
-
-// One data file read straight in SQLite, its records in key 0 order from the
-// key's index (which holds the records).
-class KeyOrderScan {
- public:
-  KeyOrderScan(const fs::path& file, int keyLength) {
-    sqlite3* db = nullptr;
-    check(sqlite3_open_v2(file.string().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK,
-          "open " + file.string());
-    db_.reset(db);
-    const std::string sql = "SELECT data FROM records INDEXED BY key0 ORDER BY substr(data, 1, " +
-                            std::to_string(keyLength) + "), id";
-    sqlite3_stmt* raw = nullptr;
-    check(sqlite3_prepare_v2(db, sql.c_str(), -1, &raw, nullptr) == SQLITE_OK, sqlite3_errmsg(db));
-    statement_.reset(raw);
-  }
-  bool step() { return sqlite3_step(statement_.get()) == SQLITE_ROW; }
-  std::string_view record() const { return blobColumn(statement_.get(), 0); }
-
- private:
-  std::unique_ptr<sqlite3, decltype(&sqlite3_close)> db_{nullptr, &sqlite3_close};
-  std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)> statement_{nullptr, &sqlite3_finalize};
 };
 
 // The raw reference: CHART and JOURHIST each read in key 0 order, merged on
