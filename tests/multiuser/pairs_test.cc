@@ -18,6 +18,7 @@
 #include "ledgerlib/files/journal.h"
 #include "ledgerlib/files/schedule.h"
 #include "tests/inventory-adjust/books.h"
+#include "tests/multiuser/sessions.h"
 #include "tests/period-close/books.h"
 #include "tests/period-update/books.h"
 #include "tests/support/books.h"
@@ -86,53 +87,14 @@ std::unique_ptr<Books> closeBooks() {
   return std::make_unique<pc::CloseBooks>();
 }
 
-// A run of `gl run` with key and screen files of its own.
+// A run of `gl run` on the books with key and screen files of its own.
 RunResult runAlone(const Books& books, const std::string& program, const std::string& tag,
                    const std::string& keys, std::vector<std::string> more = {},
                    const std::string& company = "ACME") {
-  const fs::path keyFile = books.scratch() / (tag + "-keys.txt");
-  writeFile(keyFile, keys);
-  std::vector<std::string> args{"run",       program,
-                                "--home",    books.home().string(),
-                                "--company", company,
-                                "--date",    "04/30/86",
-                                "--keys",    keyFile.string(),
-                                "--screen",  (books.scratch() / (tag + "-screen.txt")).string()};
-  args.insert(args.end(), more.begin(), more.end());
-  return runProcess(binary("gl"), args, {{"GL_TIME", "10:30:00"}});
-}
-
-// A field of the entry screen typed: the text, and Enter when it does not
-// fill the field.
-std::string field(const std::string& text, std::size_t width) {
-  return text.size() >= width ? text : text + "<Enter>";
+  return runOn(books.home(), books.scratch(), program, tag, keys, std::move(more), company);
 }
 
 constexpr int sessionLines = 24;
-
-// Line i of `who`'s session, dated 04/10/86: cash received (odd i) and the
-// income it is for (even i, account `income`), i dollars each. With `bad`,
-// the lines are notes without amounts (so that every first part of the
-// session balances) and the last one names an account the chart does not
-// have: only a check of the whole session withholds posting.
-std::string sessionKeys(const std::string& who, const std::string& income, bool bad) {
-  std::string keys = "N<Enter>";
-  for (int i = 1; i <= sessionLines; ++i) {
-    char description[21];
-    std::snprintf(description, sizeof description, "%s %02d", who.c_str(), i);
-    const int pair = (i + 1) / 2;
-    const std::string account = bad && i == sessionLines ? "9999" : i % 2 ? "1010" : income;
-    keys += field("GJ", 2) + field("04", 2) + field("10", 2) + field("86", 2) +
-            field(description, 20) + field("", 5) + field(account, 4) + field("0000", 4) +
-            field(i % 2 && !bad ? std::to_string(pair) : "", 13) +
-            field(i % 2 || bad ? "" : std::to_string(pair), 13);
-    if (i % 8 == 0) keys += "<F10>";
-  }
-  // The bad session ends with Esc at the next session's first question,
-  // which writes no status back at the end: the status on file is what
-  // recording and the check left.
-  return keys + (bad ? "<Esc>4<Enter>Y<Enter><Esc>" : "<Esc>4<Enter>N<Enter>");
-}
 
 struct Program {
   std::string name;
@@ -236,16 +198,6 @@ std::vector<std::string> entryDescriptions(const Books& books) {
     EXPECT_GT(t.sequence, last) << "each entry number once";
     last = t.sequence;
     out.push_back(trimRight(t.description));
-  }
-  return out;
-}
-
-std::vector<std::string> sessionOf(const std::string& who) {
-  std::vector<std::string> out;
-  for (int i = 1; i <= sessionLines; ++i) {
-    char description[21];
-    std::snprintf(description, sizeof description, "%s %02d", who.c_str(), i);
-    out.push_back(description);
   }
   return out;
 }

@@ -7,8 +7,9 @@
 #include <stdexcept>
 
 #include "gl/csv.h"
+#include "platform/config.h"
 #include "platform/drives.h"
-#include "platform/sqlite_store.h"
+#include "platform/record_store.h"
 
 namespace gl::test {
 
@@ -45,9 +46,20 @@ std::vector<CsvRecord> csvRecords(const std::string& text) {
   return out;
 }
 
-Books::Books(std::string company, std::string name)
+HomeStore openHomeStore(const fs::path& home) {
+  std::string error;
+  const auto config = platform::loadConfig(home, error);
+  if (!config) throw std::runtime_error("gl.conf of " + home.string() + ": " + error);
+  HomeStore h;
+  h.drives = platform::makeDrives(platform::hostDriveMap(*config), config->defaultDrive);
+  h.store = platform::makeRecordManager(*config, *h.drives);
+  return h;
+}
+
+Books::Books(std::string company, std::string name, const std::string& store)
     : home_(dir_.path() / "home"), company_(std::move(company)) {
-  const RunResult init = gl({"init"});
+  const RunResult init = gl(store.empty() ? std::vector<std::string>{"init"}
+                                          : std::vector<std::string>{"init", "--store", store});
   EXPECT_EQ(init.status, 0) << "gl init: " << init.err;
   const RunResult created = gl({"company", "create", company_, "--name", name});
   EXPECT_EQ(created.status, 0) << "gl company create: " << created.err;
@@ -115,8 +127,8 @@ const files::Layout& Books::layoutOf(const std::string& file) {
 
 std::vector<std::string> Books::records(const std::string& file, bool shared) const {
   const files::Layout& layout = layoutOf(file);
-  auto drives = platform::makeDrives({{'C', home_}}, 'C');
-  auto store = platform::makeSqliteRecordManager(*drives);
+  const HomeStore home = openHomeStore(home_);
+  platform::RecordManager* store = home.store.get();
   std::unique_ptr<platform::PositionBlock> block;
   std::string data(static_cast<std::size_t>(layout.recordLength), ' ');
   std::string key = "C:\\" + (shared ? file : company_ + "\\" + file) + std::string(1, '\0');

@@ -13,11 +13,13 @@
 
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "ledgerlib/files/layout.h"
 #include "ledgerlib/files/record.h"
+#include "platform/platform.h"
 #include "tests/support/harness.h"
 
 namespace gl::test {
@@ -53,9 +55,20 @@ std::string csvOf(const files::Layout& layout, const std::vector<std::string>& r
 using CsvRecord = std::map<std::string, std::string>;
 std::vector<CsvRecord> csvRecords(const std::string& text);
 
+// A record manager of a data home on the engine its gl.conf names, with
+// the drives it maps file names through.
+struct HomeStore {
+  std::unique_ptr<platform::Drives> drives;
+  std::unique_ptr<platform::RecordManager> store;
+};
+HomeStore openHomeStore(const std::filesystem::path& home);
+
 class Books {
  public:
-  explicit Books(std::string company = "ACME", std::string name = "Acme Properties");
+  // `store` is the engine of the data home (gl init --store): empty for the
+  // default, SQLite.
+  explicit Books(std::string company = "ACME", std::string name = "Acme Properties",
+                 const std::string& store = {});
   Books(const Books&) = delete;
   Books& operator=(const Books&) = delete;
 

@@ -2,9 +2,6 @@
 
 #include <memory>
 
-#include "platform/drives.h"
-#include "platform/sqlite_store.h"
-
 namespace gl::test {
 
 namespace fs = std::filesystem;
@@ -31,9 +28,8 @@ std::vector<fs::path> entryWorkFiles(const Books& books, const std::string& comp
 
 files::EntrySession entryWorkSession(const Books& books, const std::string& name,
                                      const std::string& company) {
-  if (!fs::exists(books.home() / codeOf(books, company) / name)) return {};
-  auto drives = platform::makeDrives({{'C', books.home()}}, 'C');
-  auto store = platform::makeSqliteRecordManager(*drives);
+  const HomeStore home = openHomeStore(books.home());
+  platform::RecordManager* store = home.store.get();
   std::unique_ptr<platform::PositionBlock> block;
   std::string data(static_cast<std::size_t>(files::entrySessionLayout().recordLength), ' ');
   std::string key = "C:\\" + codeOf(books, company) + "\\" + name + '\0';
