@@ -212,7 +212,7 @@ int runCommand(const Args& args) {
   auto config = platform::loadConfig(fs::absolute(home, ec).lexically_normal(), error);
   if (!config) return refuse(error);
 
-  auto companies = listCompanies(*config);
+  auto companies = listCompanies(*config, false);  // the codes are enough here
   std::string company;
   if (run.company) {
     if (!platform::isSafeCompanyCode(*run.company)) {

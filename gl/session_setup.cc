@@ -50,7 +50,7 @@ std::optional<fs::path> companyFilePath(const platform::Config& config, std::str
   return drive->second / std::string(code) / std::string(fileName);
 }
 
-std::vector<Company> listCompanies(const platform::Config& config) {
+std::vector<Company> listCompanies(const platform::Config& config, bool names) {
   auto driveMap = platform::hostDriveMap(config);
   std::set<std::string> candidates;
   for (const auto& [code, table] : config.companyDrives) candidates.insert(code);
@@ -63,20 +63,24 @@ std::vector<Company> listCompanies(const platform::Config& config) {
       if (it->is_directory(ec) && platform::isSafeCompanyCode(name)) candidates.insert(name);
     }
   }
-  auto drives = platform::makeDrives(driveMap, config.defaultDrive);
-  auto store = platform::makeRecordManager(config, *drives);
   // A company is a directory with a NAMEGL file: on the disk, or on the
   // server for a home whose files are there.
   const bool server = platform::onServer(config);
+  auto drives = platform::makeDrives(driveMap, config.defaultDrive);
+  std::unique_ptr<platform::RecordManager> store;
+  if (names || server) store = platform::makeRecordManager(config, *drives);
   std::vector<Company> companies;
   for (const auto& code : candidates) {
     auto path = companyFilePath(config, code, nameFileCode, "NAMEGL");
     std::error_code ec;
     if (!path || (!server && !fs::is_regular_file(*path, ec))) continue;
-    char drive = platform::companyDriveTable(config, code).at(nameFileCode);
-    auto name = companyName(*store, drive, code);
-    if (server && !name) continue;
-    companies.push_back({code, name.value_or(std::string())});
+    std::optional<std::string> name;
+    if (store) {
+      const char drive = platform::companyDriveTable(config, code).at(nameFileCode);
+      name = companyName(*store, drive, code);
+      if (server && !name) continue;
+    }
+    companies.push_back({code, names ? name.value_or(std::string()) : std::string()});
   }
   return companies;
 }

@@ -28,8 +28,10 @@ std::optional<std::filesystem::path> companyFilePath(const platform::Config& con
 
 // The companies of the data home, by code: every directory with a safe
 // company code whose NAMEGL file exists where the company's drive table puts
-// it.
-std::vector<Company> listCompanies(const platform::Config& config);
+// it. Without `names` their names are left empty, and a home of SQLite files
+// is listed without starting a record manager (gl run's check before the
+// program starts, which reads the names itself).
+std::vector<Company> listCompanies(const platform::Config& config, bool names = true);
 
 // The company a code typed by the user names: the one with exactly that
 // code, else the one whose code differs only in case (codes are kept in
