@@ -66,15 +66,18 @@ std::string tableOf(std::int64_t id) {
 std::string querySql(const std::string& table, const KeySpec& key, Query query) {
   const std::string k = keyExpression(key);
   const std::string select = "SELECT id, data FROM " + table + " ";
+  // Get greater or equal, first and last read the first batch of a scan
+  // with their record (see Engine::getOne).
+  const std::string firstBatch = " LIMIT " + std::to_string(store::firstChunk + 1);
   switch (query) {
     case equal:
       return select + "WHERE " + k + " = $1 ORDER BY " + k + ", id LIMIT 1";
     case greaterOrEqual:
-      return select + "WHERE " + k + " >= $1 ORDER BY " + k + ", id LIMIT 1";
+      return select + "WHERE " + k + " >= $1 ORDER BY " + k + ", id" + firstBatch;
     case first:
-      return select + "ORDER BY " + k + ", id LIMIT 1";
+      return select + "ORDER BY " + k + ", id" + firstBatch;
     case last:
-      return select + "ORDER BY " + k + " DESC, id DESC LIMIT 1";
+      return select + "ORDER BY " + k + " DESC, id DESC" + firstBatch;
     case after:
       return select + "WHERE (" + k + ", id) > ($1, $2) ORDER BY " + k + ", id LIMIT $3";
     case before:
@@ -155,6 +158,7 @@ class OpenFile : public PositionBlock {
   std::vector<std::int64_t> aheadIds;
   std::string aheadData;
   std::size_t nextAhead = 0;
+  std::string aheadFrom;  // the key value of the record they follow
   bool atEnd = false;
   std::size_t chunk = store::firstChunk;
   std::uint64_t generation = 0;
@@ -189,6 +193,11 @@ class Engine : public std::enable_shared_from_this<Engine> {
   int abort();
 
   int readAhead(OpenFile& f);
+  // A get greater or equal answered from the records read ahead of a scan
+  // along the same key, when the key sought lies within them; nothing when
+  // the server must be asked.
+  std::optional<int> greaterOrEqualAhead(OpenFile& f, std::string& data, std::string& key,
+                                         int keyNumber);
 
   // The prepared statement of a file (prepared on first use); its name, or
   // nothing with `status` set.
@@ -614,10 +623,51 @@ int Engine::erase(OpenFile& f) {
   return storeStatus::ok;
 }
 
+std::optional<int> Engine::greaterOrEqualAhead(OpenFile& f, std::string& data, std::string& key,
+                                               int keyNumber) {
+  if (!f.positioned || f.keyNumber != keyNumber || f.direction != +1 ||
+      f.generation != f.file.generation ||
+      store::coarseMilliseconds() - f.fetched > options_.readAhead.count()) {
+    return std::nullopt;
+  }
+  // The records ahead are all the file held after the record they were
+  // read from, up to the last of them (or the end, when atEnd), when they
+  // were read. A key after that record's is found among them; a key equal
+  // to it might belong to a duplicate before it, which only the server
+  // knows.
+  const KeySpec& keySpec = f.file.fileSpec.keys[static_cast<std::size_t>(keyNumber)];
+  const std::string sought = store::soughtKey(keySpec, key);
+  if (sought <= f.aheadFrom) return std::nullopt;
+  const auto length = static_cast<std::size_t>(f.file.fileSpec.recordLength);
+  const auto recordAt = [&](std::size_t i) {
+    return std::string_view(f.aheadData).substr(i * length, length);
+  };
+  // They are in key order: the first at or after the key sought.
+  std::size_t low = 0, high = f.aheadIds.size();
+  while (low < high) {
+    const std::size_t middle = low + (high - low) / 2;
+    if (keySpec.valueOf(recordAt(middle)) < sought)
+      low = middle + 1;
+    else
+      high = middle;
+  }
+  if (low < f.aheadIds.size()) {
+    place(f, keyNumber, f.aheadIds[low], recordAt(low));
+    f.nextAhead = low + 1;
+    store::deliverKey(f.keyValue, key);
+    return store::deliver(f.image, data);
+  }
+  if (f.atEnd) return storeStatus::endOfFile;
+  return std::nullopt;
+}
+
 int Engine::getOne(OpenFile& f, Query q, std::string& data, std::string& key, int keyNumber) {
   const auto& keys = f.file.fileSpec.keys;
   if (keyNumber < 0 || keyNumber >= static_cast<int>(keys.size())) {
     return storeStatus::invalidKeyNumber;
+  }
+  if (q == greaterOrEqual) {
+    if (auto answered = greaterOrEqualAhead(f, data, key, keyNumber)) return *answered;
   }
   const auto& keySpec = keys[static_cast<std::size_t>(keyNumber)];
   int status = storeStatus::ok;
@@ -637,6 +687,26 @@ int Engine::getOne(OpenFile& f, Query q, std::string& data, std::string& key, in
   }
   f.direction = 0;
   place(f, keyNumber, pg::int8At(r.get(), 0, 0), pg::bytesAt(r.get(), 0, 1));
+  if (q != equal) {
+    // The rows after this one (before it, for get last) are the first
+    // batch read ahead for a get next (get previous), so a scan begun with
+    // a get greater or equal asks the server once, not again for its first
+    // get next.
+    const int rows = PQntuples(r.get());
+    f.aheadIds.clear();
+    f.aheadData.clear();
+    f.nextAhead = 0;
+    f.aheadFrom = f.keyValue;
+    f.direction = q == last ? -1 : +1;
+    f.chunk = store::firstChunk;
+    f.generation = f.file.generation;
+    f.fetched = store::coarseMilliseconds();
+    for (int i = 1; i < rows; ++i) {
+      f.aheadIds.push_back(pg::int8At(r.get(), i, 0));
+      f.aheadData.append(pg::bytesAt(r.get(), i, 1));
+    }
+    f.atEnd = f.aheadIds.size() < store::firstChunk;
+  }
   store::deliverKey(f.keyValue, key);
   return store::deliver(f.image, data);
 }
@@ -665,6 +735,7 @@ int Engine::readAhead(OpenFile& f) {
   f.aheadIds.clear();
   f.aheadData.clear();
   f.nextAhead = 0;
+  f.aheadFrom = f.keyValue;
   f.atEnd = false;
   f.generation = f.file.generation;
   f.fetched = store::coarseMilliseconds();
