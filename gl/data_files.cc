@@ -167,6 +167,22 @@ int createFile(const HomeStore& h, const Location& location, const Layout& layou
   return h.store->call(op::create, none, definition, key, 0);
 }
 
+// Removes a data file of the home: the file and what SQLite may keep
+// beside it, or the file's table on the server. A file that is not there
+// is no failure.
+bool removeFile(const HomeStore& h, const Location& location) {
+  if (!platform::onServer(h.config)) {
+    std::error_code ec;
+    for (const char* suffix : {"", "-journal", "-wal", "-shm"})
+      fs::remove(fs::path(location.hostPath.string() + suffix), ec);
+    return true;
+  }
+  std::unique_ptr<platform::PositionBlock> none;
+  std::string data, key = location.dosPath + '\0';
+  const int status = h.store->call(op::deleteFile, none, data, key, 0);
+  return status == st::ok || status == st::fileNotFound;
+}
+
 // A value as a message shows it: in quotes, control bytes (a zero byte
 // among them) as \xNN, cut after 40 characters. Stored values are PC text;
 // `utf8` values (from the CSV) keep their characters as they are.
@@ -838,6 +854,21 @@ bool applyCompanyValues(files::CompanyRecord& c, const CompanyValues& values, st
   return true;
 }
 
+bool removeCompanyFiles(const fs::path& home, std::string_view code, std::string& error) {
+  auto h = openHome(home, error);
+  if (!h) return false;
+  const std::string company(code);
+  for (const Layout* layout : files::companyFiles()) {
+    auto location = locate(*h, *layout, company, error);
+    if (!location) return false;
+    if (!removeFile(*h, *location)) {
+      error = "cannot remove " + layout->name + " of company " + company;
+      return false;
+    }
+  }
+  return true;
+}
+
 bool createCompany(const fs::path& home, std::string_view code, const files::CompanyRecord& values,
                    std::string& error) {
   const std::string company(code);
@@ -869,10 +900,9 @@ bool createCompany(const fs::path& home, std::string_view code, const files::Com
     }
     targets.emplace_back(layout, *location);
   }
-  std::vector<fs::path> made;
-  auto undo = [&made] {
-    std::error_code ignored;
-    for (const auto& path : made) fs::remove(path, ignored);
+  std::vector<Location> made;
+  auto undo = [&] {
+    for (const auto& location : made) removeFile(*h, location);
   };
   for (const auto& [layout, location] : targets) {
     fs::create_directories(location.hostPath.parent_path(), ec);
@@ -883,7 +913,7 @@ bool createCompany(const fs::path& home, std::string_view code, const files::Com
       undo();
       return false;
     }
-    made.push_back(location.hostPath);
+    made.push_back(location);
   }
   const auto& namegl = *std::find_if(targets.begin(), targets.end(),
                                      [](const auto& t) { return t.first->name == "NAMEGL"; });

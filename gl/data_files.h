@@ -60,6 +60,12 @@ bool applyCompanyValues(files::CompanyRecord& company, const CompanyValues& valu
 bool createCompany(const std::filesystem::path& home, std::string_view code,
                    const files::CompanyRecord& company, std::string& error);
 
+// Removes every data file of company CODE (on SQLite the files and what
+// SQLite keeps beside them, on a server the files' tables); files that are
+// not there are passed over. Its directories and report files stay.
+bool removeCompanyFiles(const std::filesystem::path& home, std::string_view code,
+                        std::string& error);
+
 // Reads company CODE's record, applies `values` and writes it back; the
 // record as written in `company`.
 bool setCompany(const std::filesystem::path& home, std::string_view code,

@@ -7,7 +7,8 @@
 // exactly as gl init, gl company create and gl import would load them.
 //
 // An existing data home is left alone unless --force is given; then the
-// demo companies are made again from scratch (their files removed first)
+// demo companies are made again from scratch (their files removed first,
+// on a server home their tables)
 // and the demo's rows replace those of the same keys in the shared files.
 // Other companies and the configuration stay as they are.
 #include <algorithm>
@@ -22,7 +23,6 @@
 #include "gl/data_files.h"
 #include "gl/home.h"
 #include "gl/launch.h"
-#include "gl/session_setup.h"
 #include "ledgerlib/files/layout.h"
 #include "platform/config.h"
 
@@ -112,19 +112,6 @@ bool importFolder(const fs::path& home, const fs::path& folder,
   return true;
 }
 
-// Removes a company's record-manager files (and what the store may keep
-// beside them) wherever the configuration puts them.
-void removeCompanyFiles(const platform::Config& config, const std::string& code) {
-  for (const files::Layout* layout : files::companyFiles()) {
-    auto path = companyFilePath(config, code, layout->fileCode, layout->name);
-    if (!path) continue;
-    std::error_code ec;
-    for (const char* suffix : {"", "-journal", "-wal", "-shm"}) {
-      fs::remove(fs::path(path->string() + suffix), ec);
-    }
-  }
-}
-
 bool isEmptyDirectory(const fs::path& path) {
   std::error_code ec;
   return fs::is_directory(path, ec) && fs::is_empty(path, ec);
@@ -195,9 +182,8 @@ int demoCommand(const Args& args) {
   std::string created, error;
   if (!initHome(home, created, error, options->store)) return fail(error);
   if (!fresh) {
-    auto config = platform::loadConfig(fs::absolute(home, ec).lexically_normal(), error);
-    if (!config) return fail(error);
-    for (const auto& code : companies) removeCompanyFiles(*config, code);
+    for (const auto& code : companies)
+      if (!removeCompanyFiles(home, code, error)) return fail(error);
   }
   for (const auto& code : companies) {
     files::CompanyRecord record;

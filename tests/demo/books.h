@@ -50,4 +50,17 @@ inline std::map<std::string, std::string> demoEnvironment() {
   return {{"GL_DEMO_DIR", sourceFile("demo").string()}};
 }
 
+// `gl demo` with the arguments, on the source tree's demo folder.
+inline RunResult demo(const std::vector<std::string>& args,
+                      std::map<std::string, std::string> env = demoEnvironment()) {
+  std::vector<std::string> all{"demo"};
+  all.insert(all.end(), args.begin(), args.end());
+  return runProcess(binary("gl"), all, env);
+}
+
+// Lines of a CSV file of the source tree's demo folder (header excluded).
+inline std::size_t sourceRows(const std::filesystem::path& csv) {
+  return parseCsv(readFile(csv)).size();
+}
+
 }  // namespace gl::test::demo

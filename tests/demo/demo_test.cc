@@ -19,18 +19,6 @@ namespace fs = std::filesystem;
 
 const std::vector<std::string> members = {"ELM", "MILL"};
 
-RunResult demo(const std::vector<std::string>& args,
-               std::map<std::string, std::string> env = demoEnvironment()) {
-  std::vector<std::string> all{"demo"};
-  all.insert(all.end(), args.begin(), args.end());
-  return runProcess(binary("gl"), all, env);
-}
-
-// Lines of a CSV file of the source tree's demo folder (header excluded).
-std::size_t sourceRows(const fs::path& csv) {
-  return parseCsv(readFile(csv)).size();
-}
-
 TEST(DemoCommand, LoadsEveryDemoFileIntoAFreshHome) {
   TempDir dir;
   const fs::path home = dir.path() / "home";
@@ -92,38 +80,6 @@ TEST(DemoCommand, TheMenuOpensOnTheDemoCompanies) {
     const auto lineEnd = text.find('\n', at);
     EXPECT_NE(text.substr(at, lineEnd - at).find(name), std::string::npos) << text;
   }
-}
-
-TEST(DemoCommand, RefusesAnExistingHomeAndRebuildsItWhenForced) {
-  TempDir dir;
-  const fs::path home = dir.path() / "home";
-  ASSERT_EQ(demo({"--home", home.string()}).status, 0);
-  // A change the user made, and a company of the user's own.
-  const fs::path extra = dir.path() / "journal.csv";
-  writeFile(extra, "code,name\nZZ,Scratch journal\n");
-  ASSERT_EQ(runProcess(binary("gl"), {"import", "--home", home.string(), "--company", "ELM",
-                                      "JOURNAME", extra.string()})
-                .status,
-            0);
-  ASSERT_EQ(runProcess(binary("gl"),
-                       {"company", "create", "OWN", "--home", home.string(), "--name", "Own"})
-                .status,
-            0);
-
-  const RunResult refused = demo({"--home", home.string()});
-  EXPECT_EQ(refused.status, 1);
-  EXPECT_NE(refused.err.find("already exists"), std::string::npos) << refused.err;
-  EXPECT_EQ(exportRows(home, "ELM", "JOURNAME").size(), 6u);
-
-  const RunResult forced = demo({"--home", home.string(), "--force"});
-  ASSERT_EQ(forced.status, 0) << forced.err;
-  EXPECT_EQ(exportRows(home, "ELM", "JOURNAME").size(),
-            sourceRows(sourceFile("demo/ELM/JOURNAME.csv")));
-  EXPECT_EQ(exportRows(home, "ELM", "JOURTRAN").size(),
-            sourceRows(sourceFile("demo/ELM/JOURTRAN.csv")));
-  EXPECT_EQ(exportRows(home, "OWN", "NAMEGL").at(0).at("name"), "Own");
-  // The shared files hold the demo's rows once, not twice.
-  EXPECT_EQ(exportRows(home, std::nullopt, "PREL").size(), 2u);
 }
 
 TEST(DemoCommand, LeavesADirectoryThatIsNotADataHomeAlone) {
