@@ -25,7 +25,9 @@
 #include "ledgerlib/files/company.h"
 #include "ledgerlib/files/encoding.h"
 #include "ledgerlib/files/layout.h"
+#include "platform/config.h"
 #include "platform/drives.h"
+#include "platform/record_store.h"
 #include "platform/sqlite_store.h"
 #include "tests/support/harness.h"
 
@@ -52,19 +54,29 @@ inline platform::FileSpec specOf(const files::Layout& layout, bool allDuplicates
 }
 
 // Inserts records into one data file of a company (an empty code: a shared
-// file of the home) through the record manager, in one transaction. `allDuplicates` lets every key
-// hold duplicates (a million JOURTRAN lines cannot have unique four-digit sequence numbers).
+// file of the home) through the record manager of the home's engine, in one
+// transaction. `allDuplicates` lets every key hold duplicates (a million
+// JOURTRAN lines cannot have unique four-digit sequence numbers).
 class Loader {
  public:
   Loader(const fs::path& home, const std::string& company, const files::Layout& layout,
          bool allDuplicates = false) {
     const fs::path dir = home / company;
     fs::create_directories(dir);
-    check(platform::createDataFile(dir / layout.name, specOf(layout, allDuplicates)) == 0,
-          "create " + layout.name);
+    std::string error;
+    const auto config = platform::loadConfig(home, error);
+    check(config.has_value(), error);
     drives_ = platform::makeDrives({{'C', home}}, 'C');
-    store_ = platform::makeSqliteRecordManager(*drives_);
-    call(0, "C:\\" + (company.empty() ? "" : company + "\\") + layout.name);
+    store_ = platform::makeRecordManager(*config, *drives_);
+    check(store_ != nullptr, "no record manager for " + home.string());
+    const std::string name = "C:\\" + (company.empty() ? "" : company + "\\") + layout.name;
+    if (platform::onServer(*config)) {
+      call(14, name, platform::encodeFileSpec(specOf(layout, allDuplicates)));
+    } else {
+      check(platform::createDataFile(dir / layout.name, specOf(layout, allDuplicates)) == 0,
+            "create " + layout.name);
+    }
+    call(0, name);
     call(19, "");
   }
   ~Loader() {

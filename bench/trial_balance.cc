@@ -8,7 +8,7 @@
 // reads, from the indexes that hold the records) and the ratio to it, the same floor writing a
 // report of about the program's size and the ratio to that, and the program's peak resident
 // memory, which should not grow with the number of transactions. BM_TrialBalanceOnTheServer runs
-// the program on a copy of the same home on a PostgreSQL server beside it.
+// the program on the same books on a PostgreSQL server beside it.
 //
 // The bench JOURTRAN lets every key hold duplicates: a million lines cannot
 // have unique four-digit sequence numbers, and the program reads key 4 only.
@@ -197,9 +197,9 @@ void BM_TrialBalance(benchmark::State& state) {
       static_cast<double>(fs::file_size(home / companyCode / "BENCH-RAW.OUT", ec)) / 1e6;
 }
 
-// The same program on a copy of the bench home on a PostgreSQL server (gl
-// copy-home, onto this run's throwaway cluster), beside the program on the
-// SQLite home in the same run; the two report files must be the same.
+// The same program on the same books loaded into a data home on a
+// PostgreSQL server (this run's throwaway cluster), beside the program on
+// the SQLite home in the same run; the two report files must be the same.
 void BM_TrialBalanceOnTheServer(benchmark::State& state) {
   const int transactions = static_cast<int>(state.range(0));
   const fs::path& home = benchHome(transactions);
@@ -211,12 +211,14 @@ void BM_TrialBalanceOnTheServer(benchmark::State& state) {
   }
   gl::test::TempDir dir;
   const fs::path server = dir.path() / "server";
-  if (gl::bench::runGl(
-          {"copy-home", "--store", "postgresql:" + *schema, home.string(), server.string()})
+  if (gl::bench::runGl({"init", "--home", server.string(), "--store", "postgresql:" + *schema})
           .status != 0) {
-    state.SkipWithError("gl copy-home failed");
+    state.SkipWithError("gl init failed");
     return;
   }
+  gl::bench::writeBenchChart(server);
+  gl::bench::writeBenchCompany(server);
+  writeJournal(server, transactions);
   double serverSeconds = 0, sqliteSeconds = 0;
   long peak = 0;
   for (auto _ : state) {
@@ -250,11 +252,9 @@ BENCHMARK(BM_TrialBalance)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
-// 10,000 lines only: gl copy-home makes the copy's files with their layouts'
-// keys, and past 10,000 lines the bench JOURTRAN repeats entry numbers that
-// the layout keeps unique.
 BENCHMARK(BM_TrialBalanceOnTheServer)
     ->Arg(10'000)
+    ->Arg(1'000'000)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
