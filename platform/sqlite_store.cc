@@ -144,6 +144,8 @@ bool Engine::start() {
   if (rc != SQLITE_OK) return false;
   wait_.turns = &turns_;
   wait_.timeout = options_.busyTimeout;
+  wait_.writerWait = options_.writerWait;
+  wait_.onWait = &options_.onWait;
   sqlite3_busy_handler(db_.get(), &BusyWait::onBusy, &wait_);
   // The anchor matters only while this process lives, so it is never
   // synced: the data files' own journals and the super-journal keep a
@@ -166,10 +168,15 @@ int Engine::call(int operation, std::unique_ptr<PositionBlock>& block, std::stri
   // while waiting are given back when it returns.
   wait_.restart();
   wait_.files.clear();
+  wait_.paths.clear();
   struct GiveBackTurns {
     Turns& turns;
-    ~GiveBackTurns() { turns.release(); }
-  } giveBack{turns_};
+    BusyWait& wait;
+    ~GiveBackTurns() {
+      turns.release();
+      wait.finish();
+    }
+  } giveBack{turns_, wait_};
   if (readOnly_ && writes(operation)) return storeStatus::readOnly;
   switch (operation) {
     case opcode::open:
@@ -224,7 +231,7 @@ int Engine::open(std::unique_ptr<PositionBlock>& block, std::string_view name) {
     auto file = std::make_unique<AttachedFile>();
     file->path = canonical;
     file->turn = Turns::byteOf(canonical);
-    if (int status = waitTurn(file->turn); status != storeStatus::ok) return status;
+    if (int status = waitTurn(*file); status != storeStatus::ok) return status;
     file->schema = std::to_string(nextSchema_++);
     file->schema.insert(0, 1, 'f');  // "f1", "f2", ...
     Statement attach;
@@ -238,7 +245,7 @@ int Engine::open(std::unique_ptr<PositionBlock>& block, std::string_view name) {
       return rc == SQLITE_CANTOPEN ? storeStatus::fileNotFound : sqlite::statusOf(rc);
     // Opened inside a transaction: synchronous FULL (this system's default
     // too) is set when the transaction is over.
-    rc = sqlite::configureSchema(db_, file->schema, !inTransaction_);
+    rc = sqlite::configureSchema(db_, file->schema, options_.spillPages, !inTransaction_);
     file->configured = !inTransaction_;
     int status = storeStatus::ok;
     if (rc == SQLITE_OK) {
@@ -280,7 +287,8 @@ void Engine::detachIdle() {
     ++it;
     if (file.handles == 0) {
       detach(file);
-    } else if (!file.configured && sqlite::configureSchema(db_, file.schema) == SQLITE_OK) {
+    } else if (!file.configured &&
+               sqlite::configureSchema(db_, file.schema, options_.spillPages) == SQLITE_OK) {
       file.configured = true;
     }
   }
@@ -343,15 +351,24 @@ int Engine::getDirectory(std::string& key, int driveNumber) {
   return storeStatus::ok;
 }
 
-int Engine::waitTurn(std::uint32_t file) {
-  wait_.files.assign(1, file);
+void Engine::waitFor(const AttachedFile& file) {
+  wait_.files.assign(1, file.turn);
+  wait_.paths.assign(1, file.path);
+}
+
+int Engine::waitTurn(const AttachedFile& file) {
+  waitFor(file);
   if (inTransaction_ || turns_.pass(wait_.files, wait_)) return storeStatus::ok;
   return storeStatus::fileInUse;
 }
 
 int Engine::waitTurnsOfAll() {
   wait_.files.clear();
-  for (const auto& [path, file] : files_) wait_.files.push_back(file->turn);
+  wait_.paths.clear();
+  for (const auto& [path, file] : files_) {
+    wait_.files.push_back(file->turn);
+    wait_.paths.push_back(path);
+  }
   if (inTransaction_ || turns_.pass(wait_.files, wait_)) return storeStatus::ok;
   return storeStatus::fileInUse;
 }

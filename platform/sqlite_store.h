@@ -21,6 +21,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -84,10 +85,38 @@ int decodeFileSpec(std::string_view bytes, FileSpec& fileSpec);
 // The same checks on a fileSpec built in C++.
 int checkFileSpec(const FileSpec& fileSpec);
 
+// A call waiting for a file that another process is writing (a bulk load
+// that has outgrown the memory of its transaction holds the file to its
+// commit): the file, the writing process as far as it is known, and how long
+// the call has waited; `over` once the wait has ended, either way.
+struct StoreWait {
+  std::filesystem::path file;
+  long process = 0;
+  std::string program;  // the process's command name
+  std::string user;     // who runs it
+  std::chrono::milliseconds waited{0};
+  bool over = false;
+};
+
 struct StoreOptions {
   // How long an operation waits for a file another process holds before it
-  // answers status 85 (file in use).
+  // answers status 85 (file in use); a holder that is writing the file goes
+  // on being waited for (writerWait).
   std::chrono::milliseconds busyTimeout{5000};
+  // How long an operation waits, in all, for a file that another process
+  // holds and keeps writing: while its journal or the file itself changed
+  // within the last busyTimeout, the wait goes on, up to this long; a holder
+  // that has ended lets go of the file at once, and one that has written
+  // nothing for busyTimeout gets 85 as above.
+  std::chrono::milliseconds writerWait{std::chrono::minutes(30)};
+  // Told about a wait for a writing process after about a second of it, then
+  // about every quarter second, and once more when it is over (a program's
+  // console shows who is writing the file; gl's tools say it on stderr).
+  std::function<void(const StoreWait&)> onWait;
+  // Pages of a file a transaction keeps in memory before it writes them into
+  // the file early (and holds the file to its commit): about 16 MB. Tests
+  // lower it to make a small load behave like a large one.
+  int spillPages = 4000;
   // How long records read ahead for get next / get previous are served
   // without looking at the file again (other processes' changes show up
   // after at most this long; this process's own changes at once).

@@ -117,7 +117,7 @@ int statusOf(int rc) {
   }
 }
 
-int configureSchema(Database& db, const std::string& schema, bool synchronous) {
+int configureSchema(Database& db, const std::string& schema, int spillPages, bool synchronous) {
   int rc = db.exec("PRAGMA " + schema + ".journal_mode = DELETE");
   // A transaction keeps its changes in memory until it commits instead of
   // writing them into the file early, which would lock other processes'
@@ -257,8 +257,13 @@ struct FileTurn {
     std::error_code ec;
     wait.turns = &turns;
     wait.timeout = options.busyTimeout;
-    wait.files = {store::Turns::byteOf(std::filesystem::weakly_canonical(path, ec))};
+    wait.writerWait = options.writerWait;
+    wait.onWait = &options.onWait;
+    const auto canonical = std::filesystem::weakly_canonical(path, ec);
+    wait.files = {store::Turns::byteOf(canonical)};
+    wait.paths = {canonical};
   }
+  ~FileTurn() { wait.finish(); }
   FileTurn(const FileTurn&) = delete;
   FileTurn& operator=(const FileTurn&) = delete;
   bool pass() { return turns.pass(wait.files, wait); }
@@ -276,7 +281,7 @@ int tryCreate(const std::filesystem::path& path, const FileSpec& fileSpec,
   int rc = db.open(path.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
   if (rc != SQLITE_OK) return rc;
   sqlite3_busy_handler(db.get(), &store::BusyWait::onBusy, &turn.wait);
-  rc = configureSchema(db, "main");
+  rc = configureSchema(db, "main", options.spillPages);
   if (rc == SQLITE_OK) rc = db.exec("BEGIN IMMEDIATE");
   if (rc != SQLITE_OK) return rc;
   rc = dropEverything(db);
@@ -300,7 +305,7 @@ int tryReplace(const std::filesystem::path& target, const std::filesystem::path&
   rc = to.open(target.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
   if (rc != SQLITE_OK) return rc;
   sqlite3_busy_handler(to.get(), &store::BusyWait::onBusy, &turn.wait);
-  rc = configureSchema(to, "main");
+  rc = configureSchema(to, "main", options.spillPages);
   if (rc != SQLITE_OK) return rc;
   sqlite3_backup* backup = sqlite3_backup_init(to.get(), "main", from.get(), "main");
   if (!backup) return sqlite3_errcode(to.get());

@@ -86,13 +86,11 @@ int statusOf(int sqliteResult);
 // Applies the store's settings (rollback journal, synchronous FULL) to a
 // schema of a connection ("main" or an attached name). Inside a transaction
 // SQLite allows only the journal mode; `synchronous` false leaves out the
-// rest, to be applied once the transaction is over.
-int configureSchema(Database& db, const std::string& schema, bool synchronous = true);
-
-// The changed pages of one file a transaction keeps in memory before it
-// writes them into the file (about 16 MB of 4 KB pages; SQLite reads the
-// number as its switch too, and takes 4096 as off).
-inline constexpr int spillPages = 4000;
+// rest, to be applied once the transaction is over. `spillPages` is
+// StoreOptions::spillPages (SQLite reads 0 and 1 as its switch, not as a
+// number of pages).
+int configureSchema(Database& db, const std::string& schema, int spillPages,
+                    bool synchronous = true);
 
 // The format number new files get (gl_file.format): 2, whose key<k>
 // indexes hold the whole record. Files of format 1 still open.

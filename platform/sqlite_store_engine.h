@@ -174,7 +174,9 @@ class Engine : public std::enable_shared_from_this<Engine> {
   // Before a call takes the locks of `files` afresh: waits for the turns
   // other processes hold on them (outside a transaction only); 85 when that
   // outlasts the call's wait.
-  int waitTurn(std::uint32_t file);
+  int waitTurn(const AttachedFile& file);
+  // Names `file` as the one the call waits for.
+  void waitFor(const AttachedFile& file);
   // The same for every attached file (begin and end).
   int waitTurnsOfAll();
   void detachIdle();

@@ -91,6 +91,119 @@ TEST(RecordStoreConcurrency, ALongTransactionLeavesReadersTheCommittedRecords) {
   EXPECT_EQ(reader.call(EQUAL, r, data, "00012345"), 0);
 }
 
+// A load larger than the memory a transaction keeps writes into the file
+// early and holds it to its commit (here after a few hundred records, the
+// cache being made small). A reader beside it waits past its busy timeout
+// while the loader is alive and writing, is told who writes the file, and
+// then reads the committed records; it stops waiting when the loader is
+// killed (and reads the records as they were), when the loader stops
+// writing, or when the wait for a writer reaches its bound.
+TEST(RecordStoreConcurrency, AReaderWaitsForALoadThatHoldsTheFileWhileItWrites) {
+  using namespace std::chrono;
+  const FileSpec wide{200, 1024, {KeySpec{{{1, 8}}}}};
+  auto record = [](int n) {
+    char key[16];
+    std::snprintf(key, sizeof key, "%08d", n);
+    std::string data(200, 'x');
+    data.replace(0, 8, key);
+    return data;
+  };
+  enum class Then { commits, killed, stopped, bounded };
+  struct Case {
+    const char* name;
+    Then then;
+    int status;           // the reader's
+    int loadedFound;      // a loaded record afterwards: 0 in, 4 not
+    int leastMs, mostMs;  // how long the reader waits (its busy timeout: 300 ms)
+  };
+  // The loader is killed or stopped 1.3 s / 0.2 s into the reader's wait;
+  // the bound is 1.2 s; it commits after 2.5 s.
+  for (const Case c : {Case{"commits", Then::commits, 0, 0, 2000, 6000},
+                       Case{"killed", Then::killed, 0, 4, 1200, 2000},
+                       Case{"stopped", Then::stopped, 85, 4, 400, 1200},
+                       Case{"bounded", Then::bounded, 85, 0, 1100, 1700}}) {
+    SCOPED_TRACE(c.name);
+    Home home(Engine::sqlite);
+    ASSERT_EQ(createDataFile(home.path() / "BIG", wide), 0);
+    {
+      Client first(home);
+      std::unique_ptr<PositionBlock> f;
+      ASSERT_EQ(first.open(f, "BIG"), 0);
+      ASSERT_EQ(first.call(INSERT, f, record(0)), 0);
+    }
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    // The loader: inserts until the file grows inside its transaction (its
+    // changes no longer fit in memory), says so, goes on loading for 2.5 s,
+    // then commits.
+    const pid_t loader = spawn([&] {
+      StoreOptions options = Client::waitingFor(300);
+      options.spillPages = 50;
+      Client w(home, options);
+      std::unique_ptr<PositionBlock> f;
+      if (w.open(f, "BIG") != 0 || w.transaction(BEGIN) != 0) return 1;
+      const auto committed = std::filesystem::file_size(home.path() / "BIG");
+      int n = 1;
+      while (std::filesystem::file_size(home.path() / "BIG") == committed) {
+        if (w.call(INSERT, f, record(n++)) != 0 || n > 100000) return 2;
+      }
+      char ok = 'k';
+      if (write(ready[1], &ok, 1) != 1) return 3;
+      for (const auto until = steady_clock::now() + milliseconds(2500);
+           steady_clock::now() < until;) {
+        for (int i = 0; i < 50; ++i) {
+          if (w.call(INSERT, f, record(n++)) != 0) return 4;
+        }
+        std::this_thread::sleep_for(milliseconds(5));
+      }
+      return w.transaction(END) == 0 ? 0 : 5;
+    });
+    char got = 0;
+    ASSERT_EQ(read(ready[0], &got, 1), 1) << "the loader failed with " << waitFor(loader);
+    close(ready[0]);
+    close(ready[1]);
+
+    StoreOptions options = Client::waitingFor(300);
+    if (c.then == Then::bounded) options.writerWait = milliseconds(1200);
+    std::vector<StoreWait> told;
+    options.onWait = [&](const StoreWait& w) { told.push_back(w); };
+    Client reader(home, options);
+    std::thread meddler([&] {
+      std::this_thread::sleep_for(milliseconds(c.then == Then::stopped ? 200 : 1300));
+      if (c.then == Then::killed) kill(loader, SIGKILL);
+      if (c.then == Then::stopped) kill(loader, SIGSTOP);
+    });
+    std::unique_ptr<PositionBlock> r;
+    const auto start = steady_clock::now();
+    const int status = reader.open(r, "BIG");
+    const auto waited = duration_cast<milliseconds>(steady_clock::now() - start).count();
+    meddler.join();
+    EXPECT_EQ(status, c.status);
+    EXPECT_GE(waited, c.leastMs) << "how long the reader waited";
+    EXPECT_LT(waited, c.mostMs) << "how long the reader waited";
+    if (c.then == Then::stopped) {
+      kill(loader, SIGKILL);
+      kill(loader, SIGCONT);
+    }
+    if (c.then != Then::stopped) {  // told after a second of waiting
+      ASSERT_FALSE(told.empty()) << "the wait was told about";
+      EXPECT_EQ(told.front().process, loader);
+      EXPECT_EQ(told.front().file.filename(), "BIG");
+      EXPECT_FALSE(told.front().program.empty());
+      EXPECT_TRUE(told.back().over);
+    }
+
+    const int ended = waitFor(loader);
+    EXPECT_EQ(ended, c.then == Then::killed || c.then == Then::stopped ? 128 + SIGKILL : 0);
+    Client after(home, 2000);
+    std::unique_ptr<PositionBlock> f;
+    ASSERT_EQ(after.open(f, "BIG"), 0);
+    std::string data(200, ' ');
+    EXPECT_EQ(after.call(EQUAL, f, data, "00000000"), 0);
+    EXPECT_EQ(after.call(EQUAL, f, data, "00000400"), c.loadedFound);
+  }
+}
+
 // A file held by another process: an open (and any other call) waits for it
 // and goes on when it comes free within the wait; only a file held longer
 // than the wait answers 85.

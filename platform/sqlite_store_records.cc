@@ -97,10 +97,10 @@ int Engine::beginRead(AttachedFile& file) {
   // A file joins a running snapshot only when nobody waits for its turn:
   // otherwise the snapshot ends, and this read waits its turn holding
   // nothing.
-  wait_.files.assign(1, file.turn);
+  waitFor(file);
   if (snapshot_.open && !turns_.free(wait_.files)) endSnapshot();
   if (!snapshot_.open) {
-    if (int status = waitTurn(file.turn); status != storeStatus::ok) return status;
+    if (int status = waitTurn(file); status != storeStatus::ok) return status;
     const int rc = beginRead_.step();
     beginRead_.reset();
     if (rc != SQLITE_DONE) return storeStatus::ok;  // the reads go on one by one
@@ -181,7 +181,7 @@ int Engine::insert(OpenFile& f, std::string& data, std::string& key, int keyNumb
   auto length = static_cast<std::size_t>(fileSpec.recordLength);
   if (data.size() < length) return storeStatus::dataBufferLength;
   endSnapshot();
-  int status = waitTurn(f.file.turn);
+  int status = waitTurn(f.file);
   if (status != storeStatus::ok) return status;
   Statement* s =
       prepared(f.file.insert, "INSERT INTO " + f.file.schema + ".records(data) VALUES(?1)", status);
@@ -209,7 +209,7 @@ int Engine::update(OpenFile& f, std::string& data, std::string& key) {
     }
   }
   endSnapshot();
-  int status = waitTurn(f.file.turn);
+  int status = waitTurn(f.file);
   if (status != storeStatus::ok) return status;
   Statement* s = prepared(
       f.file.update,
@@ -233,7 +233,7 @@ int Engine::update(OpenFile& f, std::string& data, std::string& key) {
 int Engine::erase(OpenFile& f) {
   if (!f.current) return storeStatus::invalidPosition;
   endSnapshot();
-  int status = waitTurn(f.file.turn);
+  int status = waitTurn(f.file);
   if (status != storeStatus::ok) return status;
   Statement* s =
       prepared(f.file.erase,

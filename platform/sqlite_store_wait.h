@@ -20,7 +20,10 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <vector>
+
+#include "platform/sqlite_store.h"
 
 namespace gl::platform::store {
 
@@ -60,30 +63,50 @@ class Turns {
 };
 
 // The busy handler: retries every millisecond or so until the deadline,
-// taking the turns of the files the call is about.
+// taking the turns of the files the call is about. Past the deadline it
+// goes on while another process holds one of the files for writing and has
+// written it (its journal or the file changed) within the last `timeout`,
+// up to `writerWait` in all: a bulk load that holds a file to its commit is
+// waited for, a holder that has ended or stopped writing is not.
 struct BusyWait {
   Turns* turns = nullptr;
   std::chrono::milliseconds timeout{0};
+  std::chrono::milliseconds writerWait{0};
   std::vector<std::uint32_t> files;
+  std::vector<std::filesystem::path> paths;  // the same files, to see who writes them
+  const std::function<void(const StoreWait&)>* onWait = nullptr;
   bool patient = true;  // false: a busy file answers busy at once
 
-  // Starts the wait of a call; its deadline is `timeout` after the first
-  // look at the clock (most calls never wait, and never look).
+  // Starts the wait of a call (most calls never wait, and never look at the
+  // clock).
   void restart() {
-    deadline_ = {};
+    started_ = {};
     patient = true;
   }
-  WaitClock::time_point deadline() {
-    if (deadline_ == WaitClock::time_point{}) deadline_ = WaitClock::now() + timeout;
-    return deadline_;
-  }
+  // Whether the wait goes on (the first call starts it).
+  bool goOn();
+  // Ends the wait: onWait hears that it is over when it heard of it.
+  void finish();
 
   // sqlite3_busy_handler's callback; `self` is a BusyWait.
   static int onBusy(void* self, int count);
 
  private:
-  WaitClock::time_point deadline_{};
+  void look(WaitClock::time_point now, bool tell);
+
+  // When the wait started, the writer was last looked at, and last seen
+  // writing (or letting go).
+  WaitClock::time_point started_{}, looked_{}, wrote_{};
+  std::vector<std::int64_t> seen_;  // sizes and times of the files and journals
+  long writer_ = 0;                 // the process writing one of the files
+  std::size_t writing_ = 0;         // which one
+  StoreWait told_{};                // what onWait was last told
 };
+
+// The process that holds the write lock of a data file (SQLite's pending,
+// reserved or exclusive lock), from the kernel's table of locks; 0 when
+// none but this process's.
+long writerOf(const std::filesystem::path& file);
 
 // A short sleep between two looks at a busy file or turn.
 void waitAMoment(int count);

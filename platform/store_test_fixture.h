@@ -176,11 +176,15 @@ struct Filled : Store {
 // One process's view of the data home: its drives, record manager and a
 // block per file.
 struct Client {
-  explicit Client(const Home& home, int busyMs = 300) {
+  explicit Client(const Home& home, int busyMs = 300) : Client(home, waitingFor(busyMs)) {}
+  Client(const Home& home, StoreOptions options) {
     drives = makeDrives({{'C', home.path()}}, 'C');
+    manager = home.manager(*drives, std::move(options));
+  }
+  static StoreOptions waitingFor(int busyMs) {
     StoreOptions options;
     options.busyTimeout = std::chrono::milliseconds(busyMs);
-    manager = home.manager(*drives, options);
+    return options;
   }
   int call(int op, std::unique_ptr<PositionBlock>& block, std::string data = std::string(12, ' '),
            std::string key = {}) {
