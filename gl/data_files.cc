@@ -56,7 +56,17 @@ std::unique_ptr<HomeStore> openHome(const fs::path& home, std::string& error) {
   auto h = std::make_unique<HomeStore>();
   h->config = *config;
   h->drives = platform::makeDrives(platform::hostDriveMap(h->config), h->config.defaultDrive);
-  h->store = platform::makeRecordManager(h->config, *h->drives);
+  // A file held by a long write (another import) is waited for, saying so
+  // once a wait.
+  platform::StoreOptions options;
+  options.onWait = [told = false](const platform::StoreWait& wait) mutable {
+    if (!wait.over && !told) {
+      std::fprintf(stderr, "gl: %s is being written by %s: waiting for it to finish\n",
+                   wait.file.c_str(), platform::writerText(wait).c_str());
+    }
+    told = !wait.over;
+  };
+  h->store = platform::makeRecordManager(h->config, *h->drives, std::move(options));
   return h;
 }
 

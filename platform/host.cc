@@ -73,6 +73,62 @@ class ScriptConsole : public Console {
   bool closed_ = false;
 };
 
+// A program's console, keeping the screen last shown so that a wait for a
+// file another process is writing (a long import) can be shown over it, as
+// the program's own waits are, and taken away again.
+class NoticeConsole : public Console {
+ public:
+  explicit NoticeConsole(std::unique_ptr<Console> inner) : inner_(std::move(inner)) {}
+
+  void show(const VideoBuffer& screen) override {
+    shown_ = screen;
+    inner_->show(screen);
+  }
+  std::optional<RawKey> readKey(bool wait) override { return inner_->readKey(wait); }
+  void flushKeys() override { inner_->flushKeys(); }
+  void beep() override { inner_->beep(); }
+  void pause(int milliseconds) override { inner_->pause(milliseconds); }
+  bool interactive() const override { return inner_->interactive(); }
+  std::string_view pauseKeyName() const override { return inner_->pauseKeyName(); }
+  void review(std::span<const std::string> lines) override { inner_->review(lines); }
+  void close() override { inner_->close(); }
+
+  // Who writes the file the program waits for, on rows 12-14 of the
+  // screen; the screen as it was once the wait is over.
+  void storeWait(const StoreWait& wait) {
+    if (wait.over) {
+      inner_->show(shown_);
+      return;
+    }
+    VideoBuffer notice = shown_;
+    const std::string lines[] = {
+        wait.file.filename().string() + " is being written by " + writerText(wait) + ".", "",
+        "Waiting for it to finish."};
+    for (int row = 12; row <= 14; ++row) {
+      const std::string& line = lines[row - 12];
+      for (int column = 1; column <= screenColumns; ++column) {
+        const auto at = static_cast<std::size_t>(column - 1);
+        notice.at(row, column) =
+            Cell{static_cast<std::uint8_t>(at < line.size() ? line[at] : ' '), 7};
+      }
+    }
+    inner_->show(notice);
+  }
+
+ private:
+  std::unique_ptr<Console> inner_;
+  VideoBuffer shown_;
+};
+
+// The store's options for a program: a long wait is shown on its console.
+StoreOptions programStoreOptions(NoticeConsole*& console) {
+  StoreOptions options;
+  options.onWait = [&console](const StoreWait& wait) {
+    if (console) console->storeWait(wait);
+  };
+  return options;
+}
+
 class Host : public HostPlatform {
  public:
   Host(Config config, std::unique_ptr<Clock> clock, std::unique_ptr<SessionStore> session,
@@ -80,19 +136,24 @@ class Host : public HostPlatform {
       : config_(std::move(config)),
         clock_(std::move(clock)),
         drives_(makeDrives(hostDriveMap(config_), config_.defaultDrive)),
-        recordManager_(makeRecordManager(config_, *drives_)),
+        recordManager_(makeRecordManager(config_, *drives_, programStoreOptions(noticeConsole_))),
         files_(makeHostFiles(*drives_)),
         locks_(makeLocks(config_, *clock_)),
         session_(std::move(session)),
-        console_(std::move(console)),
+        console_(std::make_unique<NoticeConsole>(std::move(console))),
         devices_(makeHostDevices(config_, *drives_, DeviceOptions{.clock = clock_.get()})),
         platform_{*console_, *clock_, *drives_, *recordManager_,
-                  *devices_, *files_, *locks_,  *session_} {}
+                  *devices_, *files_, *locks_,  *session_} {
+    noticeConsole_ = console_.get();
+  }
+
+  ~Host() override { noticeConsole_ = nullptr; }  // the console goes before the store
 
   Platform& platform() override { return platform_; }
   const Config& config() const override { return config_; }
 
  private:
+  NoticeConsole* noticeConsole_ = nullptr;  // told of the store's long waits once built
   Config config_;
   std::unique_ptr<Clock> clock_;
   std::unique_ptr<Drives> drives_;
@@ -100,7 +161,7 @@ class Host : public HostPlatform {
   std::unique_ptr<Files> files_;
   std::unique_ptr<Locks> locks_;
   std::unique_ptr<SessionStore> session_;
-  std::unique_ptr<Console> console_;
+  std::unique_ptr<NoticeConsole> console_;
   std::unique_ptr<Devices> devices_;
   Platform platform_;
 };

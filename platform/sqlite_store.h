@@ -98,6 +98,9 @@ struct StoreWait {
   bool over = false;
 };
 
+// "gl (process 4242 of anna)": the writer of a StoreWait, as far as known.
+std::string writerText(const StoreWait& wait);
+
 struct StoreOptions {
   // How long an operation waits for a file another process holds before it
   // answers status 85 (file in use); a holder that is writing the file goes

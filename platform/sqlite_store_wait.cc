@@ -227,3 +227,14 @@ void waitAMoment(int count) {
 }
 
 }  // namespace gl::platform::store
+
+namespace gl::platform {
+
+std::string writerText(const StoreWait& wait) {
+  std::string text = wait.program.empty() ? std::string("another program") : wait.program;
+  text += " (process " + std::to_string(wait.process);
+  if (!wait.user.empty()) text += " of " + wait.user;
+  return text + ")";
+}
+
+}  // namespace gl::platform
