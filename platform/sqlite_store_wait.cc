@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -101,7 +102,7 @@ long writerOf(const std::filesystem::path& file) {
     if (kind == "->") continue;
     fields >> mode >> type >> process >> inode >> start >> end;
     if (!fields || kind != "POSIX" || type != "WRITE" || inode != id.str()) continue;
-    const unsigned long long last = end == "EOF" ? ~0ull : std::stoull(end);
+    const unsigned long long last = end == "EOF" ? ~0ull : std::strtoull(end.c_str(), nullptr, 10);
     if (start <= lockBytesLast && last >= lockBytesFirst && process != self && process > 0) {
       return process;
     }
