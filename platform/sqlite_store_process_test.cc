@@ -61,29 +61,32 @@ TEST(RecordStoreConcurrency, WaitsAreBoundedAndScansBlockNobody) {
   EXPECT_EQ(b.call(EQUAL, fb, std::string(12, ' '), "6000"), 0);
 }
 
+// Files of 200-byte records keyed by their first 8 bytes, for loads of many
+// pages: record n has key n in eight digits.
+const FileSpec wide{200, 1024, {KeySpec{{{1, 8}}}}};
+std::string wideRecord(int n) {
+  char key[16];
+  std::snprintf(key, sizeof key, "%08d", n);
+  std::string data(200, 'x');
+  data.replace(0, 8, key);
+  return data;
+}
+
 // A transaction larger than SQLite's page cache (an import of many rows)
 // keeps its changes in memory until it commits: other processes go on
 // reading the committed records meanwhile instead of waiting for it and
 // getting 85.
 TEST(RecordStoreConcurrency, ALongTransactionLeavesReadersTheCommittedRecords) {
   Home home(Engine::sqlite);
-  const FileSpec wide{200, 1024, {KeySpec{{{1, 8}}}}};
   ASSERT_EQ(createDataFile(home.path() / "BIG", wide), 0);
   Client writer(home), reader(home, 300);
   std::unique_ptr<PositionBlock> w, r;
   ASSERT_EQ(writer.open(w, "BIG"), 0);
   ASSERT_EQ(reader.open(r, "BIG"), 0);
-  auto record = [](int n) {
-    char key[16];
-    std::snprintf(key, sizeof key, "%08d", n);
-    std::string data(200, 'x');
-    data.replace(0, 8, key);
-    return data;
-  };
-  ASSERT_EQ(writer.call(INSERT, w, record(0)), 0);
+  ASSERT_EQ(writer.call(INSERT, w, wideRecord(0)), 0);
   ASSERT_EQ(writer.transaction(BEGIN), 0);
   // 20,000 records of 200 bytes: several times the page cache.
-  for (int n = 1; n <= 20000; ++n) ASSERT_EQ(writer.call(INSERT, w, record(n)), 0);
+  for (int n = 1; n <= 20000; ++n) ASSERT_EQ(writer.call(INSERT, w, wideRecord(n)), 0);
   std::string data(200, ' ');
   EXPECT_EQ(reader.call(EQUAL, r, data, "00000000"), 0);
   EXPECT_EQ(reader.call(EQUAL, r, data, "00012345"), 4);
@@ -100,14 +103,6 @@ TEST(RecordStoreConcurrency, ALongTransactionLeavesReadersTheCommittedRecords) {
 // writing, or when the wait for a writer reaches its bound.
 TEST(RecordStoreConcurrency, AReaderWaitsForALoadThatHoldsTheFileWhileItWrites) {
   using namespace std::chrono;
-  const FileSpec wide{200, 1024, {KeySpec{{{1, 8}}}}};
-  auto record = [](int n) {
-    char key[16];
-    std::snprintf(key, sizeof key, "%08d", n);
-    std::string data(200, 'x');
-    data.replace(0, 8, key);
-    return data;
-  };
   enum class Then { commits, killed, stopped, bounded };
   struct Case {
     const char* name;
@@ -129,7 +124,7 @@ TEST(RecordStoreConcurrency, AReaderWaitsForALoadThatHoldsTheFileWhileItWrites) 
       Client first(home);
       std::unique_ptr<PositionBlock> f;
       ASSERT_EQ(first.open(f, "BIG"), 0);
-      ASSERT_EQ(first.call(INSERT, f, record(0)), 0);
+      ASSERT_EQ(first.call(INSERT, f, wideRecord(0)), 0);
     }
     int ready[2];
     ASSERT_EQ(pipe(ready), 0);
@@ -145,14 +140,14 @@ TEST(RecordStoreConcurrency, AReaderWaitsForALoadThatHoldsTheFileWhileItWrites) 
       const auto committed = std::filesystem::file_size(home.path() / "BIG");
       int n = 1;
       while (std::filesystem::file_size(home.path() / "BIG") == committed) {
-        if (w.call(INSERT, f, record(n++)) != 0 || n > 100000) return 2;
+        if (w.call(INSERT, f, wideRecord(n++)) != 0 || n > 100000) return 2;
       }
       char ok = 'k';
       if (write(ready[1], &ok, 1) != 1) return 3;
       for (const auto until = steady_clock::now() + milliseconds(2500);
            steady_clock::now() < until;) {
         for (int i = 0; i < 50; ++i) {
-          if (w.call(INSERT, f, record(n++)) != 0) return 4;
+          if (w.call(INSERT, f, wideRecord(n++)) != 0) return 4;
         }
         std::this_thread::sleep_for(milliseconds(5));
       }
