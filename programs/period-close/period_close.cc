@@ -15,6 +15,7 @@
 #include "ledgerlib/numbers.h"
 #include "ledgerlib/periods.h"
 #include "ledgerlib/posting_lock.h"
+#include "ledgerlib/screen.h"
 
 namespace gl::periodclose {
 namespace {
@@ -63,13 +64,14 @@ void mainPart(Framework& fw) {
   readJournal(pc);
   checkJournal(pc);
   confirmClose(pc);
-  showProgressLine(pc);
 
   // One program at a time records into, checks or posts the company's
   // journal; the lock comes before the transaction, as waiting for it must
-  // not hold the files.
+  // not hold the files. The progress line follows, so that no waiting
+  // screen stays under it.
   PostingLock lock(fw);
   if (!lock.held()) exitToMenu(fw);
+  showProgressLine(pc);
   pc.change.begin(journalSlot);
   // The permission and the journal again, now that no other program can
   // change the books: entries recorded since the first look are not checked.
@@ -177,6 +179,7 @@ void confirmClose(PeriodClose& pc) {
 void showProgressLine(PeriodClose& pc) {
   pc.fw.msg.title = true;
   showMessageAt(pc.fw, "Closing Account No. :          ", 13, 0);
+  refreshScreen(pc.fw);
 }
 
 void closeAccounts(PeriodClose& pc) {
@@ -188,6 +191,7 @@ void closeAccounts(PeriodClose& pc) {
     if (!account.balanceSheetAccount() && !account.incomeAccount()) continue;
     const std::string key = account.key();
     showMessageAt(fw, key.substr(0, 4) + "-" + key.substr(4, 4), 13, 51);
+    refreshScreen(fw);
     const auto found = pc.journal.activity.find(key);
     const ClosedAmounts closed = closeMonth(
         account.type, account.amount, found == pc.journal.activity.end() ? none : found->second);

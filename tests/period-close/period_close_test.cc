@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/period-close/books.h"
+#include "tests/support/locked_terminal.h"
 
 namespace gl::test::pc {
 namespace {
@@ -230,6 +231,29 @@ TEST(PeriodCloseConfirmation, AsksForCloseAndEscCancels) {
   // Lower case is accepted.
   EXPECT_EQ(books.close("close<Enter><Enter>").status, 0);
   EXPECT_EQ(books.screenRow(13), centredRow("Period Close Complete."));
+}
+
+// On a terminal, after waiting for another program's hold on the journal:
+// the progress line replaces the waiting screen and shows each account as
+// it is closed; it is still in sight while the close commits, with the last
+// account walked (6020).
+TEST(PeriodCloseOnATerminal, TheProgressLineIsSeenAfterTheWait) {
+  if (!LockedTerminalRun::available()) GTEST_SKIP() << "tmux or strace is not installed";
+  CloseBooks books;
+  LockedTerminalRun run(books, "period-close", "04/30/86");
+  const std::string shown = run.answerThenLetGo("Type 'CLOSE'", "CLOSE", "Closing Account No.");
+  ASSERT_FALSE(shown.empty());
+  // The line centred, the account from column 51.
+  std::string progress = centredRow("Closing Account No. :          ");
+  progress.resize(50, ' ');
+  EXPECT_EQ(screenRow(shown, 13), progress + "6020-0000") << shown;
+  EXPECT_EQ(screenRow(shown, 12), "") << shown;
+  EXPECT_EQ(screenRow(shown, 15), "") << shown;
+
+  Tmux& terminal = run.terminal();
+  ASSERT_TRUE(terminal.waitFor("Period Close Complete.")) << terminal.screen();
+  terminal.keys({"Enter"});
+  EXPECT_EQ(run.exitStatus(), "0\n") << terminal.screen();
 }
 
 }  // namespace
