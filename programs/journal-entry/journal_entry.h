@@ -107,6 +107,9 @@ void writeSession(JournalEntry& je, int lines, int recorded);
 void takeBackLeftSession(JournalEntry& je);
 void discardLeftSession(JournalEntry& je);
 
+// The screen shown while a session is recorded, sent to the terminal at
+// once: recording writes, and may first wait for the journal's lock.
+void showRecording(Framework& fw);
 // Recording (menu choice 4). False when the session was refused and nothing
 // was recorded.
 bool recordSession(JournalEntry& je);

@@ -102,6 +102,15 @@ int recordLine(JournalEntry& je, int number, int& next, bool markStatus) {
 
 }  // namespace
 
+void showRecording(Framework& fw) {
+  fw.msg.title = true;
+  fw.msg.text = "Recording Entry Session";
+  fw.msg.centre = true;
+  fw.msg.flash = true;
+  showMessage(fw);
+  refreshScreen(fw);
+}
+
 bool recordSession(JournalEntry& je) {
   Framework& fw = je.fw;
   // One program at a time records into, checks or posts the company's
@@ -109,6 +118,7 @@ bool recordSession(JournalEntry& je) {
   // sees all of them or none.
   PostingLock lock(fw);
   if (!lock.held()) return false;
+  if (lock.waited()) showRecording(fw);  // in the waiting screen's place
   if (sequenceNumbers - countJournalTransactions(fw) < je.lineCount) {
     refuseNumbersLeft(fw);
     return false;

@@ -121,11 +121,7 @@ void sessionMenu(JournalEntry& je) {
     } else if (choice == 3) {
       showDetailListing(je);
     } else if (choice == 4) {
-      fw.msg.title = true;
-      fw.msg.text = "Recording Entry Session";
-      fw.msg.centre = true;
-      fw.msg.flash = true;
-      showMessage(fw);
+      showRecording(fw);
       if (je.lineCount == 0) {
         fw.msg.text = "No Line Items Entered - Cannot Post.";
         fw.msg.centre = true;
