@@ -160,4 +160,11 @@ void refreshScreen(Framework& fw) {
   fw.platform.console.show(fw.screen.video);
 }
 
+void showBeforeEnding(Framework& fw) {
+  // Long enough to read a line of a few words.
+  constexpr int inSightMilliseconds = 1000;
+  refreshScreen(fw);
+  fw.platform.console.pause(inSightMilliseconds);
+}
+
 }  // namespace gl

@@ -138,5 +138,9 @@ void clearErrorArea(Framework& fw);
 // Blanks in the current colours; the cursor goes to row 1, column 1.
 void clearScreen(Framework& fw);
 void refreshScreen(Framework& fw);  // make the screen visible on the console
+// The last screen of a program that ends without waiting for a key: shown,
+// and left in sight for a moment (a key cuts it short) before the menu
+// comes back in its place.
+void showBeforeEnding(Framework& fw);
 
 }  // namespace gl

@@ -59,6 +59,7 @@ void mainPart(Framework& fw) {
 
   fw.msg.title = true;
   showMessageAt(fw, "PROCESSING COMPLETE", 13, 0);
+  showBeforeEnding(fw);
   exitToMenu(fw);
 }
 

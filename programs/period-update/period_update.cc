@@ -194,7 +194,10 @@ void showComplete(PeriodUpdate& pu) {
   fw.msg.title = true;
   showMessageAt(fw, "Prior Period Update Complete.", 13, 0);
   const EntriesLeft& left = pu.left;
-  if (left.total() == 0) return;
+  if (left.total() == 0) {
+    showBeforeEnding(fw);
+    return;
+  }
   int row = 15;
   const auto line = [&](int count, std::string_view why) {
     if (count == 0) return;

@@ -155,7 +155,8 @@ TEST(InventoryAdjust, RunsFromTheMenu) {
 
 // On a terminal, after waiting for another program's hold on the journal:
 // "COMPUTING" replaces the waiting screen and is still in sight while the
-// entries are committed.
+// entries are committed; then "PROCESSING COMPLETE" is in sight before the
+// program ends.
 TEST(InventoryAdjust, OnATerminalComputingIsSeenAfterTheWait) {
   if (!LockedTerminalRun::available()) GTEST_SKIP() << "tmux or strace is not installed";
   AdjustBooks books;
@@ -167,7 +168,11 @@ TEST(InventoryAdjust, OnATerminalComputingIsSeenAfterTheWait) {
   EXPECT_EQ(screenRow(shown, 13), "") << shown;
   EXPECT_EQ(screenRow(shown, 15), "") << shown;
 
-  EXPECT_EQ(run.exitStatus(), "0\n") << run.terminal().screen();
+  // The end is seen too before the menu would come back.
+  Tmux& terminal = run.terminal();
+  ASSERT_TRUE(terminal.waitFor("PROCESSING COMPLETE")) << terminal.screen();
+  EXPECT_EQ(screenRow(terminal.screen(), 13), centredRow("PROCESSING COMPLETE"));
+  EXPECT_EQ(run.exitStatus(), "0\n") << terminal.screen();
   EXPECT_EQ(books.exportedText("JOURTRAN"), before + entries("IA", 11, "13500"));
 }
 

@@ -298,5 +298,22 @@ TEST(PeriodUpdateOnATerminal, TheProgressLineIsSeenAfterTheWait) {
   EXPECT_EQ(books.exportedText("CHART"), postedChart(chart));
 }
 
+// On a terminal, an update that posts every entry ends without a question:
+// its last screen is in sight before the program ends.
+TEST(PeriodUpdateOnATerminal, TheCompletionIsSeenBeforeTheEnd) {
+  if (!Tmux::available()) GTEST_SKIP() << "tmux is not installed";
+  UpdateBooks books(Company{}, "chart_no_distribution.csv", "jourtran_balance_sheet.csv");
+  const std::filesystem::path exitFile = books.scratch() / "exit";
+  Tmux terminal("env LANG=C.UTF-8 TERM=xterm-256color " + binary("gl").string() +
+                " run period-update --home " + books.home().string() +
+                " --company ACME --date 04/30/86; echo $? > " + exitFile.string() + "; sleep 60");
+  ASSERT_TRUE(terminal.waitFor("Type 'UPDATE'")) << terminal.screen();
+  terminal.keys({"UPDATE", "Enter"});
+  ASSERT_TRUE(terminal.waitFor("Prior Period Update Complete.")) << terminal.screen();
+  EXPECT_EQ(screenRow(terminal.screen(), 13), centredRow("Prior Period Update Complete."));
+  EXPECT_EQ(waitForExitFile(exitFile), "0\n") << terminal.screen();
+  EXPECT_EQ(books.exportedText("JOURTRAN"), header(books.exportedText("JOURTRAN")));
+}
+
 }  // namespace
 }  // namespace gl::test::pu
