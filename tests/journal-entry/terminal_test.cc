@@ -70,7 +70,8 @@ TEST(JournalEntryTerminal, ShortSessionOnARealTerminal) {
 TEST(JournalEntryTerminal, TheRecordingScreenIsSeenAfterTheWait) {
   if (!LockedTerminalRun::available()) GTEST_SKIP() << "tmux or strace is not installed";
   Books books;
-  LockedTerminalRun run(books, "journal-entry", "03/15/91");
+  // The work file is written first: the journal's own commit is held up.
+  LockedTerminalRun run(books, "journal-entry", "03/15/91", "JOURTRAN");
   Tmux& tmux = run.terminal();
   ASSERT_TRUE(tmux.waitFor("Increment Reference field? (Y/N)")) << tmux.screen();
   tmux.keys({"N", "Enter"});

@@ -16,18 +16,21 @@ constexpr const char* commitDelayMicroseconds = "3000000";
 }  // namespace
 
 LockedTerminalRun::LockedTerminalRun(const Books& books, const std::string& program,
-                                     const std::string& date)
+                                     const std::string& date, const std::string& heldFile)
     : locks_(platform::makeFileLocks(books.home() / ".locks")),
       lockName_(postingLockName(books.company())),
       exitFile_(books.scratch() / (program + ".exit")) {
   if (!locks_->tryLock(lockName_, "posting-prep"))
     throw std::runtime_error("the posting lock is taken");
+  // strace -P traces (and so holds up) only the calls on that file.
+  const std::string onlyFile =
+      heldFile.empty() ? "" : "-P " + (books.home() / books.company() / heldFile).string() + " ";
   const std::string command =
-      "env LANG=C.UTF-8 TERM=xterm-256color /usr/bin/strace -f -qq -o /dev/null -e "
-      "trace=fdatasync -e inject=fdatasync:delay_enter=" +
-      std::string(commitDelayMicroseconds) + ":when=1 " + binary("gl").string() + " run " +
-      program + " --home " + books.home().string() + " --company " + books.company() + " --date " +
-      date + "; echo $? > " + exitFile_.string() + "; sleep 60";
+      "env LANG=C.UTF-8 TERM=xterm-256color /usr/bin/strace -f -qq -o /dev/null " + onlyFile +
+      "-e trace=fdatasync -e inject=fdatasync:delay_enter=" + std::string(commitDelayMicroseconds) +
+      ":when=1 " + binary("gl").string() + " run " + program + " --home " + books.home().string() +
+      " --company " + books.company() + " --date " + date + "; echo $? > " + exitFile_.string() +
+      "; sleep 60";
   terminal_ = std::make_unique<Tmux>(command);
 }
 

@@ -22,7 +22,11 @@ namespace gl::test {
 class LockedTerminalRun {
  public:
   // Holds the lock, then starts `gl run program` for the books' company.
-  LockedTerminalRun(const Books& books, const std::string& program, const std::string& date);
+  // With `heldFile` (a data file of the company, "JOURTRAN") the write held
+  // up is that file's first instead: for a program that writes work files
+  // before it commits to the books.
+  LockedTerminalRun(const Books& books, const std::string& program, const std::string& date,
+                    const std::string& heldFile = {});
 
   // Both tmux and strace are needed; skip the test without them.
   static bool available();
