@@ -642,15 +642,7 @@ std::optional<int> Engine::greaterOrEqualAhead(OpenFile& f, std::string& data, s
   const auto recordAt = [&](std::size_t i) {
     return std::string_view(f.aheadData).substr(i * length, length);
   };
-  // They are in key order: the first at or after the key sought.
-  std::size_t low = 0, high = f.aheadIds.size();
-  while (low < high) {
-    const std::size_t middle = low + (high - low) / 2;
-    if (keySpec.valueOf(recordAt(middle)) < sought)
-      low = middle + 1;
-    else
-      high = middle;
-  }
+  const std::size_t low = store::firstAtOrAfter(keySpec, f.aheadData, length, sought);
   if (low < f.aheadIds.size()) {
     place(f, keyNumber, f.aheadIds[low], recordAt(low));
     f.nextAhead = low + 1;

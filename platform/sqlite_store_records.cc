@@ -41,23 +41,6 @@ std::string querySql(const std::string& schema, int keyNumber, const KeySpec& ke
   return {};
 }
 
-namespace {
-
-// How the value of `keySpec` in `record` compares with `value` (a value of
-// the key's length), byte by byte, without making it.
-int compareKeyOf(const KeySpec& keySpec, std::string_view record, std::string_view value) {
-  std::size_t at = 0;
-  for (const auto& segment : keySpec.segments) {
-    const std::string_view part = record.substr(static_cast<std::size_t>(segment.position - 1),
-                                                static_cast<std::size_t>(segment.length));
-    if (const int c = part.compare(value.substr(at, part.size())); c != 0) return c;
-    at += part.size();
-  }
-  return 0;
-}
-
-}  // namespace
-
 int Engine::failed(int rc, AttachedFile* file) {
   if (inTransaction_ && sqlite3_get_autocommit(db_.get())) transactionLost_ = true;
   const int status = sqlite::statusOf(rc);
@@ -268,15 +251,7 @@ std::optional<int> Engine::greaterOrEqualAhead(OpenFile& f, std::string& data, s
   const auto recordAt = [&](std::size_t i) {
     return std::string_view(f.aheadData).substr(i * length, length);
   };
-  // They are in key order: the first at or after the key sought.
-  std::size_t low = 0, high = f.aheadIds.size();
-  while (low < high) {
-    const std::size_t middle = low + (high - low) / 2;
-    if (compareKeyOf(keySpec, recordAt(middle), sought) < 0)
-      low = middle + 1;
-    else
-      high = middle;
-  }
+  const std::size_t low = firstAtOrAfter(keySpec, f.aheadData, length, sought);
   if (low < f.aheadIds.size()) {
     place(f, keyNumber, f.aheadIds[low], {}, low);
     f.nextAhead = low + 1;

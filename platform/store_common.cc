@@ -57,4 +57,34 @@ std::string soughtKey(const KeySpec& keySpec, std::string_view key) {
   return value;
 }
 
+namespace {
+
+// How the value of `keySpec` in `record` compares with `value` (a value of
+// the key's length), byte by byte, without making it.
+int compareKeyOf(const KeySpec& keySpec, std::string_view record, std::string_view value) {
+  std::size_t at = 0;
+  for (const auto& segment : keySpec.segments) {
+    const std::string_view part = record.substr(static_cast<std::size_t>(segment.position - 1),
+                                                static_cast<std::size_t>(segment.length));
+    if (const int c = part.compare(value.substr(at, part.size())); c != 0) return c;
+    at += part.size();
+  }
+  return 0;
+}
+
+}  // namespace
+
+std::size_t firstAtOrAfter(const KeySpec& keySpec, std::string_view records, std::size_t length,
+                           std::string_view sought) {
+  std::size_t low = 0, high = records.size() / length;
+  while (low < high) {
+    const std::size_t middle = low + (high - low) / 2;
+    if (compareKeyOf(keySpec, records.substr(middle * length, length), sought) < 0)
+      low = middle + 1;
+    else
+      high = middle;
+  }
+  return low;
+}
+
 }  // namespace gl::platform::store

@@ -50,6 +50,11 @@ void deliverKey(const KeySpec& keySpec, std::string_view record, std::string& ke
 // The key value a get equal or get greater or equal looks for: the key's
 // length of the buffer, a short buffer padded with zero bytes.
 std::string soughtKey(const KeySpec& keySpec, std::string_view key);
+// Records read ahead along `keySpec`, one after the other (`length` bytes
+// each), are in key order: the index of the first whose key is at or after
+// `sought`, or the number of records when none is.
+std::size_t firstAtOrAfter(const KeySpec& keySpec, std::string_view records, std::size_t length,
+                           std::string_view sought);
 
 // A record operation on an open file `f`, to the engine's method for it
 // (insert, update, erase, getOne with the engine's query, step); `gets`
