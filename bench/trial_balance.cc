@@ -13,7 +13,9 @@
 // The bench JOURTRAN lets every key hold duplicates: a million lines cannot
 // have unique four-digit sequence numbers, and the program reads key 4 only.
 #include <benchmark/benchmark.h>
+#include <libpq-fe.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <random>
@@ -197,6 +199,56 @@ void BM_TrialBalance(benchmark::State& state) {
       static_cast<double>(fs::file_size(home / companyCode / "BENCH-RAW.OUT", ec)) / 1e6;
 }
 
+// The floor on the server: JOURTRAN read straight with libpq in key 4 order
+// (account, date) along the store's index of the key, in batches of 512 as
+// the store reads ahead, the unposted sums per account up to the current
+// date taken in C.
+RawSums serverKeyOrderSums(const std::string& connection) {
+  RawSums sums;
+  const auto start = std::chrono::steady_clock::now();
+  PGconn* c = PQconnectdb(connection.c_str());
+  PGresult* r = PQexec(c, "SELECT id FROM gl_files WHERE name = 'BENCH/JOURTRAN'");
+  check(PQntuples(r) == 1, "no BENCH/JOURTRAN on the server");
+  const std::string table = std::string("gl_records_") + PQgetvalue(r, 0, 0);
+  PQclear(r);
+  const std::string k = "(substring(data from 40 for 8) || substring(data from 9 for 6))";
+  r = PQprepare(c, "scan",
+                ("SELECT id, data FROM " + table + " WHERE (" + k + ", id) > ($1, $2) ORDER BY " +
+                 k + ", id LIMIT 512")
+                    .c_str(),
+                0, nullptr);
+  check(PQresultStatus(r) == PGRES_COMMAND_OK, PQerrorMessage(c));
+  PQclear(r);
+  std::string key, account, id(8, '\0');
+  for (bool more = true; more;) {
+    const char* values[2] = {key.data(), id.data()};
+    const int lengths[2] = {static_cast<int>(key.size()), 8}, binary[2] = {1, 1};
+    r = PQexecPrepared(c, "scan", 2, values, lengths, binary, 1);
+    check(PQresultStatus(r) == PGRES_TUPLES_OK, PQerrorMessage(c));
+    const int rows = PQntuples(r);
+    for (int i = 0; i < rows; ++i) {
+      const std::string_view record(PQgetvalue(r, i, 1),
+                                    static_cast<std::size_t>(PQgetlength(r, i, 1)));
+      if (record.substr(8, 6) <= currentDateYymmdd) {
+        if (record.substr(39, 8) != account) {
+          account = record.substr(39, 8);
+          ++sums.accounts;
+        }
+        sums.total += gl::decodeMbfDouble(record.substr(51, 8));
+      }
+      if (i == rows - 1) {
+        key = std::string(record.substr(39, 8)) + std::string(record.substr(8, 6));
+        id.assign(PQgetvalue(r, i, 0), 8);
+      }
+    }
+    more = rows == 512;
+    PQclear(r);
+  }
+  PQfinish(c);
+  sums.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  return sums;
+}
+
 // The same program on the same books loaded into a data home on a
 // PostgreSQL server (this run's throwaway cluster), beside the program on
 // the SQLite home in the same run; the two report files must be the same.
@@ -219,7 +271,18 @@ void BM_TrialBalanceOnTheServer(benchmark::State& state) {
   gl::bench::writeBenchChart(server);
   gl::bench::writeBenchCompany(server);
   writeJournal(server, transactions);
-  double serverSeconds = 0, sqliteSeconds = 0;
+  // What autovacuum does on its own soon after a load: marks the pages
+  // visible, so that scans read the keys' indexes alone.
+  PGconn* c = PQconnectdb(schema->c_str());
+  PGresult* vacuumed = PQexec(c, "VACUUM ANALYZE");
+  const bool clean = PQresultStatus(vacuumed) == PGRES_COMMAND_OK;
+  PQclear(vacuumed);
+  PQfinish(c);
+  if (!clean) {
+    state.SkipWithError("VACUUM failed");
+    return;
+  }
+  double serverSeconds = 0, sqliteSeconds = 0, rawSeconds = 0;
   long peak = 0;
   for (auto _ : state) {
     const ChildRun onServer = runProgram(server);
@@ -233,15 +296,24 @@ void BM_TrialBalanceOnTheServer(benchmark::State& state) {
       state.SkipWithError("the reports differ");
       return;
     }
+    const RawSums raw = serverKeyOrderSums(*schema);
+    const RawSums local = keyOrderSums(home);
+    if (raw.accounts != local.accounts || std::fabs(raw.total - local.total) > 0.5) {
+      state.SkipWithError("the raw scans disagree");
+      return;
+    }
     state.SetIterationTime(onServer.seconds);
     serverSeconds += onServer.seconds;
     sqliteSeconds += onSqlite.seconds;
+    rawSeconds += raw.seconds;
     peak = std::max(peak, onServer.peakKilobytes);
   }
   const auto n = static_cast<double>(state.iterations());
   state.counters["server_s"] = serverSeconds / n;
   state.counters["sqlite_s"] = sqliteSeconds / n;
   state.counters["ratio_to_sqlite"] = serverSeconds / sqliteSeconds;
+  state.counters["raw_server_key_order_s"] = rawSeconds / n;
+  state.counters["ratio_to_raw_server"] = serverSeconds / rawSeconds;
   state.counters["peak_rss_MB"] = static_cast<double>(peak) / 1024.0;
 }
 

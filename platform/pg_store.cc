@@ -102,17 +102,26 @@ std::string writeSql(const std::string& table, Write write) {
   return {};
 }
 
-// The table and indexes of a data file.
+// The longest record a key's index holds beside its key: an index entry
+// must stay within a third of a page (about 2,700 bytes).
+constexpr int longestIndexedRecord = 2000;
+
+// The table and indexes of a data file. A key's index holds the records
+// too (as the SQLite engine's do), so a scan along the key reads the index
+// alone (an index-only scan once autovacuum has marked the table's pages
+// visible) instead of a table page a record.
 std::string definitionSql(std::int64_t id, const FileSpec& fileSpec) {
   const std::string table = tableOf(id);
   std::string sql = "CREATE TABLE " + table +
                     "(id bigint GENERATED ALWAYS AS IDENTITY PRIMARY KEY, "
                     "data bytea NOT NULL CHECK (length(data) = " +
                     std::to_string(fileSpec.recordLength) + "))";
+  const std::string records =
+      fileSpec.recordLength <= longestIndexedRecord ? " INCLUDE (data)" : "";
   for (std::size_t k = 0; k < fileSpec.keys.size(); ++k) {
     const auto& key = fileSpec.keys[k];
     const std::string name = table + "_k" + std::to_string(k);
-    sql += "; CREATE INDEX " + name + " ON " + table + "(" + keyExpression(key) + ", id)";
+    sql += "; CREATE INDEX " + name + " ON " + table + "(" + keyExpression(key) + ", id)" + records;
     if (!key.duplicates) {
       sql += "; CREATE UNIQUE INDEX " + name + "u ON " + table + "(" + keyExpression(key) + ")";
     }
