@@ -107,6 +107,7 @@ void mergeCompany(Consolidation& c) {
   while (more) {
     const std::string companyKey = accountKeyOf(c.companyRecord);
     writeDirect(fw, accountText(companyKey), accountRow, accountColumn, attribute(7, 0));
+    refreshScreen(fw);
     const Amounts company = amountsOf(c.companyRecord);
     const int type = typeOf(c.companyRecord);
     if (!c.inputEnd && c.portfolioKey == companyKey) {
@@ -135,6 +136,7 @@ void showProgressAgain(Consolidation& c) {
   fw.msg.centre = true;
   showMessageAt(fw, "Consolidating Account No.           ", 13, 0);
   showMessageAt(fw, "from Property/Company " + c.relation.company, 15, 27);
+  refreshScreen(fw);
 }
 
 // One member company: its chart merged, or passed over when it is empty or
@@ -142,6 +144,7 @@ void showProgressAgain(Consolidation& c) {
 void passCompany(Consolidation& c) {
   Framework& fw = c.fw;
   showMessageAt(fw, "from Property/Company " + c.relation.company, 15, 27);
+  refreshScreen(fw);
   if (!validShare(c.relation.share)) {
     shareExceptionLine(c);
     return;

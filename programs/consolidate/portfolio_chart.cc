@@ -37,6 +37,7 @@ void showTitled(Framework& fw, std::string_view text) {
   fw.msg.title = true;
   fw.msg.centre = true;
   showMessageAt(fw, text, 13, 0);
+  refreshScreen(fw);
 }
 
 // The exception report's line and the empty line after it.
@@ -117,6 +118,7 @@ void createPortfolioChart(Consolidation& c) {
       withRetry(fw, false, [&] { return merged.workFile->read(n, record); });
       writeDirect(fw, accountText(files::chartLayout().keys.at(0).of(record)), accountRow,
                   accountColumn, attribute(7, 0));
+      refreshScreen(fw);
       chart.recordBuffer = roundedForChart(record);
       // A duplicate account keeps its first occurrence (status 5 passes).
       callRecordManager(fw, chartSlot, op::insert);
@@ -136,7 +138,7 @@ void createPortfolioChart(Consolidation& c) {
   leaveCompanyDirectory(fw);
 
   showTitled(fw, "Consolidation Complete");
-  refreshScreen(fw);
+  showBeforeEnding(fw);
 }
 
 }  // namespace gl::consolidate

@@ -12,6 +12,7 @@
 #include "ledgerlib/files/chart.h"
 #include "ledgerlib/files/schedule.h"
 #include "tests/support/books.h"
+#include "tests/support/locked_terminal.h"
 #include "tests/support/records.h"
 #include "tests/support/report_text.h"
 #include "tests/support/screen_text.h"
@@ -281,6 +282,32 @@ TEST_F(Consolidate, UnknownPortfolioAndPortfolioWithoutRelations) {
 
 // Esc in the destination dialog ends the run after the work files were
 // opened: they are deleted and the chart is untouched.
+// On a terminal, after waiting for another program's hold on the
+// portfolio: the destination dialog comes, and then the progress of the
+// run replaces it; while the portfolio chart is committed its last account
+// is in sight, and "Consolidation Complete" before the program ends.
+TEST_F(Consolidate, OnATerminalTheProgressIsSeen) {
+  if (!LockedTerminalRun::available()) GTEST_SKIP() << "tmux or strace is not installed";
+  company("AAA", firstChart());
+  company("BBB", secondChart());
+  members({{"PF", "AAA", 10000}, {"PF", "BBB", 5000}});
+  LockedTerminalRun run(books_, "consolidate", "03/15/91", "CHART.NEW");
+  ASSERT_FALSE(run.answerThenLetGo("Enter Portfolio Number.", "PF", "Report Destination").empty());
+  Tmux& terminal = run.terminal();
+  terminal.keys({"F10"});
+  ASSERT_TRUE(terminal.waitFor("into Portfolio PF")) << terminal.screen();
+  const std::string shown = terminal.screen();
+  std::string progress = centredRow("Consolidating Account No.           ");
+  progress.resize(47, ' ');
+  EXPECT_EQ(screenRow(shown, 13), progress + "6010-0000") << shown;
+  EXPECT_EQ(screenRow(shown, 15), std::string(28, ' ') + "into Portfolio PF") << shown;
+  EXPECT_EQ(screenRow(shown, 18), "") << shown;
+
+  ASSERT_TRUE(terminal.waitFor("Consolidation Complete")) << terminal.screen();
+  EXPECT_EQ(run.exitStatus(), "0\n") << terminal.screen();
+  expectChart(twoCompanyChart());
+}
+
 TEST_F(Consolidate, EscInTheDestinationDialogLeavesNoWorkFiles) {
   company("AAA", firstChart());
   members({{"PF", "AAA", 10000}});
