@@ -101,9 +101,17 @@ std::string reportHintFor(std::string_view pauseKey) {
          "> to pause.     <ANY KEY> to continue.";
 }
 
-void showReportHint(Framework& fw) {
+namespace {
+
+void drawReportHint(Framework& fw) {
   writeDirect(fw, std::string(80, ' '), 25, 1, attribute(7, 0));
   writeDirect(fw, reportHintFor(fw.platform.console.pauseKeyName()), 25, 1, attribute(0, 7));
+}
+
+}  // namespace
+
+void showReportHint(Framework& fw) {
+  drawReportHint(fw);
   fw.report.hintShown = true;
   refreshScreen(fw);  // a report to a printer or a file shows its hint at once
 }
@@ -143,12 +151,17 @@ bool startNextPage(Framework& fw) {
 }
 
 bool pauseBetweenScreenPages(Framework& fw) {
-  refreshScreen(fw);
   auto& console = fw.platform.console;
   if (fw.report.outputKind != OutputKind::screen || !console.interactive()) {
+    refreshScreen(fw);
     console.pause(screenPagePauseMilliseconds);
     return false;
   }
+  // A page on a terminal stays until a key: the keys are named on row 25,
+  // also by a program that shows no hint while it prints (the next page's
+  // cleared screen takes it away again).
+  if (!fw.report.hintShown) drawReportHint(fw);
+  refreshScreen(fw);
   for (;;) {
     if (auto k = console.readKey(true)) {
       if (*k != "\x1b") return false;

@@ -8,6 +8,8 @@
 
 #include "tests/support/books.h"
 #include "tests/support/report_text.h"
+#include "tests/support/screen_text.h"
+#include "tests/support/tmux.h"
 
 namespace gl::test {
 namespace {
@@ -256,6 +258,34 @@ TEST_F(PostingPrep, ScreenDestinationGrantsPostingAfterTheLastKey) {
   EXPECT_EQ(escaped.status, 0) << escaped.err;
   EXPECT_NE(escaped.err.find("the report was aborted"), std::string::npos) << escaped.err;
   EXPECT_EQ(status(), "5");
+}
+
+// On a terminal a full screen page stays until a key, and row 25 names the
+// keys while it waits (20 lines on an unknown account fill more than a
+// page, balanced); any key shows the next page, and the end is the report's review.
+TEST_F(PostingPrep, OnATerminalAFullPageNamesTheKeys) {
+  if (!Tmux::available()) GTEST_SKIP() << "tmux is not installed";
+  prepare("namegl.csv", "chart.csv", "");
+  std::string journal = "journal,seq,date,reference,description,account,sub,amount\n";
+  for (int i = 1; i <= 20; ++i)
+    journal += "GJ," + std::to_string(i) + ",860410,R1,Unknown account,9999,0000," +
+               (i % 2 ? "1" : "-1") + "\n";
+  books_->importText("JOURTRAN", journal, Load{.unchecked = true});
+  const std::filesystem::path exitFile = books_->scratch() / "exit";
+  Tmux terminal("env LANG=C.UTF-8 TERM=xterm-256color " + binary("gl").string() +
+                " run posting-prep --home " + books_->home().string() +
+                " --company ACME --date 05/15/86 --dest screen; echo $? > " + exitFile.string() +
+                "; sleep 60");
+  ASSERT_TRUE(terminal.waitFor("<ANY KEY> to continue.")) << terminal.screen();
+  const std::string firstPage = terminal.screen();
+  EXPECT_NE(firstPage.find("Page 1"), std::string::npos) << firstPage;
+  EXPECT_EQ(screenRow(firstPage, 25),
+            "  Press <ESC> to quit.    <CTRL-S> to pause.     <ANY KEY> to continue.")
+      << firstPage;
+  terminal.keys({"Space"});
+  ASSERT_TRUE(terminal.waitFor("Total Errors")) << terminal.screen();
+  terminal.keys({"Enter"});
+  EXPECT_EQ(waitForExitFile(exitFile), "0\n") << terminal.screen();
 }
 
 // From the system menu: choice 2 with the report to the disk file MENU.
