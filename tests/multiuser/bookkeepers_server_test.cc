@@ -190,20 +190,30 @@ TEST_P(Bookkeepers, EveryLineOnceEveryReportExactNothingLostToAKill) {
     }
   });
 
-  // A bookkeeper who is the victim is killed once 20 of the session's lines
+  // A bookkeeper who is the victim is killed once 10 of the session's lines
   // are recorded.
+  // The lines of a session in JOURTRAN, read through one record manager
+  // kept open, so that a look takes a moment of recording, not a new
+  // connection.
+  HomeStore watch = openHomeStore(books.home());
+  std::unique_ptr<platform::PositionBlock> journalFile;
+  std::string record(static_cast<std::size_t>(files::journalTransactionLayout().recordLength), ' ');
+  std::string journalName = "C:\\ACME\\JOURTRAN" + std::string(1, '\0');
+  ASSERT_EQ(watch.store->call(0, journalFile, record, journalName, 0), 0);
   auto recordedOf = [&](const std::string& who) {
     int n = 0;
-    for (const auto& t : books.read<files::JournalTransaction>("JOURTRAN"))
-      if (t.description.rfind(who + " ", 0) == 0) ++n;
+    std::string key(255, ' ');
+    for (int st = watch.store->call(12, journalFile, record, key, 0); st == 0;
+         st = watch.store->call(6, journalFile, record, key, 0))
+      if (files::decodeJournalTransaction(record).description.rfind(who + " ", 0) == 0) ++n;
     return n;
   };
   int killed = -1;
   if (c.victim == Victim::anna || c.victim == Victim::bert) {
     const int k = c.victim == Victim::anna ? 0 : 1;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-    while (recordedOf(bookkeepers[k].who) < 20 && std::chrono::steady_clock::now() < deadline)
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    while (recordedOf(bookkeepers[k].who) < 10 && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
     const pid_t program = firstChildOf(entering[k]);
     if (program > 0 && kill(program, SIGKILL) == 0) killed = k;
   }
