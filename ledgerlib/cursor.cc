@@ -44,7 +44,8 @@ bool KeyCursor::take(int st) {
   }
   positioned_ = true;
   image_ = slot.recordBuffer;
-  key_ = bufferKey();
+  const std::string& buffer = fw_.data.keyBuffer;
+  key_.assign(buffer, 0, keyLength_.value_or(buffer.size()));  // in place, no new string
   onRecord_ = true;
   return true;
 }

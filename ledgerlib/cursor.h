@@ -100,8 +100,11 @@ class Cursor final : public KeyCursor {
     if constexpr (std::is_same_v<Record, std::string>) {
       return image();
     } else {
-      if (!decoded_) decoded_ = files::decode<Record>(image());
-      return *decoded_;
+      if (!current_) {
+        files::codecOf<Record>().decodeInto(image(), decoded_);
+        current_ = true;
+      }
+      return decoded_;
     }
   }
 
@@ -128,10 +131,13 @@ class Cursor final : public KeyCursor {
   End end() const { return {}; }
 
  protected:
-  void moved() override { decoded_.reset(); }
+  void moved() override { current_ = false; }
 
  private:
-  mutable std::optional<Record> decoded_;
+  // Every record of the walk is decoded into this one object, which keeps
+  // the storage of its texts from record to record.
+  mutable Record decoded_{};
+  mutable bool current_ = false;
 };
 
 template <typename Record>

@@ -107,7 +107,7 @@ int callRecordManager(Framework& fw, int slot, int operation, std::string_view k
   auto& d = fw.data;
   d.fileSlot = slot;
   d.operation = operation;
-  d.keyBuffer = std::string(key);
+  d.keyBuffer.assign(key);  // into the buffer's storage (the key may be part of it)
   d.keyNumber = keyNumber;
   callRecordManager(fw);
   return d.status;

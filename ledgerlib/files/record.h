@@ -85,6 +85,18 @@ V readValue(const Field& f, std::string_view record, const FlagTexts& flag) {
   }
 }
 
+// Reads the field into `out`: a text in place, in the string's own storage
+// (no new string for each record a walk decodes into the same member).
+template <typename V>
+void readInto(const Field& f, std::string_view record, const FlagTexts& flag, V& out) {
+  if constexpr (std::is_same_v<V, std::string>) {
+    out.assign(f.in(record));
+    out.resize(static_cast<std::size_t>(f.width), ' ');
+  } else {
+    out = readValue<V>(f, record, flag);
+  }
+}
+
 template <typename V>
 void writeValue(const Field& f, std::string& record, const V& value, const FlagTexts& flag) {
   if constexpr (std::is_same_v<V, std::string>) {
@@ -129,7 +141,7 @@ auto bind(std::string_view field) {
     b.read = [](const std::vector<const Field*>& fields, std::string_view record, T& out,
                 const codec::FlagTexts& flag) {
       for (std::size_t i = 0; i < fields.size(); ++i)
-        (out.*Member)[i] = codec::readValue<E>(*fields[i], record, flag);
+        codec::readInto<E>(*fields[i], record, flag, (out.*Member)[i]);
     };
     b.write = [](const std::vector<const Field*>& fields, std::string& record, const T& in,
                  const codec::FlagTexts& flag) {
@@ -139,7 +151,7 @@ auto bind(std::string_view field) {
   } else {
     b.read = [](const std::vector<const Field*>& fields, std::string_view record, T& out,
                 const codec::FlagTexts& flag) {
-      out.*Member = codec::readValue<V>(*fields[0], record, flag);
+      codec::readInto<V>(*fields[0], record, flag, out.*Member);
     };
     b.write = [](const std::vector<const Field*>& fields, std::string& record, const T& in,
                  const codec::FlagTexts& flag) {
@@ -180,8 +192,14 @@ class RecordCodec {
 
   T decode(std::string_view record) const {
     T out;
-    for (const Bound& b : bound_) b.binding.read(b.fields, record, out, b.binding.flag);
+    decodeInto(record, out);
     return out;
+  }
+  // Sets every bound member of `out` from the record, reusing the members'
+  // storage; the others are left as they are. Decoding each record of a walk
+  // into one object that only this ever writes gives what decode() gives.
+  void decodeInto(std::string_view record, T& out) const {
+    for (const Bound& b : bound_) b.binding.read(b.fields, record, out, b.binding.flag);
   }
   // A new record: the layout's empty record with every bound member, the
   // constants and the copies written.

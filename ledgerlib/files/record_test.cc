@@ -73,6 +73,24 @@ TEST(RecordCodec, EachMemberKindAtItsField) {
       << "numbered fields of any real encoding";
 }
 
+TEST(RecordCodec, DecodingIntoOneObjectGivesEachRecordWhole) {
+  // A walk decodes every record into the same object: a shorter or blank
+  // text leaves nothing of the record before.
+  Sample first = sample();
+  first.code = "WXYZ";
+  Sample second = sample();
+  second.code = "";
+  second.figure = {0, 0, -7};
+  Sample into;
+  sampleCodec().decodeInto(sampleCodec().encode(first), into);
+  sampleCodec().decodeInto(sampleCodec().encode(second), into);
+  const Sample fresh = sampleCodec().decode(sampleCodec().encode(second));
+  EXPECT_EQ(into.code, "    ");
+  EXPECT_EQ(into.code, fresh.code);
+  EXPECT_EQ(into.figure, fresh.figure);
+  EXPECT_EQ(into.count, fresh.count);
+}
+
 TEST(RecordCodec, FlagsAndNumbersAsStored) {
   std::string r = sampleCodec().encode(sample());
   struct Case {
