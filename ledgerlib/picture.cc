@@ -1,6 +1,7 @@
 #include "ledgerlib/picture.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <optional>
@@ -25,6 +26,41 @@ struct NumberField {
 class RoundedDigits {
  public:
   RoundedDigits(double v, int decimals) {
+    if (!fromScaled(v, decimals)) fromShortestText(v, decimals);
+    wholeEnd_ = digits_.size() - static_cast<std::size_t>(decimals);
+    wholeBegin_ = std::min(digits_.find_first_not_of('0'), wholeEnd_);
+  }
+  std::string_view whole() const {
+    return std::string_view(digits_).substr(wholeBegin_, wholeEnd_ - wholeBegin_);
+  }
+  std::string_view fraction() const { return std::string_view(digits_).substr(wholeEnd_); }
+
+ private:
+  // The short way for a value that reads as a number of at most `decimals`
+  // places (an amount in cents): |v| times 10^decimals is a whole number n
+  // that divided back gives |v| exactly. Below 10^14 no other number of
+  // that many places lies as near to |v|, so the shortest text reads n
+  // (with fewer places at most), and n's digits are the ones wanted, with
+  // nothing to round.
+  bool fromScaled(double v, int decimals) {
+    static constexpr std::array<double, 5> scales = {1, 10, 100, 1000, 10000};
+    if (decimals < 0 || decimals >= static_cast<int>(scales.size())) return false;
+    const double scale = scales[static_cast<std::size_t>(decimals)];
+    const double magnitude = std::fabs(v);
+    const double scaled = std::round(magnitude * scale);
+    if (!(scaled < 1e14) || scaled / scale != magnitude) return false;  // NaN fails too
+    char buffer[24];
+    const auto end =
+        std::to_chars(buffer, buffer + sizeof buffer, static_cast<long long>(scaled)).ptr;
+    const auto length = static_cast<std::size_t>(end - buffer);
+    // At least one integer digit, "0" below 1, as the shortest text has.
+    const auto width = static_cast<std::size_t>(decimals) + 1;
+    if (length < width) digits_.append(width - length, '0');
+    digits_.append(buffer, length);
+    return true;
+  }
+
+  void fromShortestText(double v, int decimals) {
     char buffer[400];
     const auto [end, ec] =
         std::to_chars(buffer, buffer + sizeof buffer, std::fabs(v), std::chars_format::fixed);
@@ -47,15 +83,8 @@ class RoundedDigits {
       else
         ++digits_[i - 1];
     }
-    wholeEnd_ = digits_.size() - places;
-    wholeBegin_ = std::min(digits_.find_first_not_of('0'), wholeEnd_);
   }
-  std::string_view whole() const {
-    return std::string_view(digits_).substr(wholeBegin_, wholeEnd_ - wholeBegin_);
-  }
-  std::string_view fraction() const { return std::string_view(digits_).substr(wholeEnd_); }
 
- private:
   std::string digits_;
   std::size_t wholeBegin_ = 0, wholeEnd_ = 0;
 };
@@ -145,8 +174,9 @@ double numberValue(const PictureValue& value) {
   throw std::invalid_argument("picture: a number field was given a text");
 }
 
-const std::string& textValue(const PictureValue& value) {
+std::string_view textValue(const PictureValue& value) {
   if (const std::string* s = std::get_if<std::string>(&value)) return *s;
+  if (const std::string_view* v = std::get_if<std::string_view>(&value)) return *v;
   throw std::invalid_argument("picture: a text field was given a number");
 }
 
@@ -162,6 +192,12 @@ void appendText(std::string& out, std::string_view text, std::size_t width) {
 std::string formatPicture(std::string_view picture, std::span<const PictureValue> values) {
   std::string out;
   out.reserve(picture.size());
+  appendPicture(out, picture, values);
+  return out;
+}
+
+void appendPicture(std::string& out, std::string_view picture,
+                   std::span<const PictureValue> values) {
   std::size_t next = 0;  // next value
   bool anyField = false;
   do {
@@ -180,12 +216,12 @@ std::string formatPicture(std::string_view picture, std::span<const PictureValue
         continue;
       }
       anyField = true;
-      if (next == values.size()) return out;
+      if (next == values.size()) return;
       const PictureValue& value = values[next++];
       if (c == '#') {
         appendNumber(out, parseNumberField(picture, at), numberValue(value));
       } else if (c == '!') {
-        const std::string& text = textValue(value);
+        const std::string_view text = textValue(value);
         out += text.empty() ? ' ' : text.front();
         ++at;
       } else {
@@ -195,7 +231,6 @@ std::string formatPicture(std::string_view picture, std::span<const PictureValue
       }
     }
   } while (anyField && next < values.size());
-  return out;
 }
 
 }  // namespace gl

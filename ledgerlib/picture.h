@@ -11,8 +11,9 @@
 // The values fill the fields from left to right. When they run out, the
 // output ends just before the first field left without a value; when there
 // are more values than fields, the picture is used again from its start.
-// A number field needs a double, a text field a string (std::invalid_argument
-// otherwise).
+// A number field needs a double, a text field a string or a view of one
+// (std::invalid_argument otherwise); a view is taken without a copy and must
+// outlive the call.
 #pragma once
 
 #include <initializer_list>
@@ -24,10 +25,18 @@
 
 namespace gl {
 
-using PictureValue = std::variant<double, std::string>;
+using PictureValue = std::variant<double, std::string, std::string_view>;
 
 // Formats the values into the picture's fields from left to right.
 std::string formatPicture(std::string_view picture, std::span<const PictureValue> values);
+// The same appended to `out`, for a caller that reuses one buffer line after
+// line.
+void appendPicture(std::string& out, std::string_view picture,
+                   std::span<const PictureValue> values);
+inline void appendPicture(std::string& out, std::string_view picture,
+                          std::initializer_list<PictureValue> values) {
+  appendPicture(out, picture, std::span<const PictureValue>(values.begin(), values.size()));
+}
 // The same for values listed in place: formatPicture(picture, {amount}).
 inline std::string formatPicture(std::string_view picture,
                                  std::initializer_list<PictureValue> values) {

@@ -45,6 +45,15 @@ TEST(FormatPicture, NumberFields) {
       {"(#.##)", 5, "(5.00)"},
       {"#", 0, "0"},
       {"###.#", 33.33, " 33.3"},
+      // Amounts in cents and values that only look like them: the same
+      // rounding either way.
+      {"#.##", 2.675, "2.68"},  // stored just below 2.675, read as 2.675
+      {"#.##", 0.1 + 0.2, "0.30"},
+      {"###,###,###,###.##", 999999999999.99, "999,999,999,999.99"},
+      {"###,###,###,###.##", 99999999999999.99, "%99,999,999,999,999.98"},
+      {"###,###,###,###.##", 999999999999.995, "%1,000,000,000,000.00"},
+      {"###,###,###,###.##", -0.0, "              0.00"},
+      {"##.####", 0.00005, " 0.0001"},
   };
   for (const auto& c : cases)
     EXPECT_EQ(formatPicture(c.picture, {c.value}), c.expected) << c.picture << " " << c.value;
@@ -144,6 +153,15 @@ TEST(FormatPicture, RunningOutOfValuesAndReusingThePicture) {
   EXPECT_EQ(formatPicture("no fields", {}), "no fields");
   // More values than fields: the picture starts again.
   EXPECT_EQ(formatPicture("[##]", {1.0, 2.0}), "[ 1][ 2]");
+}
+
+TEST(FormatPicture, TextViewsAndAppending) {
+  const std::string description = "Office supplies for May";
+  std::string line = "> ";
+  appendPicture(line, "\\      \\|##.##", {std::string_view(description).substr(7, 8), 1.5});
+  EXPECT_EQ(line, "> supplies| 1.50") << "appended after what the buffer holds";
+  EXPECT_EQ(formatPicture("!\\  \\", {std::string_view("Yes"), std::string_view("ab")}), "Yab  ");
+  EXPECT_THROW(formatPicture("#", {std::string_view("1")}), std::invalid_argument);
 }
 
 TEST(FormatPicture, WrongValueKindIsRefused) {
