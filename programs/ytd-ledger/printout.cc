@@ -80,7 +80,9 @@ void transactionLine(YtdLedger& y, const files::JournalHistory& record) {
     s.monthCredits += std::fabs(amount);
     s.totalCredits += std::fabs(amount);
   }
-  y.report->line(journalLine(record));
+  y.line.clear();
+  appendJournalLine(y.line, record);
+  y.report->line(y.line);
 }
 
 void monthTotal(YtdLedger& y, const std::string& nextMonth) {

@@ -51,28 +51,38 @@ std::string hyphens(int n) {
 std::string positive(double value) {
   return formatPicture(positivePicture, {value});
 }
-std::string inColumn(double value) {
-  return formatPicture(columnPicture, {value});
-}
 
-// The amounts of a month, account or general-account total. `label` ends at
-// column 36 (the debits follow from 37, under the debit column); `ruleStart`
-// opens the rule line below them. Credits past the wide-amount limit go below
-// the rule, from column 63, with their own rule.
-std::vector<std::string> totalAmounts(std::string label, const std::string& ruleStart,
-                                      double debits, double credits) {
+// The amounts of a month, account or general-account total, added to
+// `lines`. `label` ends at column 36 (the debits follow from 37, under the
+// debit column); `ruleStart` opens the rule line below them. Credits past the
+// wide-amount limit go below the rule, from column 63, with their own rule.
+void addTotalAmounts(std::vector<std::string>& lines, std::string label, std::string_view ruleStart,
+                     double debits, double credits) {
   const int d = debits > wideAmountLimit ? 1 : 0;
   const bool wideCredits = credits > wideAmountLimit;
-  std::string amounts = std::move(label) + positive(debits) + " ";
-  std::string rule = ruleStart;
+  std::string amounts = std::move(label);
+  appendPicture(amounts, positivePicture, {debits});
+  amounts += ' ';
+  std::string rule(ruleStart);
   placeAt(rule, debitColumn - 4 * d, hyphens(14 + 4 * d));
   if (!wideCredits) {
-    amounts += inColumn(credits);
-    rule += ' ' + hyphens(14);
-    return {amounts, rule};
+    appendPicture(amounts, columnPicture, {credits});
+    rule += ' ';
+    rule.append(14, '-');
   }
-  return {amounts, rule, at(wideCreditColumn, positive(credits)),
-          at(wideCreditColumn, hyphens(18))};
+  lines.push_back(std::move(amounts));
+  lines.push_back(std::move(rule));
+  if (wideCredits) {
+    lines.push_back(at(wideCreditColumn, positive(credits)));
+    lines.push_back(at(wideCreditColumn, hyphens(18)));
+  }
+}
+
+// The balance line of a total: the balance from column 62.
+std::string balanceLine(double balance) {
+  std::string line(balanceColumn - 1, ' ');
+  appendBalance(line, balance);
+  return line;
 }
 
 }  // namespace
@@ -113,11 +123,19 @@ int negativePictureIndex(double balance) {
   return std::clamp(index, 1, 11);
 }
 
+void appendBalance(std::string& out, double balance) {
+  if (balance >= 0) {
+    appendPicture(out, positivePicture, {balance});
+    return;
+  }
+  appendPicture(out, negativePictures[static_cast<std::size_t>(negativePictureIndex(balance) - 1)],
+                {std::fabs(balance)});
+}
+
 std::string balanceText(double balance) {
-  if (balance >= 0) return positive(balance);
-  return formatPicture(
-      negativePictures[static_cast<std::size_t>(negativePictureIndex(balance) - 1)],
-      {std::fabs(balance)});
+  std::string text;
+  appendBalance(text, balance);
+  return text;
 }
 
 std::string_view monthName(int month) {
@@ -133,33 +151,47 @@ std::vector<std::string> accountHeaderLines(std::string_view general, std::strin
   return {line, std::string(32, '*'), " "};
 }
 
-std::string journalLine(const files::JournalHistory& r) {
-  const std::string& date = r.date;  // YYMMDD
-  auto part = [&](std::size_t from) { return date.size() >= from + 2 ? date.substr(from, 2) : ""; };
+void appendJournalLine(std::string& out, const files::JournalHistory& r) {
+  const std::string_view date = r.date;  // YYMMDD
+  auto part = [&](std::size_t from) {
+    return date.size() >= from + 2 ? date.substr(from, 2) : std::string_view();
+  };
   const bool debit = r.amount > 0;
-  return formatPicture(
-      debit ? debitLinePicture : creditLinePicture,
-      {part(2), part(4), part(0), r.description, r.journal, r.reference, std::fabs(r.amount)});
+  appendPicture(out, debit ? debitLinePicture : creditLinePicture,
+                {part(2), part(4), part(0), std::string_view(r.description),
+                 std::string_view(r.journal), std::string_view(r.reference), std::fabs(r.amount)});
+}
+
+std::string journalLine(const files::JournalHistory& r) {
+  std::string line;
+  appendJournalLine(line, r);
+  return line;
 }
 
 std::vector<std::string> monthTotalLines(int month, double debits, double credits, double balance) {
-  const std::string monthRule = at(9, hyphens(15));
+  std::vector<std::string> lines;
+  lines.reserve(7);
+  std::string monthRule(8, ' ');
+  monthRule.append(15, '-');
   std::string rules = monthRule;
   placeAt(rules, debitColumn, "-------------- --------------");
-  std::vector<std::string> lines = {rules};
-  const std::string label = at(9, std::string(monthName(month)) + " Total" + std::string(13, ' '));
-  for (std::string& l : totalAmounts(label, monthRule, debits, credits))
-    lines.push_back(std::move(l));
-  lines.push_back(at(balanceColumn, balanceText(balance)));
+  lines.push_back(std::move(rules));
+  std::string label(8, ' ');
+  label += monthName(month);
+  label += " Total";
+  label.append(13, ' ');
+  addTotalAmounts(lines, std::move(label), monthRule, debits, credits);
+  lines.push_back(balanceLine(balance));
   lines.push_back(" ");
   return lines;
 }
 
 std::vector<std::string> accountTotalLines(double debits, double credits, double balance) {
-  std::vector<std::string> lines = {std::string(39, ' ') + "============== =============="};
-  for (std::string& l : totalAmounts(std::string(24, ' ') + "***YTD Total", "", debits, credits))
-    lines.push_back(std::move(l));
-  lines.push_back(at(balanceColumn, balanceText(balance)));
+  std::vector<std::string> lines;
+  lines.reserve(8);
+  lines.push_back(std::string(39, ' ') + "============== ==============");
+  addTotalAmounts(lines, std::string(24, ' ') + "***YTD Total", "", debits, credits);
+  lines.push_back(balanceLine(balance));
   lines.push_back(" ");
   lines.push_back(ruleLine);
   return lines;
@@ -168,10 +200,8 @@ std::vector<std::string> accountTotalLines(double debits, double credits, double
 std::vector<std::string> groupTotalLines(double debits, double credits, double balance) {
   const std::string pluses(32, '+');
   std::vector<std::string> lines = {" ", pluses, "   *** Total ***", pluses};
-  for (std::string& l :
-       totalAmounts("               *** TOTAL" + std::string(12, ' '), "", debits, credits))
-    lines.push_back(std::move(l));
-  lines.push_back(at(balanceColumn, balanceText(balance)));
+  addTotalAmounts(lines, "               *** TOTAL" + std::string(12, ' '), "", debits, credits);
+  lines.push_back(balanceLine(balance));
   lines.push_back(" ");
   lines.push_back(ruleLine);
   return lines;

@@ -42,6 +42,8 @@ std::vector<std::string> headingLines(const HeadingTexts& texts, int pageNumber,
 // negative as its absolute value in the parenthesised picture of its number
 // of integer digits (1 to 11).
 std::string balanceText(double balance);
+// The same appended to `out`.
+void appendBalance(std::string& out, double balance);
 // Index 1-11 of the parenthesised picture for a negative balance.
 int negativePictureIndex(double balance);
 
@@ -57,6 +59,8 @@ std::vector<std::string> accountHeaderLines(std::string_view general, std::strin
 // then the amount (taken positive) in the debit column when above 0,
 // otherwise in the credit column.
 std::string journalLine(const files::JournalHistory& record);
+// The same appended to `out` (a buffer the run reuses line after line).
+void appendJournalLine(std::string& out, const files::JournalHistory& record);
 
 // The month total of `month` (its number): 5 lines, or 7 when the credits
 // exceed the wide-amount limit.

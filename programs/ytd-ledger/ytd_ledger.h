@@ -59,6 +59,7 @@ struct YtdLedger {
   Sums sums;
   bool monthStarted = false;
   std::string currentMonth;  // two characters
+  std::string line;          // a journal line's text; its storage kept from line to line
   // Set by the first page heading of the program's life, kept across runs.
   bool firstPageDone = false;
 };
