@@ -172,7 +172,7 @@ int runMenu(MenuState& m) {
     int choice = digits ? std::stoi(answer) : 0;
     if (choice < 1 || choice > static_cast<int>(programs.size())) {
       m.fw.platform.console.beep();
-      notice = "Choose 1 to 12, C, D, S or Q.";
+      notice = "Choose 1 to " + std::to_string(programs.size()) + ", C, D, S or Q.";
       continue;
     }
     const ProgramSessionOptions& program = programs[static_cast<std::size_t>(choice - 1)];

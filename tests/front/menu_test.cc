@@ -182,6 +182,20 @@ TEST_F(Menu, RefusesWrongAnswersAndAsksAgain) {
   }
 }
 
+// A selection that is no program, a number past the last program among
+// them, names the numbers there are (one for each program the menu lists).
+TEST_F(Menu, ASelectionThatIsNoProgramNamesTheNumbers) {
+  for (const std::string selection : {"14", "0", "X"}) {
+    SCOPED_TRACE(selection);
+    RunResult r = menu("ACME<Enter>" + selection + "<Enter>");
+    ASSERT_EQ(r.status, 3) << r.err;
+    const std::string shown = readFile(screen());
+    EXPECT_NE(shown.find("13  Consolidation Process"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("Choose 1 to 13, C, D, S or Q."), std::string::npos) << shown;
+    EXPECT_FALSE(fs::exists(seen("runs")));
+  }
+}
+
 // The menu's prompts: Backspace erases, the key after a refused answer is
 // the first of the next one, and the run date takes M/D/YY and MMDDYY.
 TEST_F(Menu, PromptsEraseWithBackspaceAndKeepEveryKeyAfterAnError) {
