@@ -59,7 +59,9 @@ TEST(TerminalConsole, DestinationDialogWithArrowKeysAndADiskReport) {
       ASSERT_TRUE(tmux.waitFor(next)) << tmux.screen();
     }
     tmux.keys({"N", "Enter"});
-    ASSERT_TRUE(tmux.waitFor("Report Destination")) << tmux.screen();
+    // The dialog's last row: the terminal may show the screen in more than
+    // one write.
+    ASSERT_TRUE(tmux.waitFor("Press <F10> to start printing.")) << tmux.screen();
     const std::string dialog = tmux.screen();
     // capture-pane drops trailing blanks.
     EXPECT_EQ(
