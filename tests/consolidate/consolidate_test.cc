@@ -284,8 +284,9 @@ TEST_F(Consolidate, UnknownPortfolioAndPortfolioWithoutRelations) {
 // opened: they are deleted and the chart is untouched.
 // On a terminal, after waiting for another program's hold on the
 // portfolio: the destination dialog comes, and then the progress of the
-// run replaces it; while the portfolio chart is committed its last account
-// is in sight, and "Consolidation Complete" before the program ends.
+// run replaces it; while the new portfolio chart is created (its first
+// write held up) that screen is in sight, and "Consolidation Complete"
+// before the program ends.
 TEST_F(Consolidate, OnATerminalTheProgressIsSeen) {
   if (!LockedTerminalRun::available()) GTEST_SKIP() << "tmux or strace is not installed";
   company("AAA", firstChart());
@@ -295,12 +296,10 @@ TEST_F(Consolidate, OnATerminalTheProgressIsSeen) {
   ASSERT_FALSE(run.answerThenLetGo("Enter Portfolio Number.", "PF", "Report Destination").empty());
   Tmux& terminal = run.terminal();
   terminal.keys({"F10"});
-  ASSERT_TRUE(terminal.waitFor("into Portfolio PF")) << terminal.screen();
+  ASSERT_TRUE(terminal.waitFor("Creating Portfolio Chart of Account")) << terminal.screen();
   const std::string shown = terminal.screen();
-  std::string progress = centredRow("Consolidating Account No.           ");
-  progress.resize(47, ' ');
-  EXPECT_EQ(screenRow(shown, 13), progress + "6010-0000") << shown;
-  EXPECT_EQ(screenRow(shown, 15), std::string(28, ' ') + "into Portfolio PF") << shown;
+  EXPECT_EQ(screenRow(shown, 13), centredRow("Creating Portfolio Chart of Account")) << shown;
+  EXPECT_EQ(screenRow(shown, 15), "") << shown;
   EXPECT_EQ(screenRow(shown, 18), "") << shown;
 
   ASSERT_TRUE(terminal.waitFor("Consolidation Complete")) << terminal.screen();
