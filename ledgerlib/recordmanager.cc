@@ -32,7 +32,8 @@ bool isQuiet(int s) {
 }
 
 // Row 25: the progress text, then the dots grown by one pair, blinking,
-// blank to the end of the row.
+// blank to the end of the row; in sight at once, as an open may wait for a
+// file another program is writing.
 void showProgress(Framework& fw) {
   showCursor(fw, false);
   writeDirect(fw, progressText, progressRow, progressColumn, attribute(15, 0));
@@ -42,6 +43,7 @@ void showProgress(Framework& fw) {
   rest.resize(static_cast<std::size_t>(platform::screenColumns - dotsColumn + 1), ' ');
   writeDirect(fw, rest, progressRow, dotsColumn, attribute(31, 0));
   setColour(fw, 7, 0);
+  refreshScreen(fw);
 }
 
 // One transaction call, made on slot 0 (no file) with the request fields

@@ -86,6 +86,23 @@ TEST(TerminalConsole, DestinationDialogWithArrowKeysAndADiskReport) {
   }
 }
 
+// The progress line of the opens is in sight while an open waits (strace
+// holds up the open of the journal file), not only once the first screen
+// after it is drawn.
+TEST(TerminalConsole, TheOpenProgressLineIsSeenWhileAnOpenWaits) {
+  if (!Tmux::available() || !hasStrace()) GTEST_SKIP() << "tmux or strace is not installed";
+  Home h;
+  Tmux tmux("/usr/bin/strace -f -qq -o /dev/null -P " + (h.home / "ACME" / "JOURTRAN").string() +
+            " -e trace=openat -e inject=openat:delay_enter=3000000:when=1 " + h.command());
+  ASSERT_TRUE(tmux.waitFor("Preparing Your Selection")) << tmux.screen();
+  const std::string shown = tmux.screen();
+  EXPECT_EQ(line(shown, 25).rfind("     Preparing Your Selection  . .", 0), 0u) << shown;
+  EXPECT_EQ(shown.find("Enter report date Line."), std::string::npos) << shown;
+  ASSERT_TRUE(tmux.waitFor("Enter report date Line.")) << tmux.screen();
+  tmux.keys({"Escape"});
+  EXPECT_EQ(h.exitStatus(), "0\n") << tmux.screen();
+}
+
 TEST(TerminalConsole, TooSmallTerminalShowsAMessageUntilEnlarged) {
   if (!Tmux::available()) GTEST_SKIP() << "tmux is not installed";
   Home h;
