@@ -10,13 +10,7 @@
 namespace gl {
 namespace {
 
-struct NumberField {
-  int digitPositions = 0;  // "#" and "," before the point
-  int decimals = 0;
-  bool point = false;
-  bool commas = false;
-  bool trailingSign = false;
-};
+using picture_detail::NumberField;
 
 // The digits of |v| rounded half away from zero to `decimals` places, taken
 // from the shortest decimal text of the value (so 1.005 is 1.01, as it
@@ -189,6 +183,84 @@ void appendText(std::string& out, std::string_view text, std::size_t width) {
 
 }  // namespace
 
+// The piece of `picture` that starts at `at`: the characters up to the next
+// that may begin a field as they stand, a lone backslash, or a field;
+// advances `at` past it.
+Picture::Piece Picture::nextPiece(std::string_view picture, std::size_t& at) {
+  Piece p;
+  p.from = at;
+  std::size_t special = at;
+  while (special < picture.size() && !mayBeginField(picture[special])) ++special;
+  if (special > at) {
+    p.length = special - at;
+    at = special;
+    return p;
+  }
+  const char c = picture[at];
+  if (c == '#') {
+    p.kind = Piece::number;
+    p.numberField = parseNumberField(picture, at);
+  } else if (c == '!') {
+    p.kind = Piece::firstCharacter;
+    ++at;
+  } else if (const auto width = textFieldWidth(picture, at)) {
+    p.kind = Piece::text;
+    p.length = *width;
+    at += *width;
+  } else {
+    p.length = 1;  // a lone backslash
+    ++at;
+  }
+  return p;
+}
+
+// Fills the fields of the pieces that `eachPiece` hands to its function in
+// picture order (stopping when it returns false) from left to right.
+template <typename EachPiece>
+void Picture::fill(std::string& out, std::string_view picture, EachPiece eachPiece,
+                   std::span<const PictureValue> values) {
+  std::size_t next = 0;  // next value
+  bool anyField = false;
+  bool outOfValues = false;
+  do {
+    eachPiece([&](const Piece& p) {
+      if (p.kind == Piece::literal) {
+        out.append(picture.substr(p.from, p.length));
+        return true;
+      }
+      anyField = true;
+      if (next == values.size()) {
+        outOfValues = true;
+        return false;
+      }
+      const PictureValue& value = values[next++];
+      if (p.kind == Piece::number) {
+        appendNumber(out, p.numberField, numberValue(value));
+      } else if (p.kind == Piece::firstCharacter) {
+        const std::string_view text = textValue(value);
+        out += text.empty() ? ' ' : text.front();
+      } else {
+        appendText(out, textValue(value), p.length);
+      }
+      return true;
+    });
+  } while (!outOfValues && anyField && next < values.size());
+}
+
+Picture::Picture(std::string_view picture) : text_(picture) {
+  for (std::size_t at = 0; at < text_.size();) pieces_.push_back(nextPiece(text_, at));
+}
+
+void Picture::append(std::string& out, std::span<const PictureValue> values) const {
+  fill(
+      out, text_,
+      [&](const auto& take) {
+        for (const Piece& p : pieces_)
+          if (!take(p)) return;
+      },
+      values);
+}
+
 std::string formatPicture(std::string_view picture, std::span<const PictureValue> values) {
   std::string out;
   out.reserve(picture.size());
@@ -198,39 +270,14 @@ std::string formatPicture(std::string_view picture, std::span<const PictureValue
 
 void appendPicture(std::string& out, std::string_view picture,
                    std::span<const PictureValue> values) {
-  std::size_t next = 0;  // next value
-  bool anyField = false;
-  do {
-    for (std::size_t at = 0; at < picture.size();) {
-      // The characters up to the next that may begin a field, as they stand.
-      std::size_t special = at;
-      while (special < picture.size() && !mayBeginField(picture[special])) ++special;
-      out.append(picture.substr(at, special - at));
-      at = special;
-      if (at == picture.size()) break;
-      const char c = picture[at];
-      const auto width = c == '\\' ? textFieldWidth(picture, at) : std::nullopt;
-      if (c == '\\' && !width) {
-        out += c;  // a lone backslash
-        ++at;
-        continue;
-      }
-      anyField = true;
-      if (next == values.size()) return;
-      const PictureValue& value = values[next++];
-      if (c == '#') {
-        appendNumber(out, parseNumberField(picture, at), numberValue(value));
-      } else if (c == '!') {
-        const std::string_view text = textValue(value);
-        out += text.empty() ? ' ' : text.front();
-        ++at;
-      } else {
-        const std::size_t w = width.value_or(0);
-        appendText(out, textValue(value), w);
-        at += w;
-      }
-    }
-  } while (anyField && next < values.size());
+  // Taken apart as it is used, with nothing kept.
+  Picture::fill(
+      out, picture,
+      [&](const auto& take) {
+        for (std::size_t at = 0; at < picture.size();)
+          if (!take(Picture::nextPiece(picture, at))) return;
+      },
+      values);
 }
 
 }  // namespace gl

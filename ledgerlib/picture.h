@@ -37,6 +37,44 @@ inline void appendPicture(std::string& out, std::string_view picture,
                           std::initializer_list<PictureValue> values) {
   appendPicture(out, picture, std::span<const PictureValue>(values.begin(), values.size()));
 }
+
+namespace picture_detail {
+// A number field as its picture lays it out.
+struct NumberField {
+  int digitPositions = 0;  // "#" and "," before the point
+  int decimals = 0;
+  bool point = false;
+  bool commas = false;
+  bool trailingSign = false;
+};
+}  // namespace picture_detail
+
+// A picture taken apart once, for a line laid out many times (a report's
+// journal line): append() gives what appendPicture gives with its text.
+class Picture {
+ public:
+  explicit Picture(std::string_view picture);
+  void append(std::string& out, std::span<const PictureValue> values) const;
+  void append(std::string& out, std::initializer_list<PictureValue> values) const {
+    append(out, std::span<const PictureValue>(values.begin(), values.size()));
+  }
+
+ private:
+  friend void appendPicture(std::string& out, std::string_view picture,
+                            std::span<const PictureValue> values);
+  struct Piece {
+    enum Kind { literal, number, firstCharacter, text } kind = literal;
+    std::size_t from = 0, length = 0;  // the literal's characters; a text field's width
+    picture_detail::NumberField numberField;
+  };
+  static Piece nextPiece(std::string_view picture, std::size_t& at);
+  template <typename EachPiece>
+  static void fill(std::string& out, std::string_view picture, EachPiece eachPiece,
+                   std::span<const PictureValue> values);
+
+  std::string text_;
+  std::vector<Piece> pieces_;
+};
 // The same for values listed in place: formatPicture(picture, {amount}).
 inline std::string formatPicture(std::string_view picture,
                                  std::initializer_list<PictureValue> values) {

@@ -142,8 +142,15 @@ TEST(FormatPicture, ProgramPictures) {
       {"#.#", {5.25}, "5.3"},
       {"###.#", {-12.25}, "-12.3"},
   };
-  for (const auto& c : cases)
+  for (const auto& c : cases) {
     EXPECT_EQ(formatPicture(c.picture, c.values), c.expected) << c.picture;
+    // Taken apart once, laid out twice into one buffer.
+    const Picture picture(c.picture);
+    std::string twice;
+    picture.append(twice, c.values);
+    picture.append(twice, c.values);
+    EXPECT_EQ(twice, std::string(c.expected) + c.expected) << c.picture;
+  }
 }
 
 TEST(FormatPicture, RunningOutOfValuesAndReusingThePicture) {
@@ -153,6 +160,11 @@ TEST(FormatPicture, RunningOutOfValuesAndReusingThePicture) {
   EXPECT_EQ(formatPicture("no fields", {}), "no fields");
   // More values than fields: the picture starts again.
   EXPECT_EQ(formatPicture("[##]", {1.0, 2.0}), "[ 1][ 2]");
+  std::string out;
+  Picture("A ## B ## C").append(out, {5.0});
+  Picture("[##]").append(out, {1.0, 2.0});
+  Picture("no fields").append(out, {});
+  EXPECT_EQ(out, "A  5 B [ 1][ 2]no fields");
 }
 
 TEST(FormatPicture, TextViewsAndAppending) {
@@ -168,6 +180,8 @@ TEST(FormatPicture, WrongValueKindIsRefused) {
   EXPECT_THROW(formatPicture("###", {std::string("12")}), std::invalid_argument);
   EXPECT_THROW(formatPicture("\\ \\", {1.0}), std::invalid_argument);
   EXPECT_THROW(formatPicture("!", {1.0}), std::invalid_argument);
+  std::string out;
+  EXPECT_THROW(Picture("\\ \\").append(out, {1.0}), std::invalid_argument);
 }
 
 }  // namespace

@@ -156,10 +156,13 @@ void appendJournalLine(std::string& out, const files::JournalHistory& r) {
   auto part = [&](std::size_t from) {
     return date.size() >= from + 2 ? date.substr(from, 2) : std::string_view();
   };
+  // Taken apart once: a ledger lays out a line for every journal record.
+  static const Picture debitLine(debitLinePicture), creditLine(creditLinePicture);
   const bool debit = r.amount > 0;
-  appendPicture(out, debit ? debitLinePicture : creditLinePicture,
-                {part(2), part(4), part(0), std::string_view(r.description),
-                 std::string_view(r.journal), std::string_view(r.reference), std::fabs(r.amount)});
+  (debit ? debitLine : creditLine)
+      .append(out,
+              {part(2), part(4), part(0), std::string_view(r.description),
+               std::string_view(r.journal), std::string_view(r.reference), std::fabs(r.amount)});
 }
 
 std::string journalLine(const files::JournalHistory& r) {
