@@ -157,12 +157,18 @@ TEST_P(Bookkeepers, EveryLineOnceEveryReportExactNothingLostToAKill) {
   }
 
   // The reports printed meanwhile; the reporter is the third process, killed
-  // in the middle of its third report when it is the victim.
+  // in the middle of its third report when it is the victim. A report can end
+  // before the kill reaches it, so the next ones are killed sooner after their
+  // start until one is.
   std::atomic<bool> entered{false};
   std::vector<std::string> reports;
   bool reporterKilled = false;
+  auto stillReporting = [&](int n) {
+    if (!entered || n < 2) return true;
+    return c.victim == Victim::reporter && !reporterKilled && n < 12;
+  };
   std::thread reporter([&] {
-    for (int n = 0; !entered || n < 2; ++n) {
+    for (int n = 0; stillReporting(n); ++n) {
       const fs::path keyFile = books.scratch() / "report-keys.txt";
       writeFile(keyFile, trialBalanceKeys);
       const pid_t run =
@@ -171,11 +177,11 @@ TEST_P(Bookkeepers, EveryLineOnceEveryReportExactNothingLostToAKill) {
                         "--date", "04/30/86", "--keys", keyFile.string(), "--screen",
                         (books.scratch() / "report-screen.txt").string()},
                        {{"GL_TIME", "10:30:00"}});
-      if (c.victim == Victim::reporter && n == 2 && !reporterKilled) {
+      if (c.victim == Victim::reporter && n >= 2 && !reporterKilled) {
         pid_t program = 0;
         while ((program = firstChildOf(run)) <= 0 && waitpid(run, nullptr, WNOHANG) == 0)
           std::this_thread::sleep_for(std::chrono::microseconds(200));
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::this_thread::sleep_for(std::chrono::microseconds(10000 >> (n - 2)));
         if (program > 0) reporterKilled = kill(program, SIGKILL) == 0;
         int status = 0;
         waitpid(run, &status, 0);
