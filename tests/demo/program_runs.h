@@ -498,8 +498,26 @@ inline std::vector<Case> cases() {
                    lines.end());
        }},
       {"ConsolidateBuildsThePortfolioChart",
-       {{"consolidate", "PHP", {}, "PHP<Enter>" + toDisk("CONS"), "CONS"}},
-       [](const fs::path& home) { EXPECT_GE(exportRows(home, "PHP", "CHART").size(), 90u); }},
+       {{"consolidate", "PHP", {}, "PHP<Enter>" + toDisk("CONS"), "CONS"},
+        {"trial-balance",
+         "PHP",
+         {},
+         dateLine + "N<Enter>N<Enter>N<Enter>Y<Enter>" + toDisk("TB"),
+         "TB"},
+        {"income-statement", "PHP", {"--dest", "disk", "--file", "INC"}, "", "INC"},
+        {"balance-sheet", "PHP", {"--dest", "disk", "--file", "BAL"}, "", "BAL"}},
+       [](const fs::path& home) {
+         EXPECT_GE(exportRows(home, "PHP", "CHART").size(), 90u);
+         // The portfolio's statements run on the consolidated chart: its
+         // balance sheet holds Elm Street's assets, 1,412,758.14, and 60 %
+         // of Millbrook's, 1,583,353.24, and balances.
+         const std::vector<std::string> lines = reportLines(home / "PHP" / "BAL.OUT");
+         for (const std::string total : {"TOTAL ASSETS", "TOTAL LIAB. & EQUITY"}) {
+           const std::string expected =
+               "  " + total + std::string(60 - total.size(), ' ') + "$   2,362,770.08 ";
+           EXPECT_NE(std::find(lines.begin(), lines.end(), expected), lines.end()) << expected;
+         }
+       }},
   };
 }
 
