@@ -75,6 +75,11 @@ std::string chartKey(std::string_view account, std::string_view sub) {
   return padText(account, 4) + padText(sub, 4);
 }
 
+std::string accountText(std::string_view key) {
+  const std::string k = padText(key, 8);
+  return k.substr(0, 4) + '-' + k.substr(4, 4);
+}
+
 std::string chartIndexField(std::string_view account, std::string_view sub) {
   const std::string s = padText(sub, 4);
   return s + padText(account, 4) + s.substr(0, 2);

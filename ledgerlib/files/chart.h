@@ -81,6 +81,9 @@ inline std::string encodeChart(const ChartRecord& chart) {
 // Key 0 of an account: the general number and sub-account, each as 4
 // characters ("1010", "0000" -> "10100000").
 std::string chartKey(std::string_view account, std::string_view sub);
+// An account as screens and reports show it: the general number, "-" and
+// the sub-account of an 8-character key ("10100000" -> "1010-0000").
+std::string accountText(std::string_view key);
 // The index field that puts an account into both departmental orders:
 // sub-account, account, first two characters of the sub-account. Key 2
 // (positions 78-85) is then sub-account + account; key 3 (80-87) is the last

@@ -103,7 +103,4 @@ void exceptionLine(Consolidation& c, Exception kind, std::string_view accountKey
 // A member whose share is outside 0-10000: named, and passed over.
 void shareExceptionLine(Consolidation& c);
 
-// "gggg-ssss" of an 8-character account key.
-std::string accountText(std::string_view accountKey);
-
 }  // namespace gl::consolidate

@@ -106,7 +106,7 @@ void mergeCompany(Consolidation& c) {
   bool more = true;
   while (more) {
     const std::string companyKey = accountKeyOf(c.companyRecord);
-    writeDirect(fw, accountText(companyKey), accountRow, accountColumn, attribute(7, 0));
+    writeDirect(fw, files::accountText(companyKey), accountRow, accountColumn, attribute(7, 0));
     refreshScreen(fw);
     const Amounts company = amountsOf(c.companyRecord);
     const int type = typeOf(c.companyRecord);
@@ -177,8 +177,10 @@ Amounts mergeAmounts(const Amounts& portfolio, const Amounts& company, int type,
     return roundTo(amount * share / wholeShare, 1e4);
   };
   Amounts out = portfolio;
-  const bool balanceSheet = (type >= 1 && type <= 7) || type == 21;
-  const bool income = (type >= 8 && type <= 10) || type == 22;
+  const bool balanceSheet = files::isBalanceSheetAccount(type);
+  const bool income = files::isIncomeAccount(type);
+  // The layout and control records, the earnings distribution among them,
+  // take the company's amounts as they stand.
   const bool layout = (type >= 11 && type <= 19) || (type >= 23 && type <= 26);
   for (std::size_t i = 0; i < out.size(); ++i) {
     if (balanceSheet || (income && i < 2))
@@ -187,11 +189,6 @@ Amounts mergeAmounts(const Amounts& portfolio, const Amounts& company, int type,
       out[i] = company[i];
   }
   return out;
-}
-
-std::string accountText(std::string_view accountKey) {
-  const std::string key = padText(accountKey, 8);
-  return key.substr(0, 4) + "-" + key.substr(4, 4);
 }
 
 void consolidateCompanies(Consolidation& c) {

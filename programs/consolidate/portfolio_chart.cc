@@ -65,7 +65,7 @@ void pageHeader(Consolidation& c, PagedReport& r) {
 void exceptionLine(Consolidation& c, Exception kind, std::string_view accountKey) {
   if (c.companyCount == 1) return;
   const std::string company = trimRight(c.relation.company);
-  std::string text = "    Account # " + accountText(accountKey);
+  std::string text = "    Account # " + files::accountText(accountKey);
   if (kind == Exception::added)
     text += " was added to the portfolio from company " + company + ".";
   else
@@ -116,7 +116,7 @@ void createPortfolioChart(Consolidation& c) {
     std::string record(static_cast<std::size_t>(merged.recordLength), ' ');
     for (long n = 1; n <= c.writtenByLastPass; ++n) {
       withRetry(fw, false, [&] { return merged.workFile->read(n, record); });
-      writeDirect(fw, accountText(files::chartLayout().keys.at(0).of(record)), accountRow,
+      writeDirect(fw, files::accountText(files::chartLayout().keys.at(0).of(record)), accountRow,
                   accountColumn, attribute(7, 0));
       refreshScreen(fw);
       chart.recordBuffer = roundedForChart(record);

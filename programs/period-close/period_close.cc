@@ -158,22 +158,18 @@ void confirmClose(PeriodClose& pc) {
   Framework& fw = pc.fw;
   const std::string closing =
       closesYear(pc.currentPeriod) ? "CLOSE the period and the year" : "CLOSE the period";
-  for (;;) {
+  const std::string question = "Type 'CLOSE' and press <ENTER> to " + closing + " ending " +
+                               shownDate(pc.company.currentDate) + ".";
+  const bool typed = askForWord(fw, "CLOSE", 17, [&] {
     fw.msg.title = true;
-    showMessageAt(fw,
-                  "Type 'CLOSE' and press <ENTER> to " + closing + " ending " +
-                      shownDate(pc.company.currentDate) + ".",
-                  13, 0);
+    showMessageAt(fw, question, 13, 0);
     showMessageAt(fw, "Press <Esc> to return to Menu.", 15, 0);
     showBackupWarning(fw);
-    const std::string answer = promptAt(fw, " ", 17, 0, 5);
-    if (isEscape(fw, answer)) {
-      fw.msg.title = true;
-      showMessageAt(fw, "Canceling 'CLOSE' - Returning to Menu.", 13, 0);
-      exitToMenu(fw);
-    }
-    if (answer == "CLOSE" || answer == "close") return;
-  }
+  });
+  if (typed) return;
+  fw.msg.title = true;
+  showMessageAt(fw, "Canceling 'CLOSE' - Returning to Menu.", 13, 0);
+  exitToMenu(fw);
 }
 
 void showProgressLine(PeriodClose& pc) {
@@ -190,7 +186,7 @@ void closeAccounts(PeriodClose& pc) {
     const files::ChartRecord& account = chart.record();
     if (!account.balanceSheetAccount() && !account.incomeAccount()) continue;
     const std::string key = account.key();
-    showMessageAt(fw, key.substr(0, 4) + "-" + key.substr(4, 4), 13, 51);
+    showMessageAt(fw, files::accountText(key), 13, 51);
     refreshScreen(fw);
     const auto found = pc.journal.activity.find(key);
     const ClosedAmounts closed = closeMonth(

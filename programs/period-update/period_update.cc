@@ -50,7 +50,7 @@ void postEntry(PeriodUpdate& pu, LateJournal journal, Cursor<files::JournalTrans
     ++pu.left.missingAccount;
     return;
   }
-  showMessageAt(fw, accountKey.substr(0, 4) + "-" + accountKey.substr(4, 4), 13, 50);
+  showMessageAt(fw, files::accountText(accountKey), 13, 50);
   refreshScreen(fw);
   const AccountKind kind = accountKind(files::decodeChart(pu.change.buffer(chartSlot)).type);
   if (kind == AccountKind::notPosted) {
@@ -140,19 +140,16 @@ void openFiles(PeriodUpdate& pu) {
 
 void confirmUpdate(PeriodUpdate& pu) {
   Framework& fw = pu.fw;
-  for (;;) {
+  const bool typed = askForWord(fw, "UPDATE", 17, [&fw] {
     fw.msg.title = true;
     showMessageAt(fw, "Type 'UPDATE' and press <ENTER> to UPDATE prior period entries.", 13, 0);
     showMessageAt(fw, "Press <Esc> to return to Menu.", 15, 0);
     showBackupWarning(fw);
-    const std::string answer = promptAt(fw, " ", 17, 0, 6);
-    if (isEscape(fw, answer)) {
-      fw.msg.title = true;
-      showMessageAt(fw, "Canceling 'UPDATE' - Returning to Menu.", 13, 0);
-      exitToMenu(fw);
-    }
-    if (answer == "UPDATE" || answer == "update") return;
-  }
+  });
+  if (typed) return;
+  fw.msg.title = true;
+  showMessageAt(fw, "Canceling 'UPDATE' - Returning to Menu.", 13, 0);
+  exitToMenu(fw);
 }
 
 void showProgressLine(PeriodUpdate& pu) {
