@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -89,6 +90,11 @@ std::string typedText(const Framework& fw, std::string_view answer);
 // (true) or "N"/"n" (false) is typed; nothing when Esc is pressed.
 std::optional<bool> askYesNo(Framework& fw, std::string_view text, int row, int column,
                              bool title = false);
+// A confirmation by a word typed in full ("UPDATE"): `show` puts the
+// question on the screen, then a field as long as the word, centred on
+// `row`, is asked again until the word is typed in capitals or in small
+// letters (true); false when Esc is pressed.
+bool askForWord(Framework& fw, std::string_view word, int row, const std::function<void()>& show);
 // "Press <Enter> to continue." with a one-character field; any answer goes on.
 void pressEnterToContinue(Framework& fw, int row, int column);
 // The warning under a confirmation that changes the books: "Be Sure to Have

@@ -1,5 +1,7 @@
 // The prompts the full-screen programs share, each one showMessage request
 // (or a loop of them) with the texts and answer rules of the system.
+#include <cctype>
+
 #include "ledgerlib/screen.h"
 #include "ledgerlib/session.h"
 #include "ledgerlib/shell.h"
@@ -40,6 +42,17 @@ void showBackupWarning(Framework& fw) {
   showMessageAt(fw, "BACKUP", 23, 38);
   showMessageAt(fw, " Before Proceeding!", 23, 44);
   showMessageAt(fw, lastBackupNotice(fw.session), 24, 0);
+}
+
+bool askForWord(Framework& fw, std::string_view word, int row, const std::function<void()>& show) {
+  std::string small(word);
+  for (char& c : small) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (;;) {
+    show();
+    const std::string answer = promptAt(fw, " ", row, 0, static_cast<int>(word.size()));
+    if (isEscape(fw, answer)) return false;
+    if (answer == word || answer == small) return true;
+  }
 }
 
 void pressEnterToContinue(Framework& fw, int row, int column) {

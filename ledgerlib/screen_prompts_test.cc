@@ -51,6 +51,38 @@ TEST(Prompts, TitleCentringAndEnter) {
   EXPECT_EQ(r.host.console.keysLeft(), 1u) << "typed text is no Enter; the bare Enter ends it";
 }
 
+TEST(Prompts, AWordTypedInFullInCapitalsOrSmallLetters) {
+  struct Case {
+    std::string_view keys;
+    bool typed;
+    int asked;  // times the question was shown
+  } cases[] = {
+      {"CLOSE<Enter>", true, 1},
+      {"close<Enter>", true, 1},
+      {"Close<Enter>CLOSE<Enter>", true, 2},  // mixed case is no answer
+      {"CLOS<Enter><Enter>close<Enter>", true, 3},
+      {"<Esc>", false, 1},
+      {"CLO<Esc>", false, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.keys));
+    TestProgram p("period-update", c.keys);
+    int asked = 0;
+    bool typed = false;
+    p.run([&] {
+      typed = askForWord(p.fw, "CLOSE", 17, [&] {
+        ++asked;
+        p.fw.msg.title = true;
+        showMessageAt(p.fw, "Type 'CLOSE' and press <ENTER>.", 13, 0);
+      });
+    });
+    EXPECT_EQ(typed, c.typed);
+    EXPECT_EQ(asked, c.asked);
+    EXPECT_EQ(p.host.console.keysLeft(), 0u);
+    EXPECT_NE(p.row(13).find("Type 'CLOSE' and press <ENTER>."), std::string::npos);
+  }
+}
+
 TEST(Prompts, EscapeAndTypedText) {
   TestProgram p("trial-balance");
   EXPECT_TRUE(isEscape(p.fw, "\x1b"));

@@ -38,5 +38,11 @@ TEST(DistributionPercentage, TruncatesToSixDecimalsAfterTheSmallNudge) {
   EXPECT_EQ(distributionPercentage(0), 0);
 }
 
+TEST(AccountText, GeneralNumberDashSubAccount) {
+  EXPECT_EQ(accountText("10100000"), "1010-0000");
+  EXPECT_EQ(accountText(chartKey("4010", "0110")), "4010-0110");
+  EXPECT_EQ(accountText("1010"), "1010-    ");  // a short key is blank-filled
+}
+
 }  // namespace
 }  // namespace gl::files

@@ -94,15 +94,13 @@ void checkStatus(InventoryAdjust& ia) {
 
 void confirmCompute(InventoryAdjust& ia) {
   Framework& fw = ia.fw;
-  for (;;) {
+  const bool typed = askForWord(fw, "COMPUTE", 19, [&fw] {
     fw.msg.title = true;
     showMessageAt(fw, "Type 'COMPUTE' and press <ENTER>", 13, 0);
     showMessageAt(fw, "to create journal entries for gross profit inventory adjustment", 15, 0);
     showMessageAt(fw, "or press <Esc> to return to the Menu.", 17, 0);
-    const std::string answer = promptAt(fw, " ", 19, 0, 7);
-    if (isEscape(fw, answer)) exitToMenu(fw);
-    if (answer == "COMPUTE" || answer == "compute") return;
-  }
+  });
+  if (!typed) exitToMenu(fw);
 }
 
 void sumRanges(InventoryAdjust& ia) {
