@@ -218,6 +218,11 @@ class RandomFile {
   // zero bytes.
   virtual std::optional<IoError> read(long recordNumber, std::span<char> record) = 0;
   virtual std::optional<IoError> write(long recordNumber, std::string_view record) = 0;
+  // A run of records from `first` on in one call, for a program that reads
+  // or writes its work file in order: `records` is as many whole records as
+  // it holds (a short last one read or written as `read` and `write` do).
+  virtual std::optional<IoError> readRecords(long first, std::span<char> records) = 0;
+  virtual std::optional<IoError> writeRecords(long first, std::string_view records) = 0;
   virtual long recordCount() const = 0;
 };
 

@@ -38,35 +38,22 @@ class HostRandomFile : public RandomFile {
       : fd_(fd), length_(recordLength), name_(std::move(name)) {}
 
   std::optional<IoError> read(long recordNumber, std::span<char> record) override {
-    if (recordNumber < 1) return errnoError(EINVAL, "read " + name_);
-    std::fill(record.begin(), record.end(), '\0');
-    std::size_t want = std::min<std::size_t>(record.size(), static_cast<std::size_t>(length_));
-    std::size_t done = 0;
-    while (done < want) {
-      ssize_t n =
-          ::pread(fd_.get(), record.data() + done, want - done, offsetOf(recordNumber) + done);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) return errnoError(errno, "read " + name_);
-      if (n == 0) break;  // past the end: the rest stays zero
-      done += static_cast<std::size_t>(n);
-    }
-    return std::nullopt;
+    std::fill(record.begin(), record.end(), '\0');  // also beyond the record's length
+    return readBytes(recordNumber, record.first(std::min<std::size_t>(
+                                       record.size(), static_cast<std::size_t>(length_))));
+  }
+
+  std::optional<IoError> readRecords(long first, std::span<char> records) override {
+    return readBytes(first, records);
   }
 
   std::optional<IoError> write(long recordNumber, std::string_view record) override {
-    if (recordNumber < 1) return errnoError(EINVAL, "write " + name_);
-    // Exactly one record: a short one is padded with zero bytes.
-    std::string bytes(record.substr(0, static_cast<std::size_t>(length_)));
-    bytes.resize(static_cast<std::size_t>(length_), '\0');
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-      ssize_t n = ::pwrite(fd_.get(), bytes.data() + done, bytes.size() - done,
-                           offsetOf(recordNumber) + done);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) return errnoError(errno, "write " + name_);
-      done += static_cast<std::size_t>(n);
-    }
-    return std::nullopt;
+    // Exactly one record.
+    return writeBytes(recordNumber, record.substr(0, static_cast<std::size_t>(length_)));
+  }
+
+  std::optional<IoError> writeRecords(long first, std::string_view records) override {
+    return writeBytes(first, records);
   }
 
   long recordCount() const override {
@@ -77,6 +64,40 @@ class HostRandomFile : public RandomFile {
 
  private:
   off_t offsetOf(long recordNumber) const { return static_cast<off_t>(recordNumber - 1) * length_; }
+
+  // The bytes from the start of a record on; past the end they are zero.
+  std::optional<IoError> readBytes(long recordNumber, std::span<char> bytes) {
+    if (recordNumber < 1) return errnoError(EINVAL, "read " + name_);
+    std::fill(bytes.begin(), bytes.end(), '\0');
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+      ssize_t n = ::pread(fd_.get(), bytes.data() + done, bytes.size() - done,
+                          offsetOf(recordNumber) + done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) return errnoError(errno, "read " + name_);
+      if (n == 0) break;  // past the end: the rest stays zero
+      done += static_cast<std::size_t>(n);
+    }
+    return std::nullopt;
+  }
+
+  // Whole records from the start of one on: a short last one is padded with
+  // zero bytes.
+  std::optional<IoError> writeBytes(long recordNumber, std::string_view records) {
+    if (recordNumber < 1) return errnoError(EINVAL, "write " + name_);
+    const auto length = static_cast<std::size_t>(length_);
+    std::string bytes(records);
+    bytes.resize((std::max<std::size_t>(bytes.size(), 1) + length - 1) / length * length, '\0');
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+      ssize_t n = ::pwrite(fd_.get(), bytes.data() + done, bytes.size() - done,
+                           offsetOf(recordNumber) + done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) return errnoError(errno, "write " + name_);
+      done += static_cast<std::size_t>(n);
+    }
+    return std::nullopt;
+  }
 
   Descriptor fd_;
   int length_;

@@ -41,6 +41,33 @@ TEST(WorkFiles, RecordsByNumberFromOne) {
   EXPECT_EQ(record, std::string("one\0\0\0", 6));
 }
 
+// Runs of records in one call are the records one call each would give.
+TEST(WorkFiles, RunsOfRecordsAsOneCallEach) {
+  test::TempDir home;
+  auto drives = makeDrives({{'C', home.path()}}, 'C');
+  auto files = makeHostFiles(*drives);
+  IoError error;
+  auto file = files->openRandom("C:PORT1.TMP", 4, error);
+  ASSERT_TRUE(file) << error.code;
+  ASSERT_FALSE(file->write(1, "aaaa"));
+  ASSERT_FALSE(file->writeRecords(2, "bbbbccccdd"));  // the last one short: padded
+  ASSERT_FALSE(file->writeRecords(6, "ffff"));
+  EXPECT_EQ(file->recordCount(), 6);
+  EXPECT_EQ(test::readFile(home.path() / "PORT1.TMP"),
+            std::string("aaaabbbbccccdd\0\0\0\0\0\0ffff", 24));
+
+  std::string run(12, '?');
+  ASSERT_FALSE(file->readRecords(2, run));
+  EXPECT_EQ(run, std::string("bbbbccccdd\0\0", 12));
+  ASSERT_FALSE(file->readRecords(6, run));
+  EXPECT_EQ(run, std::string("ffff\0\0\0\0\0\0\0\0", 12)) << "past the end";
+  std::string one(6, '?');
+  ASSERT_FALSE(file->read(2, one));
+  EXPECT_EQ(one, std::string("bbbb\0\0", 6)) << "read gives one record";
+  EXPECT_EQ(file->readRecords(0, run)->code, EINVAL);
+  EXPECT_EQ(file->writeRecords(0, "xxxx")->code, EINVAL);
+}
+
 TEST(WorkFiles, ErrorsAsErrnoValues) {
   test::TempDir home;
   auto drives = makeDrives({{'C', home.path()}}, 'C');

@@ -63,6 +63,12 @@ struct Consolidation {
   // The input is exhausted: the portfolio sorts after every company
   // account, whatever bytes that account's key holds.
   bool inputEnd = true;
+  // The passes read and write their work files in order, a block of
+  // records at a time: the input's records from `aheadFirst` on, and the
+  // output's records not yet written, which end before the write position.
+  std::string ahead;
+  long aheadFirst = 1;
+  std::string behind;
   std::string companyRecord;  // the company's chart record read last
   bool differences = false;
   bool workFiles = false;
@@ -86,6 +92,9 @@ void endOfExceptions(Consolidation& c);
 void createPortfolioChart(Consolidation& c);
 // Deletes the work files (the exit sequence runs it on every way out).
 void endOfRun(Framework& fw, Consolidation& c);
+
+// Record n (1 to the input count) of the input work file.
+std::string_view inputRecord(Consolidation& c, long n);
 
 // Reads the next PREL record (the first with `first`) into c.relation.
 void readRelation(Consolidation& c, bool first);

@@ -14,6 +14,8 @@ namespace {
 
 constexpr int accountRow = 13, accountColumn = 48;
 constexpr double wholeShare = 10000;
+// Records a work file read or write moves at once.
+constexpr long blockRecords = 256;
 
 const files::Field& amountField(std::size_t i) {
   static const std::array<const files::Field*, 5> fields = {
@@ -55,20 +57,29 @@ void readInput(Consolidation& c) {
     c.inputEnd = true;
     return;
   }
-  FileSlot& input = slotOf(c, c.inputSlot);
-  std::string record(static_cast<std::size_t>(input.recordLength), ' ');
-  withRetry(c.fw, false, [&] { return input.workFile->read(c.readPosition, record); });
-  c.portfolioRecord = record;
-  c.portfolioKey = accountKeyOf(record);
+  c.portfolioRecord = inputRecord(c, c.readPosition);
+  c.portfolioKey = accountKeyOf(c.portfolioRecord);
   c.inputEnd = false;
   ++c.readPosition;
 }
 
+// The output records held back go into the output work file.
+void flushOutput(Consolidation& c) {
+  if (c.behind.empty()) return;
+  FileSlot& output = slotOf(c, c.outputSlot);
+  const long held = static_cast<long>(c.behind.size()) / output.recordLength;
+  withRetry(c.fw, false,
+            [&] { return output.workFile->writeRecords(c.writePosition - held, c.behind); });
+  c.behind.clear();
+}
+
 // Step W: a record at the write position of the output work file.
 void writeOutput(Consolidation& c, const std::string& record) {
-  FileSlot& output = slotOf(c, c.outputSlot);
-  withRetry(c.fw, false, [&] { return output.workFile->write(c.writePosition, record); });
+  const auto length = static_cast<std::size_t>(slotOf(c, c.outputSlot).recordLength);
+  c.behind.append(record, 0, length);
+  c.behind.resize(c.behind.size() + length - std::min(length, record.size()), '\0');
   ++c.writePosition;
+  if (c.behind.size() >= static_cast<std::size_t>(blockRecords) * length) flushOutput(c);
 }
 
 // The company's next chart record (get next); false at the end of its chart.
@@ -124,8 +135,10 @@ void mergeCompany(Consolidation& c) {
     }
   }
   while (!c.inputEnd) keepPortfolioRecord(c);
+  flushOutput(c);
   c.writtenByLastPass = c.writePosition - 1;
   std::swap(c.inputSlot, c.outputSlot);
+  c.ahead.clear();
 }
 
 // The progress lines again, after the wait for a member's lock showed its
@@ -167,6 +180,20 @@ void passCompany(Consolidation& c) {
 }
 
 }  // namespace
+
+std::string_view inputRecord(Consolidation& c, long n) {
+  FileSlot& input = slotOf(c, c.inputSlot);
+  const auto length = static_cast<std::size_t>(input.recordLength);
+  const long held = static_cast<long>(c.ahead.size() / length);
+  if (n < c.aheadFirst || n >= c.aheadFirst + held) {
+    const long count = std::max(1L, std::min(blockRecords, c.inputCount - n + 1));
+    c.ahead.assign(static_cast<std::size_t>(count) * length, ' ');
+    c.aheadFirst = n;
+    withRetry(c.fw, false, [&] { return input.workFile->readRecords(n, c.ahead); });
+  }
+  return std::string_view(c.ahead).substr(static_cast<std::size_t>(n - c.aheadFirst) * length,
+                                          length);
+}
 
 bool validShare(double share) {
   return share >= 0 && share <= wholeShare;

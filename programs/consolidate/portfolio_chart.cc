@@ -112,10 +112,11 @@ void createPortfolioChart(Consolidation& c) {
   {
     // One commit for the whole chart: the file is new and nobody else's.
     Transaction filling(fw, chartSlot);
-    FileSlot& merged = d.files.at(static_cast<std::size_t>(c.inputSlot));
-    std::string record(static_cast<std::size_t>(merged.recordLength), ' ');
+    // The work file the last pass wrote is the input now.
+    c.inputCount = c.writtenByLastPass;
+    c.ahead.clear();
     for (long n = 1; n <= c.writtenByLastPass; ++n) {
-      withRetry(fw, false, [&] { return merged.workFile->read(n, record); });
+      const std::string record(inputRecord(c, n));
       writeDirect(fw, files::accountText(files::chartLayout().keys.at(0).of(record)), accountRow,
                   accountColumn, attribute(7, 0));
       refreshScreen(fw);
