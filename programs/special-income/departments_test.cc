@@ -82,7 +82,7 @@ class DepartmentWalkTest : public ::testing::Test {
   void SetUp() override {
     test::createLayoutFile(p.host.home() / "ACME" / "CHART", files::chartLayout());
     p.start();
-    ASSERT_EQ(p.run([&] { openDataFile(p.fw, chartSlot, "CHART", 87, 1); }), -1);
+    ASSERT_EQ(p.run([&] { openDataFile(p.fw, chartSlot, files::chartLayout()); }), -1);
     const struct {
       const char* account;
       const char* sub;
@@ -173,7 +173,7 @@ TEST(FormatTables, AChartWithoutDepartments) {
   p.start();
   FormatTables tables;
   ASSERT_EQ(p.run([&] {
-    openDataFile(p.fw, chartSlot, "CHART", 87, 1);
+    openDataFile(p.fw, chartSlot, files::chartLayout());
     for (const char* account : {"3900", "4000", "9990"})
       test::insertRecord(
           p.fw, chartSlot,
