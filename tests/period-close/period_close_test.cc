@@ -241,7 +241,7 @@ TEST(PeriodCloseOnATerminal, TheProgressLineIsSeenAfterTheWait) {
   if (!LockedTerminalRun::available()) GTEST_SKIP() << "tmux or strace is not installed";
   CloseBooks books;
   LockedTerminalRun run(books, "period-close", "04/30/86");
-  const std::string shown = run.answerThenLetGo("Type 'CLOSE'", "CLOSE", "Closing Account No.");
+  const std::string shown = run.answerThenLetGo("Type 'CLOSE'", "CLOSE", "6020-0000");
   ASSERT_FALSE(shown.empty());
   // The line centred, the account from column 51.
   std::string progress = centredRow("Closing Account No. :          ");

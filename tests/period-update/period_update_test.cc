@@ -281,8 +281,7 @@ TEST(PeriodUpdateOnATerminal, TheProgressLineIsSeenAfterTheWait) {
   UpdateBooks books;
   const std::string chart = books.exportedText("CHART");
   LockedTerminalRun run(books, "period-update", "04/30/86");
-  const std::string shown =
-      run.answerThenLetGo("Type 'UPDATE'", "UPDATE", "Processing Account No.");
+  const std::string shown = run.answerThenLetGo("Type 'UPDATE'", "UPDATE", "2010-0000");
   ASSERT_FALSE(shown.empty());
   // The line centred, the account from column 50.
   std::string progress = centredRow("Processing Account No. :          ");

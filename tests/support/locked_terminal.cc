@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <stdexcept>
+#include <thread>
 
 #include "ledgerlib/posting_lock.h"
 #include "platform/locks.h"
@@ -56,7 +58,16 @@ std::string LockedTerminalRun::answerThenLetGo(const std::string& question,
     ADD_FAILURE() << "no \"" << shown << "\":\n" << t.screen();
     return {};
   }
-  return t.screen();
+  // The terminal may get the new screen in more than one write: it is read
+  // once it stays the same, as it does while the commit is held up.
+  std::string screen = t.screen();
+  for (int i = 0; i < 20; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    std::string again = t.screen();
+    if (again == screen) break;
+    screen = std::move(again);
+  }
+  return screen;
 }
 
 std::string LockedTerminalRun::exitStatus() const {
