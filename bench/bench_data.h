@@ -99,8 +99,8 @@ class Loader {
 // sub-accounts (0000 to 0009) to a general account; the first 6,000
 // balance-sheet accounts of types 1-7 (general accounts 1000-1599), then a
 // type 20 record 1999-9999, then income accounts of types 8-10 (2000-2399)
-// and the closing type 20 record 9999-9999. Current date and fiscal year
-// end 12/31/26.
+// and the closing type 20 record 9999-9999; `more` may add records of its
+// own to the chart. Current date and fiscal year end 12/31/26.
 inline constexpr const char* benchCompany = "BENCH";
 inline constexpr int chartAccounts = 10'000;
 inline constexpr int balanceSheetAccounts = 6'000;
@@ -119,8 +119,9 @@ inline std::string benchSub(int i) {
   return text;
 }
 
-inline void writeBenchChart(const fs::path& home) {
+inline void writeBenchChart(const fs::path& home, const std::function<void(Loader&)>& more = {}) {
   Loader chart(home, benchCompany, files::chartLayout());
+  if (more) more(chart);
   auto sectionEnd = [&](const char* account, const char* description) {
     files::ChartRecord r;
     r.account = account;
@@ -145,12 +146,14 @@ inline void writeBenchChart(const fs::path& home) {
   sectionEnd("9999", "END OF INCOME STATEMENT");
 }
 
-inline void writeBenchCompany(const fs::path& home) {
+// The company record; `date` (MMDDYY) is its current date and fiscal year
+// end.
+inline void writeBenchCompany(const fs::path& home, const char* date = "123126") {
   Loader company(home, benchCompany, files::companyLayout());
   files::CompanyRecord c;
   c.name = "Benchmark Properties";
   c.period = "12";
-  c.currentDate = c.fiscalYearEnd = "123126";
+  c.currentDate = c.fiscalYearEnd = date;
   c.option1 = c.option2 = c.option3 = c.option4 = "N";
   c.type20Account = "1999";
   c.comparisonAccount = "2000";
