@@ -10,6 +10,7 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -226,6 +227,33 @@ inline ChildRun runExecutable(const std::string& executable, std::vector<std::st
 inline ChildRun runGl(std::vector<std::string> args) {
   return runExecutable(test::binary("gl").string(), std::move(args));
 }
+
+// The times of a program and its raw side over a benchmark's iterations:
+// each iteration's manual time is the program's; the counters are the mean
+// seconds of both (the raw side's under `rawName`), their ratio and the
+// program's peak resident memory.
+class SideBySide {
+ public:
+  template <typename State>
+  void add(State& state, const ChildRun& program, double rawSeconds) {
+    state.SetIterationTime(program.seconds);
+    programSeconds_ += program.seconds;
+    rawSeconds_ += rawSeconds;
+    peakKilobytes_ = std::max(peakKilobytes_, program.peakKilobytes);
+  }
+  template <typename State>
+  void count(State& state, const std::string& rawName) const {
+    const auto n = static_cast<double>(state.iterations());
+    state.counters["program_s"] = programSeconds_ / n;
+    state.counters[rawName] = rawSeconds_ / n;
+    state.counters["ratio"] = programSeconds_ / rawSeconds_;
+    state.counters["peak_rss_MB"] = static_cast<double>(peakKilobytes_) / 1024.0;
+  }
+
+ private:
+  double programSeconds_ = 0, rawSeconds_ = 0;
+  long peakKilobytes_ = 0;
+};
 
 inline void mbfFunction(sqlite3_context* context, int, sqlite3_value** argv) {
   const auto* bytes = static_cast<const char*>(sqlite3_value_blob(argv[0]));

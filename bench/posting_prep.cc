@@ -208,8 +208,7 @@ bool reportAgrees(const fs::path& report, const Checked& raw) {
 void BM_PostingPrep(benchmark::State& state) {
   const fs::path& home = benchHome(static_cast<int>(state.range(0)));
   const fs::path report = home / companyCode / "BENCH.OUT";
-  double programSeconds = 0, rawSeconds = 0;
-  long peak = 0;
+  gl::bench::SideBySide times;
   std::size_t lines = 0;
   for (auto _ : state) {
     const ChildRun run = runProgram(home);
@@ -223,17 +222,10 @@ void BM_PostingPrep(benchmark::State& state) {
       return;
     }
     lines = raw.lines;
-    state.SetIterationTime(run.seconds);
-    programSeconds += run.seconds;
-    rawSeconds += raw.seconds;
-    peak = std::max(peak, run.peakKilobytes);
+    times.add(state, run, raw.seconds);
   }
-  const auto n = static_cast<double>(state.iterations());
-  state.counters["program_s"] = programSeconds / n;
-  state.counters["raw_join_s"] = rawSeconds / n;
-  state.counters["ratio"] = programSeconds / rawSeconds;
+  times.count(state, "raw_join_s");
   state.counters["lines_checked"] = static_cast<double>(lines);
-  state.counters["peak_rss_MB"] = static_cast<double>(peak) / 1024.0;
 }
 
 BENCHMARK(BM_PostingPrep)
