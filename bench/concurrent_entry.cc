@@ -110,7 +110,9 @@ double allAtOnce(int processes, Work work, bool& ok) {
 // Session p's key script: bookkeeper "Pp" (from P1), amounts p dollars and
 // up.
 std::string sessionOf(int p) {
-  return gl::test::sessionKeys("P" + std::to_string(p + 1), "4000", false, sessionLines, p + 1);
+  std::string who = std::to_string(p + 1);
+  who.insert(who.begin(), 'P');
+  return gl::test::sessionKeys(who, "4000", false, sessionLines, p + 1);
 }
 
 // The program: `processes` runs of journal entry, one session each.
