@@ -152,8 +152,7 @@ std::size_t portfolioAccounts(const fs::path& home) {
 
 void BM_Consolidate(benchmark::State& state) {
   const fs::path& home = benchHome();
-  double programSeconds = 0, rawSeconds = 0;
-  long peak = 0;
+  gl::bench::SideBySide times;
   std::size_t accounts = 0;
   for (auto _ : state) {
     const ChildRun run = runProgram(home);
@@ -167,17 +166,10 @@ void BM_Consolidate(benchmark::State& state) {
       state.SkipWithError("the program and the raw merge disagree on the accounts");
       return;
     }
-    state.SetIterationTime(run.seconds);
-    programSeconds += run.seconds;
-    rawSeconds += raw.seconds;
-    peak = std::max(peak, run.peakKilobytes);
+    times.add(state, run, raw.seconds);
   }
-  const auto n = static_cast<double>(state.iterations());
-  state.counters["program_s"] = programSeconds / n;
-  state.counters["raw_merge_s"] = rawSeconds / n;
-  state.counters["ratio"] = programSeconds / rawSeconds;
+  times.count(state, "raw_merge_s");
   state.counters["accounts"] = static_cast<double>(accounts);
-  state.counters["peak_rss_MB"] = static_cast<double>(peak) / 1024.0;
 }
 
 BENCHMARK(BM_Consolidate)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -151,8 +151,7 @@ double reportedDebits(const fs::path& report) {
 void BM_YtdLedger(benchmark::State& state) {
   const fs::path& home = benchHome(static_cast<int>(state.range(0)));
   const fs::path report = home / companyCode / "BENCH.OUT";
-  double programSeconds = 0, rawSeconds = 0;
-  long peak = 0;
+  gl::bench::SideBySide times;
   std::size_t lines = 0;
   for (auto _ : state) {
     const gl::bench::ChildRun run = runProgram(home);
@@ -166,17 +165,10 @@ void BM_YtdLedger(benchmark::State& state) {
       return;
     }
     lines = raw.lines;
-    state.SetIterationTime(run.seconds);
-    programSeconds += run.seconds;
-    rawSeconds += raw.seconds;
-    peak = std::max(peak, run.peakKilobytes);
+    times.add(state, run, raw.seconds);
   }
-  const auto n = static_cast<double>(state.iterations());
-  state.counters["program_s"] = programSeconds / n;
-  state.counters["raw_walk_s"] = rawSeconds / n;
-  state.counters["ratio"] = programSeconds / rawSeconds;
+  times.count(state, "raw_walk_s");
   state.counters["journal_lines"] = static_cast<double>(lines);
-  state.counters["peak_rss_MB"] = static_cast<double>(peak) / 1024.0;
   std::error_code ec;
   state.counters["report_MB"] = static_cast<double>(fs::file_size(report, ec)) / 1e6;
 }
